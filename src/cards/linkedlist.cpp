@@ -1,0 +1,78 @@
+#include "cards/linkedlist.h"
+
+#include <new>
+
+#include "console/stop.h"
+
+ListNode* allocateListNodeFromHeap() { return new (std::nothrow) ListNode{0, nullptr}; }
+
+ListNode* (*allocateListNode)() = allocateListNodeFromHeap;
+
+namespace {
+
+ListNode* newNodeOrStop(int value, const char* check) {
+    ListNode* node = allocateListNode();
+    if (node == nullptr) {
+        stop(check, "linkedlist", "out of memory for a list node");
+    }
+    node->value = value;
+    node->next = nullptr;
+    return node;
+}
+
+}  // namespace
+
+LinkedList::LinkedList(const LinkedList& source) { copyFrom(source); }
+
+LinkedList& LinkedList::operator=(const LinkedList& source) {
+    if (this != &source) {
+        removeAll();
+        copyFrom(source);
+    }
+    return *this;
+}
+
+LinkedList::~LinkedList() { removeAll(); }
+
+void LinkedList::copyFrom(const LinkedList& source) {
+    if (source.first == nullptr) {
+        return;
+    }
+    count = source.count;
+    first = newNodeOrStop(source.first->value, "first != NULL");
+    last = first;
+    for (const ListNode* from = source.first->next; from != nullptr; from = from->next) {
+        ListNode* node = newNodeOrStop(from->value, "newNode!= NULL");
+        last->next = node;
+        last = node;
+    }
+}
+
+void LinkedList::insertFront(const int& value) {
+    ListNode* node = newNodeOrStop(value, "newNode != NULL");
+    node->next = first;
+    first = node;
+    ++count;
+    if (last == nullptr) {
+        last = node;
+    }
+}
+
+bool LinkedList::contains(const int& value) const {
+    for (const ListNode* node = first; node != nullptr; node = node->next) {
+        if (node->value == value) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void LinkedList::removeAll() {
+    while (first != nullptr) {
+        ListNode* next = first->next;
+        delete first;
+        first = next;
+    }
+    last = nullptr;
+    count = 0;
+}

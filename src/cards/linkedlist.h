@@ -1,0 +1,38 @@
+#pragma once
+
+// A singly linked list of int, which holds the item numbers of the cards of
+// one kind in a player's hand. Nodes are owned by the list.
+struct ListNode {
+    int value;
+    ListNode* next;
+};
+
+class LinkedList {
+public:
+    LinkedList() = default;
+    LinkedList(const LinkedList& source);
+    LinkedList& operator=(const LinkedList& source);
+    ~LinkedList();
+
+    // Puts the value before the first node, so values read in the reverse
+    // order of insertion.
+    void insertFront(const int& value);
+    bool contains(const int& value) const;
+    void removeAll();
+
+    int size() const { return count; }
+    const ListNode* head() const { return first; }
+    const ListNode* tail() const { return last; }
+
+private:
+    void copyFrom(const LinkedList& source);
+
+    int count = 0;
+    ListNode* first = nullptr;
+    ListNode* last = nullptr;
+};
+
+// Where list nodes come from: returns nullptr when memory has run out, which
+// stops the game. Tests point it elsewhere to provoke that.
+extern ListNode* (*allocateListNode)();
+ListNode* allocateListNodeFromHeap();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "console/screenbuffer.h"
+
+// The console output handle: where colours are set and the screen is cleared.
+// The game obtains one at start and passes it to everything that colours or
+// clears the screen. Text itself goes through std::cout, whose stream buffer
+// is the same ScreenBuffer, so colours and text keep their order.
+class Console {
+public:
+    explicit Console(ScreenBuffer& screen) : screen_(&screen) {}
+
+    ScreenBuffer& screen() const { return *screen_; }
+
+    // The attribute last set, as the game sees it.
+    int attribute() const { return attribute_; }
+
+    // Tells the console which colours the terminal already shows, so that the
+    // next change writes only what differs (set by the terminal session).
+    void assumeShown(int attribute);
+
+private:
+    friend void setTextAttribute(Console& console, int attribute);
+    friend void clearScreen(Console& console);
+
+    ScreenBuffer* screen_;
+    int attribute_ = 7;
+    int shown_ = -1;  // the attribute the terminal shows; -1 when unknown
+};
+
+// Every character written afterwards shows in the attribute's colours: bits
+// 0-3 the foreground, bits 4-7 the background. Only the low 16 bits count.
+void setTextAttribute(Console& console, int attribute);
+
+// Clears the screen and its scrollback and puts the cursor at the top left.
+void clearScreen(Console& console);

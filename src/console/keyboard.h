@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// The game's three keyboard reads, all on std::cin. When the input has ended
+// (the terminal closed, end of file typed) each of them throws InputEnded, so
+// no loop ever asks a closed keyboard again; the game ends where it is caught.
+struct InputEnded {};
+
+// Formatted character read: skips blanks and line ends, takes one character
+// and leaves the rest of the typed line waiting.
+char readKey();
+
+// Raw character read: the next character, a line end included; waits for a
+// typed line when nothing is waiting.
+char readRawChar();
+
+// Formatted word read: skips blanks and line ends, takes one word up to the
+// next blank or line end, which stays waiting.
+std::string readWord();

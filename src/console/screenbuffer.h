@@ -1,0 +1,65 @@
+#pragma once
+
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+// How the screen is written.
+//  Terminal:   every game byte becomes its code page 437 glyph in UTF-8 (the
+//              line end excepted); colours and clears are escape sequences.
+//  Transcript: game bytes are kept as they are and colours and clears become
+//              readable markers, so tests compare screens byte for byte.
+enum class ScreenMode { Terminal, Transcript };
+
+// The stream buffer behind std::cout. Game text and the console's own
+// sequences meet here, in the order written, and leave together when flushed.
+// Nothing leaves on a stream flush: output waits until the game is about to
+// wait for the keyboard (see KeyboardBuffer) or ends.
+class ScreenBuffer : public std::streambuf {
+public:
+    // Flushed output goes to a file descriptor with write(2).
+    ScreenBuffer(ScreenMode mode, int fd);
+    // Flushed output is appended to a string.
+    ScreenBuffer(ScreenMode mode, std::string* sink);
+    ~ScreenBuffer() override;
+
+    ScreenBuffer(const ScreenBuffer&) = delete;
+    ScreenBuffer& operator=(const ScreenBuffer&) = delete;
+
+    ScreenMode mode() const { return mode_; }
+
+    // Bytes that bypass the glyph translation: escape sequences, markers.
+    void writeRaw(std::string_view bytes);
+
+    // Hands everything pending to the sink: one write(2) for a descriptor.
+    void flushPending();
+
+    // Bytes written by this buffer's flushes so far, and how many flushes
+    // wrote anything.
+    long long bytesFlushed() const { return bytesFlushed_; }
+    long long writesMade() const { return writesMade_; }
+
+    // What has been written but not yet flushed.
+    const std::string& pending() const { return pending_; }
+
+protected:
+    int_type overflow(int_type ch) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+    int sync() override;
+
+private:
+    void put(unsigned char byte);
+
+    ScreenMode mode_;
+    int fd_ = -1;
+    std::string* sink_ = nullptr;
+    std::string pending_;
+    long long bytesFlushed_ = 0;
+    long long writesMade_ = 0;
+};
+
+// The transcript marker for an attribute change and for a cleared screen.
+// Markers begin with the escape byte; a game byte 27 is doubled in a
+// transcript, so no game text can look like a marker.
+std::string attributeMarker(int attribute);
+extern const char* const kClearMarker;

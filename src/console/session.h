@@ -1,0 +1,33 @@
+#pragma once
+
+#include <streambuf>
+
+#include "console/console.h"
+#include "console/keyboardbuffer.h"
+#include "console/screenbuffer.h"
+
+// The game's hold on a real terminal, for the life of one run. It puts the
+// screen and keyboard buffers behind std::cout and std::cin, switches to the
+// alternate screen in the normal colours, and gives the terminal back as it
+// found it on every way out: the end of the run, a stop, Ctrl-C (status 130),
+// SIGTERM and SIGHUP. Only one session exists at a time.
+class TerminalSession {
+public:
+    TerminalSession();
+    ~TerminalSession();
+
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    Console& console() { return console_; }
+
+private:
+    ScreenBuffer screen_;
+    KeyboardBuffer keyboard_;
+    Console console_;
+    std::streambuf* oldOut_;
+    std::streambuf* oldIn_;
+};
+
+// What the terminal is given back: default colours, cursor shown, main screen.
+extern const char* const kRestoreSequence;

@@ -1,0 +1,132 @@
+#include "flow/game.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "cards/pickers.h"
+#include "flow/player.h"
+#include "screens/graphic.h"
+
+namespace {
+
+const char* const kNamePrompt = "Please enter player's name (\"X\" to quit, no spaces):  ";
+
+bool isQuit(const std::string& name) { return name == "X" || name == "x"; }
+
+// Everything the game owns for the run.
+struct Game {
+    Player slots[7];
+    Player current;
+    bool gameOver = false;
+    int turnCounter = 0;
+    int playerCount = 0;
+    int dieRoll = 0;
+};
+
+void showTitle() {
+    std::cout << "\n\n\n\n\n                        M  U  R  K\n"
+              << "\n\n\n\n\n               For best results, maximize window\n"
+              << "                     or view full screen.\n"
+              << "                  Press [return] when ready\n";
+    readRawChar();
+}
+
+void setUpSlots(Game& game) {
+    for (int j = 0; j <= 6; ++j) {
+        Player& slot = game.slots[j];
+        slot.setCharacter("Computer", j, false);
+        slot.canRoll = true;
+        slot.movedBySuggestion = false;
+        slot.canSuggest = false;
+        slot.canUsePassage = false;
+    }
+}
+
+void askForInstructions(Console& console) {
+    std::cout << "\n\n              Do you need instructions (y/n, default yes):  ";
+    const char answer = readKey();
+    if (answer != 'N' && answer != 'n') {
+        clearScreen(console);
+        readRawChar();
+    }
+}
+
+std::string askForName(Console& console) {
+    showGraphic(console, "graphic_suspects.dat");
+    std::cout << "\n\n        " << kNamePrompt;
+    return readWord();
+}
+
+int askForSuspect() {
+    showSuspectMenu();
+    std::cout << "\n        Please enter desired character:  ";
+    char key = readKey();
+    while (key < '1' || key > '6') {
+        std::cout << "        Incorrect character choice.\n"
+                  << "        Please enter desired character:  ";
+        key = readKey();
+    }
+    return key - '0';
+}
+
+// Registers players until "X" or the sixth player. Returns false when nobody
+// wants to play.
+bool registerPlayers(Console& console, Game& game) {
+    std::string name = askForName(console);
+    if (isQuit(name)) {
+        std::cout << "\n        So, I guess you don't want to play, then, huh?"
+                  << "\n        Oh well.  Have a nice day!  "
+                  << "\n           ...";
+        readRawChar();
+        readRawChar();
+        return false;
+    }
+    while (!isQuit(name)) {
+        const int suspect = askForSuspect();
+        Player& slot = game.slots[suspect];
+        if (slot.isInPlay()) {
+            std::cout << "\n          That character has already been selected."
+                      << "\n          Press [return] to resubmit data.";
+            readRawChar();
+            readRawChar();
+        } else {
+            slot.setCharacter(name, suspect, true);
+            ++game.playerCount;
+        }
+        if (game.playerCount == 6) {
+            break;
+        }
+        clearScreen(console);
+        name = askForName(console);
+    }
+    return true;
+}
+
+int playGame(Console& console, Game& game) {
+    showTitle();
+    clearScreen(console);
+    setUpSlots(game);
+    showGraphic(console, "graphic_murk.dat");
+    askForInstructions(console);
+    clearScreen(console);
+    if (!registerPlayers(console, game)) {
+        return EXIT_SUCCESS;
+    }
+    return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int runGame(Console& console, unsigned seed) {
+    std::srand(seed);
+    Game game;
+    try {
+        return playGame(console, game);
+    } catch (const InputEnded&) {
+        // The keyboard is gone: nobody is left to play.
+        return EXIT_SUCCESS;
+    }
+}

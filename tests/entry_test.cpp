@@ -1,0 +1,105 @@
+// The program entry up to the deal: title, instructions, registration.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "flow/game.h"
+#include "support/datadir.h"
+#include "support/transcript.h"
+
+namespace {
+
+const std::string kTitle =
+    "\n\n\n\n\n                        M  U  R  K\n"
+    "\n\n\n\n\n               For best results, maximize window\n"
+    "                     or view full screen.\n"
+    "                  Press [return] when ready\n";
+
+const std::string kMenu =
+    "             [1]  Colonel Bramley\n"
+    "             [2]  Professor Vane\n"
+    "             [3]  Mr. Tully\n"
+    "             [4]  Mrs. Kendall\n"
+    "             [5]  Miss Fairfax\n"
+    "             [6]  Ms. Ashby\n";
+
+const std::string kNamePrompt =
+    "\n\n        Please enter player's name (\"X\" to quit, no spaces):  ";
+const std::string kCharacterPrompt = "\n        Please enter desired character:  ";
+
+// Every picture is one cell, so the screens around it are easy to read.
+class Entry : public testing::Test {
+protected:
+    Entry() {
+        for (const char* name : {"graphic_murk.dat", "graphic_suspects.dat",
+                                 "graphic_protection.dat", "graphic_instructions.dat"}) {
+            dir.write(name, "7 80");
+        }
+    }
+    static std::string picture() { return "\n\n\n           " + A(7) + "P" + A(7); }
+
+    DataDir dir;
+};
+
+TEST_F(Entry, FirstNameXSaysGoodbye) {
+    for (const char* quit : {"X", "x"}) {
+        Transcript t(std::string("\nn\n") + quit + "\n\n");
+        EXPECT_EQ(runGame(t.console(), 1), 0);
+        const std::string out = t.text();
+        const std::string expected =
+            kTitle + CLS + picture() +
+            "\n\n              Do you need instructions (y/n, default yes):  " + CLS + picture() +
+            kNamePrompt +
+            "\n        So, I guess you don't want to play, then, huh?"
+            "\n        Oh well.  Have a nice day!  "
+            "\n           ...";
+        EXPECT_EQ(out.substr(0, expected.size()), expected);
+        EXPECT_EQ(t.keysLeft(), "");
+    }
+}
+
+TEST_F(Entry, NameBeginningWithXIsAName) {
+    Transcript t("\nn\nXavier 1\nx\n");
+    runGame(t.console(), 1);
+    const std::string out = t.text();
+    EXPECT_NE(out.find(kMenu + kCharacterPrompt), std::string::npos);
+    EXPECT_EQ(out.find("So, I guess"), std::string::npos);
+}
+
+TEST_F(Entry, WrongCharacterAsksAgainAndTakenSuspectAsksForTheName) {
+    Transcript t("\nn\nAnn 9 3\nBob 3\n\n\nCid 25\nx\n");
+    runGame(t.console(), 1);
+    const std::string out = t.text();
+    // A wrong digit: the message and the prompt again.
+    EXPECT_NE(out.find(kCharacterPrompt + "        Incorrect character choice.\n"
+                                          "        Please enter desired character:  "),
+              std::string::npos);
+    // Suspect 3 is taken: the two lines, then a new screen with the name prompt.
+    const std::string taken =
+        kCharacterPrompt +
+        "\n          That character has already been selected."
+        "\n          Press [return] to resubmit data." +
+        CLS + picture() + kNamePrompt;
+    EXPECT_NE(out.find(taken), std::string::npos);
+    // "25" picks suspect 2, and the 5 becomes the next player's name; its
+    // character prompt then reads the "x".
+    EXPECT_NE(out.find(kCharacterPrompt + CLS + picture() + kNamePrompt + kMenu), std::string::npos);
+}
+
+TEST_F(Entry, InstructionsAnswers) {
+    // Anything but n or N shows the rules; a RETURN alone answers nothing.
+    for (const char* answer : {"n", "N"}) {
+        Transcript t(std::string("\n\n   ") + answer + "\nx\n\n");
+        runGame(t.console(), 1);
+        EXPECT_EQ(t.text().find("THE STORY"), std::string::npos) << answer;
+    }
+}
+
+TEST_F(Entry, EndOfInputEndsTheGameAtAnyPrompt) {
+    for (const char* keys : {"", "\n", "\nn\n", "\nn\nAnn", "\nn\nAnn 1\n"}) {
+        Transcript t(keys);
+        EXPECT_EQ(runGame(t.console(), 1), 0) << keys;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#include "support/datadir.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+std::string shippedDataDir() { return MURK_DATA_DIR; }
+
+DataDir::DataDir() {
+    std::string pattern = (fs::temp_directory_path() / "murk-test-XXXXXX").string();
+    if (mkdtemp(&pattern[0]) == nullptr) {
+        throw std::runtime_error("cannot make a temporary directory");
+    }
+    path_ = pattern;
+    for (const auto& entry : fs::directory_iterator(shippedDataDir())) {
+        fs::copy_file(entry.path(), fs::path(path_) / entry.path().filename());
+    }
+    oldCwd_ = fs::current_path().string();
+    fs::current_path(path_);
+}
+
+DataDir::~DataDir() {
+    std::error_code ignored;
+    fs::current_path(oldCwd_, ignored);
+    fs::remove_all(path_, ignored);
+}
+
+void DataDir::write(const std::string& name, const std::string& contents) const {
+    std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
+    out << contents;
+}
+
+std::string DataDir::read(const std::string& name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+void DataDir::remove(const std::string& name) const { fs::remove(file(name)); }
