@@ -1,0 +1,7 @@
+#pragma once
+
+class Player;
+
+// Offers the actions the player's flags allow and returns the choice in upper
+// case: 'R', 'P', 'S', 'A' or 'E'.
+char turnMenu(Player player);
