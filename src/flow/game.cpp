@@ -6,9 +6,16 @@
 
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "board/board.h"
+#include "board/looks.h"
+#include "cards/deal.h"
 #include "cards/pickers.h"
 #include "flow/player.h"
+#include "flow/privatescreens.h"
+#include "flow/turnloop.h"
+#include "records/winners.h"
 #include "screens/graphic.h"
+#include "screens/rules.h"
 
 namespace {
 
@@ -20,6 +27,10 @@ bool isQuit(const std::string& name) { return name == "X" || name == "x"; }
 struct Game {
     Player slots[7];
     Player current;
+    Board board;
+    DeckEntry suspectDeck[kSuspectDeckSize] = {};
+    DeckEntry weaponDeck[kWeaponDeckSize] = {};
+    DeckEntry roomDeck[kRoomDeckSize] = {};
     bool gameOver = false;
     int turnCounter = 0;
     int playerCount = 0;
@@ -42,6 +53,8 @@ void setUpSlots(Game& game) {
         slot.movedBySuggestion = false;
         slot.canSuggest = false;
         slot.canUsePassage = false;
+        // Every suspect's token stands on its starting square, played or not.
+        showCorridorToken(game.board[slot.getX()][slot.getY()], slot.getColour());
     }
 }
 
@@ -50,6 +63,7 @@ void askForInstructions(Console& console) {
     const char answer = readKey();
     if (answer != 'N' && answer != 'n') {
         clearScreen(console);
+        showRules(console);
         readRawChar();
     }
 }
@@ -105,15 +119,38 @@ bool registerPlayers(Console& console, Game& game) {
     return true;
 }
 
+void showWinner(Console& console, Game& game) {
+    clearScreen(console);
+    showWinnerGraphic(console, game.current);
+    setTextAttribute(console, 14);
+    std::cout << "\n\n          List of Winners in Years Past & Present:\n\n";
+    setTextAttribute(console, 7);
+    recordWinner(game.current, game.playerCount - 1);
+    readRawChar();
+    clearScreen(console);
+    std::cout << "\n\n\n\n\n                    Thanks for Playing!\n\n\n\n\n        ";
+    setTextAttribute(console, 0);
+    readRawChar();
+}
+
 int playGame(Console& console, Game& game) {
     showTitle();
     clearScreen(console);
+    loadBoard(game.board);
     setUpSlots(game);
     showGraphic(console, "graphic_murk.dat");
     askForInstructions(console);
     clearScreen(console);
     if (!registerPlayers(console, game)) {
         return EXIT_SUCCESS;
+    }
+    dealCards(game.suspectDeck, game.weaponDeck, game.roomDeck, game.slots, game.playerCount);
+    makeCodeSheets(game.suspectDeck, game.weaponDeck, game.roomDeck, game.slots);
+    showPrivateScreens(console, game.slots);
+    const TurnLoopEnd end = playTurns(game.slots, game.current, game.board, game.turnCounter,
+                                      game.gameOver, game.dieRoll, console);
+    if (end == TurnLoopEnd::Won) {
+        showWinner(console, game);
     }
     return EXIT_SUCCESS;
 }

@@ -4,6 +4,17 @@ class Board;
 class Console;
 class Player;
 
-// The slot whose turn it is, searching the turn order from `turnCounter`,
-// which it advances past that slot.
+// The slot whose turn it is: the in-play slot whose turn order comes next
+// from `turnCounter`, which is advanced past it (7 wraps to 0). Some slot must
+// be in play.
 int nextPlayer(Player slots[], int& turnCounter);
+
+// How the turn loop ended.
+enum class TurnLoopEnd {
+    Won,         // a correct accusation; `current` holds the winner
+    NobodyLeft,  // every player accused wrongly; the solution has been shown
+};
+
+// Plays turns until an accusation is correct or nobody is left in play.
+TurnLoopEnd playTurns(Player slots[], Player& current, Board& board, int& turnCounter,
+                      bool& gameOver, int& dieRoll, Console& console);

@@ -1,0 +1,183 @@
+#include "flow/turnloop.h"
+
+#include <iostream>
+
+#include "board/board.h"
+#include "board/geometry.h"
+#include "board/movement.h"
+#include "board/placement.h"
+#include "cards/random.h"
+#include "cards/suggestion.h"
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "flow/player.h"
+#include "records/accusation.h"
+#include "screens/turnmenu.h"
+
+namespace {
+
+constexpr int kSlotCount = 7;
+
+int roomAt(const Board& board, int x, int y) {
+    return inPlayingArea(x, y) ? board[x][y].roomNumber() : 0;
+}
+
+bool anyExitOpen(const Board& board, int room) {
+    const RoomDoors doors = doorsOf(room);
+    for (int i = 0; i < doors.count; ++i) {
+        const Square exit = doors.first[i].exit;
+        if (isOpenAt(board, exit.x, exit.y)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isCornerRoom(int room) { return passageTarget(room) != 0; }
+
+void redraw(const Board& board, Console& console) {
+    clearScreen(console);
+    drawBoard(board, console);
+}
+
+// What the player may do at the start of the turn, from where the token stands.
+void setStartOfTurnFlags(Player& current, Player slots[], const Board& board) {
+    if (current.movedBySuggestion) {
+        current.canSuggest = true;
+        current.movedBySuggestion = false;
+        for (int s = 0; s < kSlotCount; ++s) {
+            if (slots[s].getSuspect() == current.getSuspect()) {
+                slots[s].movedBySuggestion = false;
+            }
+        }
+    }
+    const int room = roomAt(board, current.getX(), current.getY());
+    if (room == 0) {
+        current.canRoll = true;
+        current.canSuggest = false;
+        current.canUsePassage = false;
+        current.movedBySuggestion = false;
+    } else if (room >= 1 && room <= 9) {
+        if (isCornerRoom(room)) {
+            current.canUsePassage = true;
+        }
+        current.canRoll = anyExitOpen(board, room);
+        current.movedBySuggestion = false;
+    }
+}
+
+void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, bool& gameOver,
+              int& dieRoll, Console& console) {
+    current = slots[nextPlayer(slots, turnCounter)];
+    redraw(board, console);
+    setStartOfTurnFlags(current, slots, board);
+
+    char choice;
+    do {
+        std::cout << "        ";
+        current.printName();
+        std::cout << ":\n";
+        choice = turnMenu(current);
+        redraw(board, console);
+        switch (choice) {
+            case 'R':
+                current.canRoll = false;
+                current.movedBySuggestion = false;
+                current.canUsePassage = false;
+                current.canSuggest = false;
+                dieRoll = randomInt(6);
+                moveByDie(current, board, dieRoll, console);
+                break;
+            case 'P':
+                current.movedBySuggestion = false;
+                current.canUsePassage = false;
+                useSecretPassage(current, board);
+                redraw(board, console);
+                break;
+            case 'S':
+                current.movedBySuggestion = false;
+                current.canSuggest = false;
+                makeSuggestion(current, slots[0], board, console, slots);
+                readRawChar();  // the line end of the last answer
+                readRawChar();  // RETURN
+                redraw(board, console);
+                break;
+            case 'A':
+                makeAccusation(slots[0], current, gameOver, board, console);
+                current.canSuggest = false;
+                current.movedBySuggestion = false;
+                current.canRoll = false;
+                current.canUsePassage = false;
+                choice = 'E';  // an accusation ends the turn, right or wrong
+                readRawChar();
+                readRawChar();
+                break;
+            default:
+                break;
+        }
+    } while (choice != 'E');
+
+    current.canSuggest = false;
+    current.canRoll = false;
+    current.canUsePassage = false;
+
+    // A player who named their own suspect keeps the flag the suggestion set
+    // on their slot.
+    for (int s = 0; s < kSlotCount; ++s) {
+        if (slots[s].getSuspect() == current.getSuspect()) {
+            if (slots[s].movedBySuggestion) {
+                current.movedBySuggestion = true;
+            }
+            slots[s] = current;
+        }
+    }
+}
+
+bool anyoneInPlay(Player slots[]) {
+    for (int s = 1; s < kSlotCount; ++s) {
+        if (slots[s].isInPlay()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void announceNobodyWon(Player slots[], Console& console) {
+    std::cout << "\n\n        Nobody won!  The solution was:  \n";
+    slots[0].listSuspectCards();
+    slots[0].listWeaponCards();
+    slots[0].listRoomCards();
+    std::cout << "\n        Thanks for playing!\n        ";
+    setTextAttribute(console, 0);
+    readRawChar();
+}
+
+}  // namespace
+
+int nextPlayer(Player slots[], int& turnCounter) {
+    for (;;) {
+        int found = 0;
+        for (int s = 0; s < kSlotCount; ++s) {
+            if (slots[s].getTurnOrder() == turnCounter) {
+                found = s;
+                break;
+            }
+        }
+        turnCounter = (turnCounter + 1) % kSlotCount;
+        if (slots[found].isInPlay()) {
+            return found;
+        }
+    }
+}
+
+TurnLoopEnd playTurns(Player slots[], Player& current, Board& board, int& turnCounter,
+                      bool& gameOver, int& dieRoll, Console& console) {
+    while (!gameOver) {
+        playTurn(slots, current, board, turnCounter, gameOver, dieRoll, console);
+        if (!gameOver && !anyoneInPlay(slots)) {
+            announceNobodyWon(slots, console);
+            return TurnLoopEnd::NobodyLeft;
+        }
+    }
+    return TurnLoopEnd::Won;
+}
