@@ -99,7 +99,7 @@ TEST(ScreenBuffer, TerminalModeShowsEveryByteAsItsGlyph) {
         EXPECT_EQ(sink, "");  // not even on a stream flush
         screen.flushPending();
     }
-    EXPECT_EQ(sink, "a←[2J☻\n•");
+    EXPECT_EQ(sink, "\x1b[?2026ha←[2J☻\n•\x1b[?2026l");
 }
 
 TEST(ScreenBuffer, TranscriptModeKeepsBytesAndMarksConsoleCalls) {
@@ -126,7 +126,7 @@ TEST(Console, TerminalColoursAreExplicitAndChangeOnlyWhatDiffers) {
     setTextAttribute(console, 0x1A);
     clearScreen(console);
     screen.flushPending();
-    EXPECT_EQ(sink, "\x1b[37;40m\x1b[92m\x1b[44m\x1b[H\x1b[2J\x1b[3J");
+    EXPECT_EQ(sink, "\x1b[?2026h\x1b[37;40m\x1b[92m\x1b[44m\x1b[H\x1b[2J\x1b[3J\x1b[?2026l");
 }
 
 }  // namespace

@@ -20,3 +20,8 @@ std::string attributeSgr(int attribute);
 // The shortest escape sequence that turns attribute `from` into `to`: only the
 // half that changed, or nothing at all when both halves are the same.
 std::string attributeChangeSgr(int from, int to);
+
+// The same sequence written into `out` (at least kMaxSgrLength bytes); returns
+// its length. Allocates nothing: this is on the path of every board redraw.
+constexpr int kMaxSgrLength = 12;
+int writeAttributeChangeSgr(int from, int to, char* out);

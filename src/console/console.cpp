@@ -19,16 +19,15 @@ void setTextAttribute(Console& console, int attribute) {
     console.attribute_ = attribute;
     ScreenBuffer& screen = console.screen();
     if (screen.mode() == ScreenMode::Transcript) {
-        screen.writeRaw(attributeMarker(attribute));
+        char marker[kMaxMarkerLength];
+        screen.writeRaw(std::string_view(marker, writeAttributeMarker(attribute, marker)));
         return;
     }
     // Only the colour bits reach the terminal.
     const int colours = attribute & 0xFF;
-    if (console.shown_ < 0) {
-        screen.writeRaw(attributeSgr(colours));
-    } else {
-        screen.writeRaw(attributeChangeSgr(console.shown_, colours));
-    }
+    char sequence[kMaxSgrLength];
+    screen.writeRaw(std::string_view(
+        sequence, static_cast<size_t>(writeAttributeChangeSgr(console.shown_, colours, sequence))));
     console.shown_ = colours;
 }
 

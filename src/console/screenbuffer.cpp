@@ -1,57 +1,81 @@
 #include "console/screenbuffer.h"
 
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 
 #include "console/cp437.h"
 
 const char* const kClearMarker = "\x1b[CLS]";
 
+size_t writeAttributeMarker(int attribute, char* out) {
+    char* end = out;
+    *end++ = '\x1b';
+    *end++ = '[';
+    *end++ = 'A';
+    end = std::to_chars(end, out + kMaxMarkerLength - 1, attribute).ptr;
+    *end++ = ']';
+    return static_cast<size_t>(end - out);
+}
+
 std::string attributeMarker(int attribute) {
-    return "\x1b[A" + std::to_string(attribute) + "]";
+    char marker[kMaxMarkerLength];
+    return std::string(marker, writeAttributeMarker(attribute, marker));
 }
 
 ScreenBuffer::ScreenBuffer(ScreenMode mode, int fd) : mode_(mode), fd_(fd) {
     pending_.reserve(1 << 16);
+    setp(staging_, staging_ + kStagingSize);
 }
 
 ScreenBuffer::ScreenBuffer(ScreenMode mode, std::string* sink) : mode_(mode), sink_(sink) {
     pending_.reserve(1 << 12);
+    setp(staging_, staging_ + kStagingSize);
 }
 
 ScreenBuffer::~ScreenBuffer() { flushPending(); }
 
-void ScreenBuffer::writeRaw(std::string_view bytes) { pending_.append(bytes); }
+void ScreenBuffer::writeRaw(std::string_view bytes) {
+    drain();
+    pending_.append(bytes);
+}
 
-void ScreenBuffer::put(unsigned char byte) {
+const std::string& ScreenBuffer::pending() {
+    drain();
+    return pending_;
+}
+
+void ScreenBuffer::drain() {
+    const char* end = pptr();
     if (mode_ == ScreenMode::Terminal) {
-        if (byte == '\n') {
-            pending_ += '\n';
-        } else {
-            pending_ += cp437Utf8(byte);
+        for (const char* p = pbase(); p < end; ++p) {
+            const unsigned char byte = static_cast<unsigned char>(*p);
+            if (byte == '\n') {
+                pending_ += '\n';
+            } else {
+                pending_ += cp437Utf8(byte);
+            }
         }
     } else {
-        pending_ += static_cast<char>(byte);
-        if (byte == 0x1b) {
-            pending_ += static_cast<char>(byte);
+        for (const char* p = pbase(); p < end; ++p) {
+            pending_ += *p;
+            if (*p == '\x1b') {
+                pending_ += '\x1b';  // doubled, so no game byte reads as a marker
+            }
         }
     }
+    setp(staging_, staging_ + kStagingSize);
 }
 
 ScreenBuffer::int_type ScreenBuffer::overflow(int_type ch) {
-    if (traits_type::eq_int_type(ch, traits_type::eof())) {
-        return traits_type::not_eof(ch);
+    drain();
+    if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(ch);
+        pbump(1);
     }
-    put(static_cast<unsigned char>(traits_type::to_char_type(ch)));
-    return ch;
-}
-
-std::streamsize ScreenBuffer::xsputn(const char* s, std::streamsize n) {
-    for (std::streamsize i = 0; i < n; ++i) {
-        put(static_cast<unsigned char>(s[i]));
-    }
-    return n;
+    return traits_type::not_eof(ch);
 }
 
 int ScreenBuffer::sync() {
@@ -60,28 +84,60 @@ int ScreenBuffer::sync() {
     return 0;
 }
 
+namespace {
+
+// Terminals that know synchronized output show a batch at once; others
+// ignore these.
+constexpr std::string_view kBeginBatch = "\x1b[?2026h";
+constexpr std::string_view kEndBatch = "\x1b[?2026l";
+
+// Writes all the pieces with as few write(2) calls as the descriptor takes:
+// one, unless it accepts only part of them.
+void writeAll(int fd, std::string_view first, std::string_view second, std::string_view third) {
+    iovec parts[3] = {{const_cast<char*>(first.data()), first.size()},
+                      {const_cast<char*>(second.data()), second.size()},
+                      {const_cast<char*>(third.data()), third.size()}};
+    iovec* part = parts;
+    int count = 3;
+    while (count > 0) {
+        ssize_t written = ::writev(fd, part, count);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;  // the terminal is gone; there is nobody left to show it to
+        }
+        size_t done = static_cast<size_t>(written);
+        while (count > 0 && done >= part->iov_len) {
+            done -= part->iov_len;
+            ++part;
+            --count;
+        }
+        if (count > 0) {
+            part->iov_base = static_cast<char*>(part->iov_base) + done;
+            part->iov_len -= done;
+        }
+    }
+}
+
+}  // namespace
+
 void ScreenBuffer::flushPending() {
+    drain();
     if (pending_.empty()) {
         return;
     }
+    const bool batch = mode_ == ScreenMode::Terminal;
+    const std::string_view begin = batch ? kBeginBatch : std::string_view();
+    const std::string_view end = batch ? kEndBatch : std::string_view();
     if (sink_ != nullptr) {
+        sink_->append(begin);
         sink_->append(pending_);
+        sink_->append(end);
     } else if (fd_ >= 0) {
-        const char* data = pending_.data();
-        size_t left = pending_.size();
-        while (left > 0) {
-            ssize_t written = ::write(fd_, data, left);
-            if (written < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                break;  // the terminal is gone; there is nobody left to show it to
-            }
-            data += written;
-            left -= static_cast<size_t>(written);
-        }
+        writeAll(fd_, begin, pending_, end);
     }
-    bytesFlushed_ += static_cast<long long>(pending_.size());
+    bytesFlushed_ += static_cast<long long>(begin.size() + pending_.size() + end.size());
     ++writesMade_;
     pending_.clear();
 }

@@ -40,16 +40,19 @@ public:
     long long writesMade() const { return writesMade_; }
 
     // What has been written but not yet flushed.
-    const std::string& pending() const { return pending_; }
+    const std::string& pending();
 
 protected:
     int_type overflow(int_type ch) override;
-    std::streamsize xsputn(const char* s, std::streamsize n) override;
     int sync() override;
 
 private:
-    void put(unsigned char byte);
+    // Moves the game bytes gathered in the staging area into the pending
+    // output, translated for the mode.
+    void drain();
 
+    static constexpr int kStagingSize = 4096;
+    char staging_[kStagingSize];
     ScreenMode mode_;
     int fd_ = -1;
     std::string* sink_ = nullptr;
@@ -62,4 +65,8 @@ private:
 // Markers begin with the escape byte; a game byte 27 is doubled in a
 // transcript, so no game text can look like a marker.
 std::string attributeMarker(int attribute);
+// The marker written into `out` (at least kMaxMarkerLength bytes); returns its
+// length.
+constexpr int kMaxMarkerLength = 16;
+size_t writeAttributeMarker(int attribute, char* out);
 extern const char* const kClearMarker;

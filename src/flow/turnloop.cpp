@@ -154,6 +154,8 @@ void announceNobodyWon(Player slots[], Console& console) {
 
 }  // namespace
 
+void (*afterTurn)(const Player slots[], const Board& board) = nullptr;
+
 int nextPlayer(Player slots[], int& turnCounter) {
     for (;;) {
         int found = 0;
@@ -174,6 +176,9 @@ TurnLoopEnd playTurns(Player slots[], Player& current, Board& board, int& turnCo
                       bool& gameOver, int& dieRoll, Console& console) {
     while (!gameOver) {
         playTurn(slots, current, board, turnCounter, gameOver, dieRoll, console);
+        if (afterTurn != nullptr) {
+            afterTurn(slots, board);
+        }
         if (!gameOver && !anyoneInPlay(slots)) {
             announceNobodyWon(slots, console);
             return TurnLoopEnd::NobodyLeft;

@@ -15,6 +15,10 @@ enum class TurnLoopEnd {
     NobodyLeft,  // every player accused wrongly; the solution has been shown
 };
 
+// Called after every turn's write-back when set; tests use it to check the
+// whole game state between turns.
+extern void (*afterTurn)(const Player slots[], const Board& board);
+
 // Plays turns until an accusation is correct or nobody is left in play.
 TurnLoopEnd playTurns(Player slots[], Player& current, Board& board, int& turnCounter,
                       bool& gameOver, int& dieRoll, Console& console);

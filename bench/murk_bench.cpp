@@ -1,0 +1,194 @@
+// What the screen costs: a board redraw and a whole scripted game, each
+// written by the game's own encoder and by a naive one (a full colour
+// sequence before every character, flushed per character), in the same run.
+#include <benchmark/benchmark.h>
+
+#include <iostream>
+#include <string>
+
+#include "board/board.h"
+#include "board/looks.h"
+#include "console/colour.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/screenbuffer.h"
+#include "flow/game.h"
+#include "flow/player.h"
+#include "support/datadir.h"
+#include "support/livekeyboard.h"
+
+namespace {
+
+// Writes a full colour sequence before every character and hands each
+// character to the sink on its own, as a write per character would.
+class NaiveScreen : public std::streambuf {
+public:
+    explicit NaiveScreen(const Console& colours) : colours_(colours) {}
+    long long bytes = 0;
+    long long writes = 0;
+    std::string sink;
+
+protected:
+    int_type overflow(int_type ch) override {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        std::string piece = attributeSgr(colours_.attribute() & 0xFF);
+        piece += c == '\n' ? std::string("\n") : cp437Utf8(c);
+        sink.append(piece);  // the write
+        bytes += static_cast<long long>(piece.size());
+        ++writes;
+        if (sink.size() > (1 << 20)) {
+            sink.clear();
+        }
+        return ch;
+    }
+
+private:
+    const Console& colours_;
+};
+
+Board shippedBoard() {
+    Board board;
+    loadBoard(board);
+    for (int s = 1; s <= 6; ++s) {
+        showCorridorToken(board[kCharacters[s].x][kCharacters[s].y], kCharacters[s].colour);
+    }
+    return board;
+}
+
+void BM_BoardRedraw(benchmark::State& state) {
+    const Board board = shippedBoard();
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    Console console(screen);
+    std::streambuf* old = std::cout.rdbuf(&screen);
+    long long bytes = 0;
+    for (auto _ : state) {
+        drawBoard(board, console);
+        screen.flushPending();
+        bytes = static_cast<long long>(sink.size());
+        sink.clear();
+    }
+    std::cout.rdbuf(old);
+    state.counters["bytes_per_frame"] = static_cast<double>(bytes);
+    state.counters["writes_per_frame"] = 1;
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_BoardRedraw);
+
+void BM_BoardRedrawNaive(benchmark::State& state) {
+    const Board board = shippedBoard();
+    std::string ignored;
+    ScreenBuffer colours(ScreenMode::Transcript, &ignored);
+    Console console(colours);
+    NaiveScreen naive(console);
+    std::streambuf* old = std::cout.rdbuf(&naive);
+    long long bytes = 0;
+    long long writes = 0;
+    for (auto _ : state) {
+        naive.bytes = naive.writes = 0;
+        drawBoard(board, console);
+        colours.flushPending();
+        ignored.clear();
+        bytes = naive.bytes;
+        writes = naive.writes;
+    }
+    std::cout.rdbuf(old);
+    state.counters["bytes_per_frame"] = static_cast<double>(bytes);
+    state.counters["writes_per_frame"] = static_cast<double>(writes);
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_BoardRedrawNaive);
+
+// A three-player game: registration, the private screens, a few turns of
+// rolling and walking, then every player accuses wrongly.
+const char* const kScript =
+    "\n" "n\n" "Ann\n" "5\n" "Bob\n" "1\n" "Cy\n" "6\n" "x\n"
+    "\n" "\n" "\n" "\n" "\n" "\n" "\n" "\n" "\n" "\n" "\n"
+    "R\n" "u\n" "u\n" "u\n" "u\n" "u\n" "u\n" "l\n" "l\n" "l\n" "l\n" "l\n" "l\n" "E\n"
+    "R\n" "u\n" "u\n" "u\n" "u\n" "u\n" "u\n" "l\n" "l\n" "l\n" "l\n" "l\n" "l\n" "E\n"
+    "R\n" "r\n" "r\n" "r\n" "r\n" "r\n" "r\n" "u\n" "u\n" "u\n" "u\n" "u\n" "u\n" "E\n"
+    "A\n" "1\n" "1\n" "1\n" "y\n" "\n"
+    "A\n" "2\n" "2\n" "2\n" "y\n" "\n"
+    "A\n" "3\n" "3\n" "3\n" "y\n" "\n" "\n";
+
+void BM_WholeGame(benchmark::State& state) {
+    long long bytes = 0;
+    long long writes = 0;
+    for (auto _ : state) {
+        std::string sink;
+        ScreenBuffer screen(ScreenMode::Terminal, &sink);
+        Console console(screen);
+        console.assumeShown(7);
+        std::streambuf* old = std::cout.rdbuf(&screen);
+        std::string keys = kScript;
+        size_t next = 0;
+        LiveKeyboard keyboard([] { return std::string(); },
+                              [&](const std::string&) {
+                                  screen.flushPending();
+                                  if (next >= keys.size()) {
+                                      return std::string();
+                                  }
+                                  const size_t end = keys.find('\n', next) + 1;
+                                  std::string line = keys.substr(next, end - next);
+                                  next = end;
+                                  return line;
+                              });
+        keyboard.install();
+        runGame(console, 12345);
+        keyboard.uninstall();
+        screen.flushPending();
+        std::cout.rdbuf(old);
+        bytes = screen.bytesFlushed();
+        writes = screen.writesMade();
+    }
+    state.counters["bytes_per_game"] = static_cast<double>(bytes);
+    state.counters["writes_per_game"] = static_cast<double>(writes);
+}
+BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond);
+
+void BM_WholeGameNaive(benchmark::State& state) {
+    long long bytes = 0;
+    long long writes = 0;
+    for (auto _ : state) {
+        std::string ignored;
+        ScreenBuffer colours(ScreenMode::Transcript, &ignored);
+        Console console(colours);
+        NaiveScreen naive(console);
+        std::streambuf* old = std::cout.rdbuf(&naive);
+        std::string keys = kScript;
+        size_t next = 0;
+        LiveKeyboard keyboard([] { return std::string(); },
+                              [&](const std::string&) {
+                                  colours.flushPending();
+                                  ignored.clear();
+                                  if (next >= keys.size()) {
+                                      return std::string();
+                                  }
+                                  const size_t end = keys.find('\n', next) + 1;
+                                  std::string line = keys.substr(next, end - next);
+                                  next = end;
+                                  return line;
+                              });
+        keyboard.install();
+        runGame(console, 12345);
+        keyboard.uninstall();
+        std::cout.rdbuf(old);
+        bytes = naive.bytes;
+        writes = naive.writes;
+    }
+    state.counters["bytes_per_game"] = static_cast<double>(bytes);
+    state.counters["writes_per_game"] = static_cast<double>(writes);
+}
+BENCHMARK(BM_WholeGameNaive)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The game reads and writes its data files in the working directory: a
+    // scratch copy, so that no benchmark game touches the shipped winners.
+    DataDir dir;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

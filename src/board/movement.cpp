@@ -1,0 +1,195 @@
+#include "board/movement.h"
+
+#include <iostream>
+
+#include "board/board.h"
+#include "board/geometry.h"
+#include "board/looks.h"
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "flow/player.h"
+
+namespace {
+
+void writeMovesLeft(const Player& player, int movesLeft) {
+    std::cout << "        ";
+    player.printName();
+    std::cout << " has " << movesLeft << " moves left.  \n";
+}
+
+void redraw(const Board& board, Console& console) {
+    clearScreen(console);
+    drawBoard(board, console);
+}
+
+// Waits for RETURN after a formatted read: the first read takes the line end
+// left waiting, the second waits for the key.
+void waitForReturn() {
+    readRawChar();
+    readRawChar();
+}
+
+// A corridor token with no open space beside it can make no step at all.
+bool isDeadEnd(const Board& board, int x, int y) {
+    return board[x][y].roomNumber() == 0 && !isOpenAt(board, x, y + 1) &&
+           !isOpenAt(board, x, y - 1) && !isOpenAt(board, x + 1, y) && !isOpenAt(board, x - 1, y);
+}
+
+void endAtDeadEnd(int& movesLeft) {
+    std::cout << "\n        All spaces blocked.  Turn is over.\n";
+    movesLeft = -1;
+    waitForReturn();
+}
+
+// Asks for a door number until the character names a door of the room whose
+// exit square is open.
+const Door& chooseDoor(const RoomDoors& doors, const Board& board) {
+    for (;;) {
+        std::cout << "        Please enter Door Number:  ";
+        const char key = readKey();
+        if (key < '1' || key >= '1' + doors.count) {
+            std::cout << "        ***INVALID DOOR ID***\n";
+            continue;
+        }
+        const Door& door = doors.first[key - '1'];
+        if (!isOpenAt(board, door.exit.x, door.exit.y)) {
+            std::cout << "        Door choice is blocked.  Please choose another door.\n";
+            continue;
+        }
+        return door;
+    }
+}
+
+// The first step of a movement that starts in a room. The doors of the room
+// stay closed until the movement ends, so it cannot be entered again.
+void leaveRoom(Player& player, Board& board, int room, int movesLeft, Console& console) {
+    const RoomDoors doors = doorsOf(room);
+    const Door* chosen = doors.first;
+    if (doors.count == 1) {
+        showDoor(board[chosen->door.x][chosen->door.y], *chosen, false);
+        waitForReturn();
+    } else {
+        for (int i = 0; i < doors.count; ++i) {
+            const Door& door = doors.first[i];
+            showDoorNumber(board[door.door.x][door.door.y], door);
+        }
+        redraw(board, console);
+        writeMovesLeft(player, movesLeft);
+        chosen = &chooseDoor(doors, board);
+        for (int i = 0; i < doors.count; ++i) {
+            const Door& door = doors.first[i];
+            showDoor(board[door.door.x][door.door.y], door, false);
+        }
+    }
+    showEmptyRoom(board[player.getX()][player.getY()]);
+    player.setPosition(chosen->exit.x, chosen->exit.y);
+    showCorridorToken(board[chosen->exit.x][chosen->exit.y], player.getColour());
+}
+
+struct Direction {
+    int dx;
+    int dy;
+};
+
+bool directionOf(char key, Direction& direction) {
+    switch (key) {
+        case 'U':
+        case 'u':
+            direction = {0, -1};
+            return true;
+        case 'D':
+        case 'd':
+            direction = {0, 1};
+            return true;
+        case 'L':
+        case 'l':
+            direction = {-1, 0};
+            return true;
+        case 'R':
+        case 'r':
+            direction = {1, 0};
+            return true;
+        default:
+            return false;
+    }
+}
+
+// One step in the corridor, asked again until it is taken; refusals cost
+// nothing.
+void stepInCorridor(Player& player, Board& board, int& movesLeft) {
+    for (;;) {
+        std::cout << "        Please enter direction:  ";
+        Direction direction{0, 0};
+        if (!directionOf(readKey(), direction)) {
+            std::cout << "        ***INVALID DIRECTION!***\n";
+            continue;
+        }
+        const int x = player.getX();
+        const int y = player.getY();
+        const int toX = x + direction.dx;
+        const int toY = y + direction.dy;
+        if (!inPlayingArea(toX, toY)) {
+            std::cout << "        ***INVALID MOVE!***\n";
+        } else if (!board[toX][toY].isOpen()) {
+            std::cout << "       ***SPACE IS BLOCKED!***\n";
+        } else if (board[toX][toY].roomNumber() == 0) {
+            showEmptyCorridor(board[x][y]);
+            player.setPosition(toX, toY);
+            showCorridorToken(board[toX][toY], player.getColour());
+            return;
+        } else {
+            const int room = board[toX][toY].roomNumber();
+            if (isExitSquareOf(room, x, y)) {
+                showEmptyCorridor(board[x][y]);
+                const Square target = suspectSquare(room, player.getSuspect());
+                player.setPosition(target.x, target.y);
+                showTokenEnteredByDie(board[target.x][target.y], player.getColour());
+                player.canSuggest = true;
+                movesLeft = 0;
+                return;
+            }
+            std::cout << "       ***SPACE IS BLOCKED!***\n";
+        }
+        writeMovesLeft(player, movesLeft);
+    }
+}
+
+void openAllDoors(Board& board) {
+    for (const Door& door : kDoors) {
+        showDoor(board[door.door.x][door.door.y], door, true);
+    }
+}
+
+}  // namespace
+
+void moveByDie(Player& player, Board& board, int& movesLeft, Console& console) {
+    player.canRoll = false;
+    writeMovesLeft(player, movesLeft);
+    const int room = board[player.getX()][player.getY()].roomNumber();
+    // A room number without doors (none on a sound board) is walked like the
+    // corridor rather than read past the door table.
+    if (room != 0 && doorsOf(room).count > 0) {
+        leaveRoom(player, board, room, movesLeft, console);
+    } else if (isDeadEnd(board, player.getX(), player.getY())) {
+        // Boxed in before the first step: without this the direction prompt
+        // would refuse every answer for ever.
+        endAtDeadEnd(movesLeft);
+        openAllDoors(board);
+        return;
+    } else {
+        stepInCorridor(player, board, movesLeft);
+    }
+    for (;;) {
+        redraw(board, console);
+        if (isDeadEnd(board, player.getX(), player.getY())) {
+            endAtDeadEnd(movesLeft);
+        }
+        --movesLeft;
+        if (movesLeft <= 0) {
+            break;
+        }
+        writeMovesLeft(player, movesLeft);
+        stepInCorridor(player, board, movesLeft);
+    }
+    openAllDoors(board);
+}

@@ -1,0 +1,112 @@
+#include "cards/suggestion.h"
+
+#include <iostream>
+
+#include "board/board.h"
+#include "board/placement.h"
+#include "cards/card.h"
+#include "cards/itemquestion.h"
+#include "cards/pickers.h"
+#include "cards/random.h"
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "flow/player.h"
+
+namespace {
+
+constexpr int kHeadingColour = 10;
+constexpr char kHeading[] = "\n        SUGGESTION:\n\n";
+
+const ItemQuestion kSuspectQuestion = {
+    kHeadingColour,
+    kHeading,
+    "        Suspects:\n",
+    showSuspectMenu,
+    "\n        Enter suspect code:  ",
+    "       INVALID SUSPECT!  Press [return] to restart.\n",
+    kSuspectCount,
+};
+
+const ItemQuestion kWeaponQuestion = {
+    kHeadingColour,
+    kHeading,
+    "        Weapons:\n",
+    showWeaponMenu,
+    "\n        Enter weapon code:  ",
+    "        INVALID WEAPON!  Press [return] to restart.\n",
+    kWeaponCount,
+};
+
+// 1/3 and 2/3 rounded to single precision; the draw is compared as a float.
+constexpr float kOneThird = 0.33333334f;
+constexpr float kTwoThirds = 0.6666667f;
+
+// The kind of the first suggested card that neither the solution nor the
+// suggester holds, trying from a random kind on in the cycle suspect, weapon,
+// room; 0 when no card disproves.
+int disprovingKind(const int items[], const Player& solution, const Player& current) {
+    const float r = randomFraction();
+    const int first = r <= kOneThird ? Suspect : (r <= kTwoThirds ? Weapon : Room);
+    for (int tried = 0; tried < 3; ++tried) {
+        const int kind = (first - 1 + tried) % 3 + 1;
+        const int item = items[kind];
+        if (!solution.holdsCard(kind, item) && !current.holdsCard(kind, item)) {
+            return kind;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+void makeSuggestion(Player& current, Player solution, Board& board, Console& console,
+                    Player slots[]) {
+    // Indexed by kind: items[Suspect], items[Weapon], items[Room].
+    int items[4] = {0, 0, 0, 0};
+    for (;;) {
+        current.canSuggest = false;
+        current.canRoll = false;
+        current.canUsePassage = false;
+
+        const int room = board[current.getX()][current.getY()].roomNumber();
+        if (room < 1 || room > kRoomCount) {
+            // Only a token in a room can suggest; anywhere else there is no
+            // room to name and nowhere to bring the suspect.
+            return;
+        }
+
+        items[Suspect] = askItem(kSuspectQuestion, board, console);
+        items[Weapon] = askItem(kWeaponQuestion, board, console);
+        items[Room] = room;
+
+        writeHeading(kHeadingColour, kHeading, console);
+        std::cout << "\n        ";
+        current.printName();
+        std::cout << " suggests that:\n"
+                  << "        " << announcedName(Suspect, items[Suspect]) << " used the "
+                  << announcedName(Weapon, items[Weapon]) << " in the "
+                  << announcedName(Room, items[Room]) << ".\n"
+                  << "        Is this correct? (y/n)  ";
+        const char answer = readKey();
+        if (answer == 'Y' || answer == 'y') {
+            break;
+        }
+        // Anything else starts over under the question, keeping nothing.
+    }
+
+    placeSuggested(items[Room], items[Suspect], items[Weapon], slots, board);
+    clearScreen(console);
+    drawBoard(board, console);
+
+    const int kind = disprovingKind(items, solution, current);
+    if (kind == 0) {
+        std::cout << "\n        Congrats, ";
+        current.printName();
+        std::cout << "!  Your suggestion cannot be disproven!\n";
+    } else {
+        std::cout << "\n        Sorry, ";
+        current.printName();
+        std::cout << ", but I can disprove your suggestion by code number "
+                  << current.codeNumberOf(kind, items[kind], 0) << std::endl;
+    }
+}

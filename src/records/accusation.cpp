@@ -1,0 +1,78 @@
+#include "records/accusation.h"
+
+#include <iostream>
+
+#include "board/board.h"
+#include "cards/card.h"
+#include "cards/itemquestion.h"
+#include "cards/pickers.h"
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "flow/player.h"
+
+namespace {
+
+constexpr int kHeadingColour = 4;
+constexpr char kHeading[] = "\n        ACCUSATION:\n\n";
+
+const ItemQuestion kQuestions[3] = {
+    {kHeadingColour, kHeading, "        Suspects:\n", showSuspectMenu,
+     "\n        Enter suspect code:  ", "        INVALID SUSPECT!  Press [return] to restart.\n",
+     kSuspectCount},
+    {kHeadingColour, kHeading, "        Weapons:\n", showWeaponMenu,
+     "\n        Enter weapon code:  ", "        INVALID WEAPON!  Press [return] to restart.\n",
+     kWeaponCount},
+    {kHeadingColour, kHeading, "        Rooms:\n", showRoomMenu, "\n        Enter room code:  ",
+     "        INVALID ROOM!  Press [return] to restart.\n", kRoomCount},
+};
+
+}  // namespace
+
+void makeAccusation(Player solutionHolder, Player& current, bool& gameOver, Board& board,
+                    Console& console) {
+    // Putting the player out of play resets the square; the token stays here.
+    const int x = current.getX();
+    const int y = current.getY();
+
+    // Indexed by kind: items[Suspect], items[Weapon], items[Room].
+    int items[4] = {0, 0, 0, 0};
+    for (;;) {
+        for (int kind = Suspect; kind <= Room; ++kind) {
+            items[kind] = askItem(kQuestions[kind - 1], board, console);
+        }
+
+        writeHeading(kHeadingColour, kHeading, console);
+        std::cout << "\n        ";
+        current.printName();
+        std::cout << " accuses:\n        " << announcedName(Suspect, items[Suspect])
+                  << " of using the " << announcedName(Weapon, items[Weapon]) << " in the "
+                  << announcedName(Room, items[Room]) << ".\n"
+                  << "        Is this correct? Remember, if your accusation is wrong\n"
+                  << "        you will no longer be allowed to play.  (y/n)  ";
+        const char answer = readKey();
+        if (answer == 'Y' || answer == 'y') {
+            break;
+        }
+        // Anything else starts over under the question; nothing has changed.
+    }
+
+    bool correct = true;
+    for (int kind = Suspect; kind <= Room && correct; ++kind) {
+        correct = solutionHolder.holdsCard(kind, items[kind]);
+    }
+
+    if (correct) {
+        gameOver = true;
+        std::cout << "\n        ";
+        current.printName();
+        std::cout << " has correctly guessed the solution!\n";
+        return;
+    }
+
+    std::cout << "\n        Sorry ";
+    current.printName();
+    std::cout << ", but your accusation was incorrect.\n"
+              << "        You may no longer play.\n";
+    current.setCharacter(current.getName(), current.getSuspect(), false);
+    current.setPosition(x, y);
+}

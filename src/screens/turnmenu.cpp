@@ -1,0 +1,54 @@
+#include "screens/turnmenu.h"
+
+#include <iostream>
+
+#include "console/keyboard.h"
+#include "flow/player.h"
+
+char turnMenu(Player player) {
+    std::cout << "        Please choose one of the following:\n";
+    if (player.canRoll) {
+        std::cout << "             [R]oll the die\n";
+    }
+    if (player.canUsePassage) {
+        std::cout << "             Secret [P]assage\n";
+    }
+    if (player.canSuggest) {
+        std::cout << "             Make a [S]uggestion\n";
+    }
+    std::cout << "             Make an [A]ccusation\n";
+    std::cout << "             [E]nd Turn\n";
+    for (;;) {
+        std::cout << "        Selection:  ";
+        switch (readKey()) {
+            case 'A':
+            case 'a':
+                return 'A';
+            case 'E':
+            case 'e':
+                return 'E';
+            case 'R':
+            case 'r':
+                if (player.canRoll) {
+                    return 'R';
+                }
+                break;
+            case 'P':
+            case 'p':
+                if (player.canUsePassage) {
+                    return 'P';
+                }
+                break;
+            case 'S':
+            case 's':
+                if (player.canSuggest) {
+                    return 'S';
+                }
+                break;
+            default:
+                break;
+        }
+        // Only the prompt is asked again; the options stay on the screen.
+        std::cout << "        Invalid Choice.\n";
+    }
+}

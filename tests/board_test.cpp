@@ -1,0 +1,318 @@
+// The shipped mansion (data/boardinfo.dat) against the fixed places the game
+// relies on: doors, exit squares, suspect and weapon squares, starting
+// squares, and that every room can be reached from every starting square.
+
+#include "board/board.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <queue>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/geometry.h"
+#include "board/looks.h"
+#include "cards/card.h"
+#include "flow/player.h"
+#include "support/datadir.h"
+
+namespace {
+
+std::string at(int x, int y) {
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+std::string at(Square square) {
+    return at(square.x, square.y);
+}
+
+struct Look {
+    int leftChar, rightChar, leftColour, rightColour;
+    bool open;
+    bool operator==(const Look& other) const {
+        return leftChar == other.leftChar && rightChar == other.rightChar &&
+               leftColour == other.leftColour && rightColour == other.rightColour &&
+               open == other.open;
+    }
+    bool operator!=(const Look& other) const { return !(*this == other); }
+};
+
+Look lookOf(const BoardSpace& space) {
+    return {space.getLeftChar(), space.getRightChar(), space.getLeftColour(),
+            space.getRightColour(), space.isOpen()};
+}
+
+std::string describe(const Look& look) {
+    return std::to_string(look.leftChar) + "/" + std::to_string(look.rightChar) + " in " +
+           std::to_string(look.leftColour) + "/" + std::to_string(look.rightColour) +
+           (look.open ? " open" : " closed");
+}
+
+template <typename Show, typename... Args>
+Look looksLike(Show show, Args... args) {
+    BoardSpace space;
+    show(space, args...);
+    return lookOf(space);
+}
+
+const Look kCorridor = looksLike(showEmptyCorridor);
+const Look kRoomFloor = looksLike(showEmptyRoom);
+
+// One step from a square in the direction an arrow points.
+Square stepAlong(Square from, unsigned char arrow) {
+    switch (arrow) {
+        case kArrowUp:
+            return {from.x, from.y - 1};
+        case kArrowDown:
+            return {from.x, from.y + 1};
+        case kArrowLeft:
+            return {from.x - 1, from.y};
+        case kArrowRight:
+            return {from.x + 1, from.y};
+        default:
+            return {0, 0};
+    }
+}
+
+const Square kNeighbourSteps[4] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+
+class ShippedBoard : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        DataDir dir;
+        loadBoard(board);
+    }
+
+    static const BoardSpace& space(Square square) { return board[square.x][square.y]; }
+
+    static bool isDoor(int x, int y) {
+        for (const Door& door : kDoors) {
+            if (door.door == Square{x, y}) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static bool isCorridor(int x, int y) {
+        return isOpenAt(board, x, y) && board[x][y].roomNumber() == 0;
+    }
+
+    static bool isExit(int x, int y) {
+        for (const Door& door : kDoors) {
+            if (door.exit == Square{x, y}) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Squares a room's name may use: neither a door nor any token's or
+    // weapon's square.
+    static bool isFixedRoomSquare(int x, int y) {
+        if (isDoor(x, y)) {
+            return true;
+        }
+        for (int room = 1; room <= kRoomCount; ++room) {
+            for (int item = 1; item <= 6; ++item) {
+                if (suspectSquare(room, item) == Square{x, y} ||
+                    weaponSquare(room, item) == Square{x, y}) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Corridor squares a token can reach from `start` by steps onto open
+    // corridor squares.
+    static std::set<std::pair<int, int>> reachableFrom(Square start) {
+        std::set<std::pair<int, int>> seen{{start.x, start.y}};
+        std::queue<Square> next;
+        next.push(start);
+        while (!next.empty()) {
+            const Square here = next.front();
+            next.pop();
+            for (const Square step : kNeighbourSteps) {
+                const Square there{here.x + step.x, here.y + step.y};
+                if (isCorridor(there.x, there.y) && seen.insert({there.x, there.y}).second) {
+                    next.push(there);
+                }
+            }
+        }
+        return seen;
+    }
+
+    static Board board;
+};
+
+Board ShippedBoard::board;
+
+TEST_F(ShippedBoard, DoorsBelongToTheirRoomsOpenShowTheirArrowsAndFaceTheirExitSquares) {
+    for (const Door& door : kDoors) {
+        const BoardSpace& square = space(door.door);
+        EXPECT_EQ(square.roomNumber(), door.room) << "door " << at(door.door);
+        BoardSpace expected;
+        showDoor(expected, door, true);
+        EXPECT_EQ(describe(lookOf(square)), describe(lookOf(expected))) << "door " << at(door.door);
+        EXPECT_TRUE(stepAlong(door.exit, door.arrow) == door.door)
+            << "door " << at(door.door) << " is not one step from its exit square " << at(door.exit)
+            << " along its arrow";
+        const Square inside = stepAlong(door.door, door.arrow);
+        EXPECT_EQ(space(inside).roomNumber(), door.room)
+            << "door " << at(door.door) << " points at " << at(inside) << ", not into its room";
+    }
+}
+
+TEST_F(ShippedBoard, ExitAndStartingSquaresAreOpenCorridor) {
+    std::vector<std::pair<Square, std::string>> squares;
+    for (const Door& door : kDoors) {
+        squares.push_back({door.exit, "exit square"});
+    }
+    for (int suspect = 1; suspect <= kSuspectCount; ++suspect) {
+        squares.push_back({{kCharacters[suspect].x, kCharacters[suspect].y}, "starting square"});
+    }
+    for (const auto& [square, what] : squares) {
+        EXPECT_EQ(space(square).roomNumber(), 0) << what << " " << at(square);
+        EXPECT_EQ(describe(lookOf(space(square))), describe(kCorridor))
+            << what << " " << at(square);
+    }
+}
+
+TEST_F(ShippedBoard, SuspectAndWeaponSquaresAreClosedEmptyFloorOfTheirRoom) {
+    for (int room = 1; room <= kRoomCount; ++room) {
+        for (int item = 1; item <= 6; ++item) {
+            for (const auto& [square, what] : {std::pair{suspectSquare(room, item), "suspect"},
+                                               std::pair{weaponSquare(room, item), "weapon"}}) {
+                EXPECT_EQ(space(square).roomNumber(), room)
+                    << what << " " << item << "'s square " << at(square);
+                // Plain floor: no name letter under a token or a weapon.
+                EXPECT_EQ(describe(lookOf(space(square))), describe(kRoomFloor))
+                    << what << " " << item << "'s square " << at(square) << " in room " << room;
+            }
+        }
+    }
+}
+
+// Only corridor and doors can be stepped on; everything else is a room square
+// (closed) or wall (closed, room 0, one look that is neither corridor nor
+// floor).
+TEST_F(ShippedBoard, EverySquareIsCorridorDoorRoomOrWall) {
+    bool wallSeen = false;
+    Look wall{};
+    for (int y = 1; y < kBoardRows; ++y) {
+        for (int x = 1; x < kBoardColumns; ++x) {
+            const BoardSpace& square = board[x][y];
+            const Look look = lookOf(square);
+            const int room = square.roomNumber();
+            ASSERT_TRUE(room >= 0 && room <= kRoomCount) << at(x, y) << " has room " << room;
+            if (isDoor(x, y)) {
+                continue;
+            }
+            if (room != 0) {
+                EXPECT_FALSE(square.isOpen()) << "room square " << at(x, y) << " is open";
+            } else if (square.isOpen()) {
+                EXPECT_EQ(describe(look), describe(kCorridor)) << "corridor square " << at(x, y);
+            } else {
+                if (!wallSeen) {
+                    wall = look;
+                    wallSeen = true;
+                }
+                EXPECT_EQ(describe(look), describe(wall)) << "wall square " << at(x, y);
+            }
+        }
+    }
+    ASSERT_TRUE(wallSeen);
+    EXPECT_NE(describe(wall), describe(kRoomFloor));
+    EXPECT_NE(wall.leftChar, kCorridor.leftChar) << "walls look like corridor";
+}
+
+// Every room square that is not floor carries a name letter; read row by row
+// they spell the room's name, on the room's background, away from the doors.
+TEST_F(ShippedBoard, EachRoomShowsItsNameOnSquaresNoTokenOrWeaponUses) {
+    const int background = kRoomFloor.leftColour & 0xF0;
+    for (int room = 1; room <= kRoomCount; ++room) {
+        std::string name;
+        for (int y = 1; y < kBoardRows; ++y) {
+            std::string line;
+            for (int x = 1; x < kBoardColumns; ++x) {
+                const BoardSpace& square = board[x][y];
+                if (square.roomNumber() != room || isDoor(x, y) || lookOf(square) == kRoomFloor) {
+                    continue;
+                }
+                EXPECT_FALSE(isFixedRoomSquare(x, y)) << "name letters on " << at(x, y);
+                EXPECT_FALSE(square.isOpen()) << "name square " << at(x, y);
+                for (const Square step : kNeighbourSteps) {
+                    EXPECT_FALSE(isDoor(x + step.x, y + step.y))
+                        << "name square " << at(x, y) << " touches a door";
+                }
+                const std::pair<int, int> halves[2] = {
+                    {square.getLeftChar(), square.getLeftColour()},
+                    {square.getRightChar(), square.getRightColour()}};
+                for (const auto& [character, colour] : halves) {
+                    if (character == kRoomFloor.leftChar && colour == kRoomFloor.leftColour) {
+                        line += ' ';  // floor beside a letter
+                        continue;
+                    }
+                    EXPECT_TRUE(character == ' ' || std::isupper(character))
+                        << "name square " << at(x, y) << " holds character " << character;
+                    EXPECT_EQ(colour & 0xF0, background) << "name square " << at(x, y);
+                    EXPECT_GE(colour & 0x0F, 8) << "name square " << at(x, y) << " is not bright";
+                    line += static_cast<char>(character);
+                }
+            }
+            const size_t first = line.find_first_not_of(' ');
+            if (first != std::string::npos) {
+                const std::string words =
+                    line.substr(first, line.find_last_not_of(' ') + 1 - first);
+                name += (name.empty() ? "" : " ") + words;
+            }
+        }
+        std::string expected = listingName(Room, room);
+        for (char& c : expected) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        EXPECT_EQ(name, expected) << "room " << room;
+    }
+}
+
+TEST_F(ShippedBoard, EveryRoomCanBeReachedFromEveryStartingSquare) {
+    for (int suspect = 1; suspect <= kSuspectCount; ++suspect) {
+        const Square start{kCharacters[suspect].x, kCharacters[suspect].y};
+        const auto reached = reachableFrom(start);
+        for (const Door& door : kDoors) {
+            EXPECT_TRUE(reached.count({door.exit.x, door.exit.y}))
+                << "exit square " << at(door.exit) << " of room " << door.room
+                << " cannot be reached from starting square " << at(start);
+        }
+        // No corridor pocket that tokens cannot get to.
+        for (int y = 1; y < kBoardRows; ++y) {
+            for (int x = 1; x < kBoardColumns; ++x) {
+                if (isCorridor(x, y)) {
+                    EXPECT_TRUE(reached.count({x, y})) << "corridor square " << at(x, y)
+                                                       << " cannot be reached from " << at(start);
+                }
+            }
+        }
+    }
+}
+
+// A corridor square with a single way on is a dead end a token can be shut
+// into; only exit squares may have one, since their door is the other way.
+TEST_F(ShippedBoard, NoCorridorSquareIsADeadEnd) {
+    for (int y = 1; y < kBoardRows; ++y) {
+        for (int x = 1; x < kBoardColumns; ++x) {
+            if (!isCorridor(x, y)) {
+                continue;
+            }
+            int waysOn = 0;
+            for (const Square step : kNeighbourSteps) {
+                waysOn += isCorridor(x + step.x, y + step.y) ? 1 : 0;
+            }
+            EXPECT_GE(waysOn, isExit(x, y) ? 1 : 2) << "corridor square " << at(x, y);
+        }
+    }
+}
+
+}  // namespace

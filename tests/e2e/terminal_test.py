@@ -1,0 +1,216 @@
+"""The game in a real terminal: tmux runs the README's play command with a
+fixed clock, and these tests play it with keys and read the screen back."""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from tmuxterm import Pane, cells, ansi_of_windows  # noqa: E402
+
+TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+PLAY = os.path.join(TOP, "scripts", "play")
+CLOCK = "2027-03-07 12:00:00"
+
+# Starting squares and token colours of suspects 1 to 6.
+TOKENS = {1: (19, 25, 14), 2: (21, 2, 13), 3: (2, 11, 10), 4: (8, 2, 9), 5: (26, 18, 12),
+          6: (2, 16, 15)}
+SUSPECTS = ["Col. Bramley", "Prof. Vane", "Mr. Tully", "Mrs. Kendall", "Miss Fairfax",
+            "Ms. Ashby"]
+WEAPONS = ["Sabre", "Paperweight", "Crossbow", "Cord", "Fire Iron", "Hammer"]
+ROOMS = ["Drawing Room", "Portrait Room", "Nursery", "Attic", "Game Room", "Loft", "Gallery",
+         "Music Salon", "Parlor"]
+
+
+def setUpModule():
+    # Build once, outside the fixed clock; the game meets the end of its input
+    # at the title and ends at once.
+    env = dict(os.environ, XDG_DATA_HOME=tempfile.mkdtemp(prefix="murk-warm-"))
+    subprocess.run([PLAY], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, env=env,
+                   check=True, timeout=900)
+
+
+class Game:
+    def __init__(self, pane):
+        self.pane = pane
+        self.data = pane.env["XDG_DATA_HOME"]
+
+    def start(self):
+        self.pane.line("clear; echo BEFORE; cd /; faketime '%s' %s; echo STATUS=$?"
+                       % (CLOCK, PLAY))
+        self.pane.wait_for(r"Press \[return\] when ready", timeout=120)
+
+    def finished(self, status):
+        self.pane.wait_for(r"^STATUS=%d$" % status)
+
+    def assert_restored(self, test):
+        p = self.pane
+        test.assertEqual(p.flag("alternate_on"), "0")
+        test.assertEqual(p.flag("cursor_flag"), "1")
+        screen = p.screen()
+        test.assertIn("BEFORE", screen)
+        p.line("printf 'Z%sZ\\n' AFTER")
+        p.wait_for(r"^ZAFTERZ$")
+        line = [l for l in p.screen(escapes=True).splitlines() if "ZAFTERZ" in l and "printf" not in l][0]
+        for glyph, fg, bg in cells(line):
+            test.assertEqual((fg, bg), (None, None), "colours left behind: %r" % line)
+
+
+def terminal(test):
+    data = tempfile.mkdtemp(prefix="murk-data-")
+    pane = Pane(env={"XDG_DATA_HOME": data})
+    test.addCleanup(pane.close)
+    return Game(pane)
+
+
+class WholeGame(unittest.TestCase):
+    def test_scripted_game_from_title_to_goodbye(self):
+        game = terminal(self)
+        p = game.pane
+        game.start()
+        self.assertEqual(p.flag("alternate_on"), "1")
+        p.keys("Enter")
+        p.wait_for(r"Do you need instructions")
+        p.line("n")
+        players = [("Ann", 5), ("Bob", 1), ("Cy", 6)]
+        for name, suspect in players:
+            p.wait_for(r"Please enter player's name")
+            p.line(name)
+            p.wait_for(r"Please enter desired character:")
+            p.line(str(suspect))
+        p.wait_for(r"Please enter player's name")
+        p.line("x")
+
+        held = set()
+        first = True
+        for name, suspect in sorted(players, key=lambda pl: pl[1]):
+            p.wait_for(r"Will all players but %s look away" % name)
+            # Nothing of the previous player's private screens survives.
+            history = p.history()
+            self.assertNotIn("You were dealt", history)
+            self.assertNotIn("in disproving suggestions", history)
+            self.assertNotIn("--  ", history)
+            p.keys("Enter") if first else p.keys("Enter", "Enter")
+            first = False
+            screen = p.wait_for(r"When you are ready to copy your code")
+            hand = [l.strip() for l in screen.split("You were dealt the following cards:")[1]
+                    .split("When you are ready")[0].splitlines() if l.strip()]
+            self.assertEqual(len(hand), 6, screen)
+            held.update(hand)
+            p.keys("Enter")
+            sheet = p.wait_for(r"When you are finished, please press")
+            numbers = re.findall(r"--  (\d+)", sheet)
+            self.assertEqual(sorted(int(n) for n in numbers), list(range(1, 22)), sheet)
+            p.keys("Enter")
+        history = p.history()
+        self.assertNotIn("You were dealt", history)
+
+        solution = [[n for n in names if n not in held] for names in (SUSPECTS, WEAPONS, ROOMS)]
+        self.assertEqual([len(s) for s in solution], [1, 1, 1], held)
+
+        # Miss Fairfax plays first; the board shows every token in its colour.
+        p.wait_for(r"Ann:\s*$|Selection:")
+        lines = p.screen(escapes=True).splitlines()
+        for suspect, (x, y, colour) in TOKENS.items():
+            row = cells(lines[y - 1])
+            glyph, fg, bg = row[7 + 2 * (x - 1) + 1]
+            self.assertEqual(glyph, "☻", "suspect %d at (%d, %d)" % (suspect, x, y))
+            self.assertEqual((fg, bg), (ansi_of_windows(colour), ansi_of_windows(7)),
+                             "suspect %d" % suspect)
+            self.assertEqual(row[7 + 2 * (x - 1)][0], "▌")
+
+        p.line("A")
+        p.wait_for(r"Enter suspect code:")
+        p.line(str(SUSPECTS.index(solution[0][0]) + 1))
+        p.wait_for(r"Enter weapon code:")
+        p.line(str(WEAPONS.index(solution[1][0]) + 1))
+        p.wait_for(r"Enter room code:")
+        p.line(str(ROOMS.index(solution[2][0]) + 1))
+        p.wait_for(r"\(y/n\)")
+        p.line("y")
+        p.wait_for(r"Ann has correctly guessed the solution!")
+        p.keys("Enter")
+        screen = p.wait_for(r"Ann defeated 2 players March 07, 2027\.")
+        self.assertIn("List of Winners in Years Past & Present:", screen)
+        self.assertIn("THE WINNER IS", screen)
+        p.keys("Enter")
+        p.wait_for(r"Thanks for Playing!")
+        p.keys("Enter")
+        game.finished(0)
+        game.assert_restored(self)
+        with open(os.path.join(game.data, "murk", "winners.dat")) as f:
+            self.assertEqual(f.read(), "Ann defeated 2 players March 07, 2027.\n")
+
+
+class WaysOut(unittest.TestCase):
+    def test_quit_at_first_name(self):
+        game = terminal(self)
+        game.start()
+        game.pane.keys("Enter")
+        game.pane.wait_for(r"Do you need instructions")
+        game.pane.line("n")
+        game.pane.wait_for(r"Please enter player's name")
+        game.pane.line("x")
+        game.pane.wait_for(r"Have a nice day")
+        game.pane.keys("Enter")
+        game.finished(0)
+        game.assert_restored(self)
+
+    def test_end_of_input(self):
+        game = terminal(self)
+        game.start()
+        game.pane.keys("Enter")
+        game.pane.wait_for(r"Do you need instructions")
+        game.pane.keys("C-d")
+        game.finished(0)
+        game.assert_restored(self)
+
+    def test_ctrl_c(self):
+        game = terminal(self)
+        game.start()
+        game.pane.keys("Enter")
+        game.pane.wait_for(r"Do you need instructions")
+        game.pane.keys("C-c")
+        game.finished(130)
+        game.assert_restored(self)
+
+    def test_sigterm_and_sighup(self):
+        for sig, status in (("TERM", 143), ("HUP", 129)):
+            with self.subTest(sig=sig):
+                game = terminal(self)
+                game.start()
+                pid = game_pid(game.data)
+                subprocess.run(["kill", "-" + sig, str(pid)], check=True)
+                game.finished(status)
+                game.assert_restored(self)
+
+    def test_missing_board_file(self):
+        game = terminal(self)
+        os.makedirs(os.path.join(game.data, "murk"))
+        # A folder in place of the board file: it cannot be read as one.
+        os.makedirs(os.path.join(game.data, "murk", "boardinfo.dat"))
+        game.start()
+        game.pane.keys("Enter")
+        screen = game.pane.wait_for(r"^STATUS=1$")
+        self.assertIn("!info_in.fail()", screen)
+        game.assert_restored(self)
+
+
+def game_pid(data):
+    """The game process whose working folder is this test's data folder."""
+    folder = os.path.realpath(os.path.join(data, "murk"))
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                if (os.path.realpath("/proc/%s/cwd" % entry) == folder
+                        and os.path.basename(os.readlink("/proc/%s/exe" % entry)) == "murk"):
+                    return int(entry)
+            except OSError:
+                pass
+    raise AssertionError("no game process found")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,95 @@
+// What the screen costs in bytes: a repeated attribute costs nothing, and a
+// drawn board comes within 5% of the shortest encoding of its glyphs and
+// colour changes.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+
+#include "board/board.h"
+#include "board/looks.h"
+#include "console/colour.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/screenbuffer.h"
+#include "flow/player.h"
+#include "support/datadir.h"
+#include "support/transcript.h"
+
+namespace {
+
+TEST(OutputCost, RepeatedAttributeWritesNothing) {
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    Console console(screen);
+    setTextAttribute(console, 10);
+    const size_t once = screen.pending().size();
+    for (int i = 0; i < 5; ++i) {
+        setTextAttribute(console, 10);
+    }
+    EXPECT_EQ(screen.pending().size(), once);
+    setTextAttribute(console, 10 + 0x100);  // bits above the colours change nothing shown
+    EXPECT_EQ(screen.pending().size(), once);
+}
+
+// The shortest terminal encoding of a transcript: each game byte's glyph, and
+// for each change of colours, the shortest sequence that makes it.
+size_t shortestEncoding(const std::string& transcript, int startAttribute) {
+    size_t bytes = 0;
+    int wanted = startAttribute;
+    int shown = startAttribute;
+    for (size_t i = 0; i < transcript.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(transcript[i]);
+        if (c == 0x1b && transcript[i + 1] == 0x1b) {
+            ++i;  // a doubled escape is one game byte
+        } else if (c == 0x1b) {
+            const size_t close = transcript.find(']', i);
+            wanted = std::stoi(transcript.substr(i + 3, close - i - 3)) & 0xFF;
+            i = close;
+            continue;
+        }
+        if (wanted != shown) {
+            const bool fg = (wanted & 15) != (shown & 15);
+            const bool bg = (wanted & 0xF0) != (shown & 0xF0);
+            const std::string f = std::to_string(foregroundSgr(wanted & 15));
+            const std::string b = std::to_string(backgroundSgr(wanted >> 4));
+            bytes += 3 + (fg ? f.size() : 0) + (bg ? b.size() : 0) + (fg && bg ? 1 : 0);
+            shown = wanted;
+        }
+        bytes += c == '\n' ? 1 : cp437Utf8(c).size();
+    }
+    return bytes;
+}
+
+TEST(OutputCost, BoardFrameIsWithinFivePercentOfTheShortestEncoding) {
+    DataDir dir;
+    Board board;
+    loadBoard(board);
+    for (int s = 1; s <= 6; ++s) {
+        const Character& c = kCharacters[s];
+        showCorridorToken(board[c.x][c.y], c.colour);
+    }
+    std::string transcript;
+    {
+        Transcript t;
+        setTextAttribute(t.console(), 7);
+        t.take();
+        drawBoard(board, t.console());
+        transcript = t.take();
+    }
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    Console console(screen);
+    console.assumeShown(7);
+    std::streambuf* old = std::cout.rdbuf(&screen);
+    drawBoard(board, console);
+    std::cout.rdbuf(old);
+    const size_t ours = screen.pending().size();
+    const size_t shortest = shortestEncoding(transcript, 7);
+    std::cout << "board frame: " << ours << " bytes, shortest " << shortest << " bytes"
+              << std::endl;
+    EXPECT_LE(ours * 100, shortest * 105);
+    EXPECT_GE(ours, shortest);
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "board/board.h"
+
+class Player;
+
+// Small boards built by hand for the board tests, so that each test opens only
+// the squares it needs. Every door, suspect and weapon square carries its
+// room; doors are open and show their arrows; everything else is a closed,
+// blank corridor space (room 0) until a test opens it.
+Board handBoard();
+
+// Gives (x, y) the empty corridor look, which opens it.
+void openSquare(Board& board, int x, int y);
+
+// Puts the player's token on a corridor square, as the game places it.
+void putInCorridor(Board& board, Player& player, int x, int y);
+
+// Puts the player's token on its own square in a room, as if it had entered
+// by die.
+void putInRoom(Board& board, Player& player, int room);
+
+// A space's characters, attributes and open flag, readable in a failed check.
+std::string lookOf(const BoardSpace& space);
+
+// The look that a look function of looks.h writes, in the form of lookOf.
+template <typename Show, typename... Args>
+std::string look(Show show, Args... args) {
+    BoardSpace space;
+    show(space, args...);
+    return lookOf(space);
+}
+
+// Whether the two boards hold the same spaces everywhere (rooms included).
+bool sameBoard(const Board& a, const Board& b);
+
+// What drawBoard writes for the board, with the transcript's markers.
+std::string drawn(const Board& board);

@@ -1,0 +1,228 @@
+// The list of winners: reading, showing and rewriting winners.dat.
+#include "records/winners.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <locale>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "console/stop.h"
+#include "flow/player.h"
+#include "support/datadir.h"
+#include "support/transcript.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kIndent(15, ' ');
+
+std::tm dateOf(int year, int month, int day) {
+    std::tm when{};
+    when.tm_year = year - 1900;
+    when.tm_mon = month - 1;
+    when.tm_mday = day;
+    when.tm_hour = 21;
+    when.tm_min = 30;
+    return when;
+}
+
+const std::tm kMarch7 = dateOf(2004, 3, 7);
+
+Player named(const std::string& name) {
+    Player player;
+    player.setCharacter(name, 1, true);
+    return player;
+}
+
+// Runs recordWinner on a file holding `before`; returns the screen and leaves
+// the rewritten file in the directory.
+std::string record(const DataDir& dir, const std::string& before, const std::string& name,
+                   int defeated, const std::tm& when = kMarch7) {
+    dir.write("winners.dat", before);
+    Transcript t;
+    recordWinner(named(name), defeated, when);
+    return t.text();
+}
+
+// Everything written on std::cerr while the object lives.
+class ErrorCapture {
+  public:
+    ErrorCapture() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
+    ~ErrorCapture() { std::cerr.rdbuf(old_); }
+    std::string text() const { return text_.str(); }
+
+  private:
+    std::ostringstream text_;
+    std::streambuf* old_;
+};
+
+TEST(Winners, ShowsPastWinnersThenTheNewOneAndAppendsIt) {
+    struct Case {
+        const char* what;
+        std::string before;
+        int defeated;
+        std::string screen;
+        std::string after;
+    };
+    const std::string sam = "Sam defeated 2 players March 07, 2004.\n";
+    const Case cases[] = {
+        {"an empty file is an empty list", "", 2, kIndent + sam, sam},
+        {"one defeated player: singular on screen only", "", 1,
+         kIndent + "Sam defeated 1 player March 07, 2004.\n",
+         "Sam defeated 1 players March 07, 2004.\n"},
+        {"a lone player defeated nobody", "", 0,
+         kIndent + "Sam defeated 0 players March 07, 2004.\n",
+         "Sam defeated 0 players March 07, 2004.\n"},
+        {"records are kept as they stand, oldest first",
+         "Ann defeated 3 players May 01, 2003.\nBob won a game\n", 2,
+         kIndent + "Ann defeated 3 players May 01, 2003.\n" + kIndent + "Bob won a game\n" +
+             kIndent + sam,
+         "Ann defeated 3 players May 01, 2003.\nBob won a game\n" + sam},
+        {"leading blanks and empty lines go, trailing blanks stay",
+         "\n\n   Ann won  \n\t\n  \n\tBob won\n\n", 2,
+         kIndent + "Ann won  \n" + kIndent + "Bob won\n" + kIndent + sam,
+         "Ann won  \nBob won\n" + sam},
+        {"a last line without a line end is a record", "Ann won\nBob won", 2,
+         kIndent + "Ann won\n" + kIndent + "Bob won\n" + kIndent + sam, "Ann won\nBob won\n" + sam},
+        {"carriage returns count as line ends", "Ann won\r\n\r\nBob won\r\n", 2,
+         kIndent + "Ann won\n" + kIndent + "Bob won\n" + kIndent + sam, "Ann won\nBob won\n" + sam},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataDir dir;
+        EXPECT_EQ(record(dir, c.before, "Sam", c.defeated), c.screen);
+        EXPECT_EQ(dir.read("winners.dat"), c.after);
+        EXPECT_FALSE(fs::exists(dir.file("winners.dat.tmp")));
+    }
+}
+
+TEST(Winners, NextGameListsTheStoredWording) {
+    DataDir dir;
+    record(dir, "", "Ann", 1);
+    Transcript t;
+    recordWinner(named("Bob"), 1, dateOf(2004, 3, 8));
+    EXPECT_EQ(t.text(), kIndent + "Ann defeated 1 players March 07, 2004.\n" + kIndent +
+                            "Bob defeated 1 player March 08, 2004.\n");
+    EXPECT_EQ(dir.read("winners.dat"),
+              "Ann defeated 1 players March 07, 2004.\nBob defeated 1 players March 08, 2004.\n");
+}
+
+TEST(Winners, DateIsEnglishWithATwoDigitDay) {
+    const struct {
+        std::tm when;
+        const char* date;
+    } cases[] = {
+        {dateOf(2004, 3, 7), "March 07, 2004."},
+        {dateOf(1999, 12, 31), "December 31, 1999."},
+        {dateOf(2024, 1, 1), "January 01, 2024."},
+        {dateOf(2031, 9, 9), "September 09, 2031."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        DataDir dir;
+        EXPECT_EQ(record(dir, "", "Sam", 3, c.when),
+                  kIndent + "Sam defeated 3 players " + c.date + "\n");
+    }
+}
+
+TEST(Winners, KeepsMoreThanAHundredRecordsInOrder) {
+    std::string before;
+    std::string screen;
+    for (int i = 1; i <= 150; ++i) {
+        before += "Winner" + std::to_string(i) + " defeated 1 players March 07, 2004.\n";
+        screen += kIndent + "Winner" + std::to_string(i) + " defeated 1 players March 07, 2004.\n";
+    }
+    DataDir dir;
+    EXPECT_EQ(record(dir, before, "Sam", 2),
+              screen + kIndent + "Sam defeated 2 players March 07, 2004.\n");
+    EXPECT_EQ(dir.read("winners.dat"), before + "Sam defeated 2 players March 07, 2004.\n");
+}
+
+TEST(Winners, MonthIsEnglishUnderAnotherLocale) {
+    const char* const candidates[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8",
+                                      "es_ES.UTF-8", "es_ES.utf8", "de_DE",       "fr_FR"};
+    std::locale other;
+    std::string found;
+    for (const char* name : candidates) {
+        try {
+            other = std::locale(name);
+            found = name;
+            break;
+        } catch (const std::runtime_error&) {
+        }
+    }
+    if (found.empty()) {
+        GTEST_SKIP() << "no German, French or Spanish locale is installed to test under";
+    }
+    const std::locale old = std::locale::global(other);
+    DataDir dir;
+    const std::string screen = record(dir, "", "Sam", 2);
+    std::locale::global(old);
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(screen, kIndent + "Sam defeated 2 players March 07, 2004.\n") << "under " << found;
+    EXPECT_EQ(dir.read("winners.dat"), "Sam defeated 2 players March 07, 2004.\n");
+}
+
+TEST(Winners, FailedRewriteKeepsTheOldFileAndSaysSo) {
+    const std::string before = "Ann defeated 3 players May 01, 2003.\n";
+    const std::string screen = kIndent + "Ann defeated 3 players May 01, 2003.\n" + kIndent +
+                               "Sam defeated 2 players March 07, 2004.\n";
+    {
+        SCOPED_TRACE("a directory where the new file would go");
+        DataDir dir;
+        fs::create_directory(dir.file("winners.dat.tmp"));
+        ErrorCapture errors;
+        EXPECT_EQ(record(dir, before, "Sam", 2), screen);
+        EXPECT_EQ(dir.read("winners.dat"), before);
+        EXPECT_TRUE(fs::is_directory(dir.file("winners.dat.tmp")));  // not ours to remove
+        EXPECT_NE(errors.text().find("winners.dat"), std::string::npos);
+        EXPECT_EQ(errors.text().find('\n'), errors.text().size() - 1) << "one line";
+    }
+    {
+        SCOPED_TRACE("a full disk under the new file");
+        DataDir dir;
+        fs::create_symlink("/dev/full", dir.file("winners.dat.tmp"));
+        ErrorCapture errors;
+        EXPECT_EQ(record(dir, before, "Sam", 2), screen);
+        EXPECT_EQ(dir.read("winners.dat"), before);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(dir.file("winners.dat.tmp"))));
+        EXPECT_NE(errors.text().find("winners.dat"), std::string::npos);
+    }
+}
+
+// The screen of a test that is about to stop, shown ahead of the diagnostic so
+// that a death test can see what was written.
+std::string stopScreenText;
+ScreenBuffer* stopScreen = nullptr;
+void showScreenAtStop() {
+    stopScreen->flushPending();
+    std::cerr << "written[" << stopScreenText << "]";
+}
+
+TEST(WinnersDeathTest, MissingFileStopsAndCreatesNothing) {
+    // The child shares this directory, so what it leaves behind can be seen.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    DataDir dir;
+    dir.remove("winners.dat");
+    EXPECT_EXIT(
+        {
+            stopScreen = new ScreenBuffer(ScreenMode::Transcript, &stopScreenText);
+            std::cout.rdbuf(stopScreen);
+            setStopHandler(showScreenAtStop);
+            recordWinner(named("Sam"), 2, kMarch7);
+        },
+        testing::ExitedWithCode(EXIT_FAILURE), "^written\\[\\].*!receive\\.fail\\(\\)");
+    EXPECT_FALSE(fs::exists(dir.file("winners.dat")));
+    EXPECT_FALSE(fs::exists(dir.file("winners.dat.tmp")));
+}
+
+}  // namespace
