@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/screenbuffer.h"
 #include "console/stop.h"
 #include "flow/player.h"
 
@@ -72,6 +73,14 @@ bool rewriteRecords(const std::vector<std::string>& records, const std::string& 
     return true;
 }
 
+// The screen waits in its buffer until the next keyboard read; it goes out
+// first so that a warning lands below the list instead of under the next clear.
+void showScreenSoFar() {
+    if (auto* screen = dynamic_cast<ScreenBuffer*>(std::cout.rdbuf())) {
+        screen->flushPending();
+    }
+}
+
 }  // namespace
 
 void recordWinner(Player winner, int defeated) {
@@ -100,6 +109,7 @@ void recordWinner(Player winner, int defeated, const std::tm& when) {
     const std::string newRecord =
         name + " defeated " + std::to_string(defeated) + " players " + date;
     if (!rewriteRecords(records, newRecord)) {
+        showScreenSoFar();
         std::cerr << "murk: could not rewrite winners.dat; the list of past winners is unchanged"
                   << std::endl;
     }

@@ -13,6 +13,10 @@ from tmuxterm import Pane, cells, ansi_of_windows  # noqa: E402
 TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 PLAY = os.path.join(TOP, "scripts", "play")
 CLOCK = "2027-03-07 12:00:00"
+# The fixed clock is preloaded straight into the game, rather than through the
+# faketime wrapper, so that a signal reaches the game and nothing between it
+# and the shell.
+FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 
 # Starting squares and token colours of suspects 1 to 6.
 TOKENS = {1: (19, 25, 14), 2: (21, 2, 13), 3: (2, 11, 10), 4: (8, 2, 9), 5: (26, 18, 12),
@@ -38,8 +42,8 @@ class Game:
         self.data = pane.env["XDG_DATA_HOME"]
 
     def start(self):
-        self.pane.line("clear; echo BEFORE; cd /; faketime '%s' %s; echo STATUS=$?"
-                       % (CLOCK, PLAY))
+        self.pane.line("clear; echo BEFORE; cd /; LD_PRELOAD=%s FAKETIME='%s' %s; echo STATUS=$?"
+                       % (FAKETIME_LIB, CLOCK, PLAY))
         self.pane.wait_for(r"Press \[return\] when ready", timeout=120)
 
     def finished(self, status):

@@ -30,7 +30,7 @@ class Pane:
                                            "XDG_DATA_HOME")],
                    "bash", "--norc", "--noprofile")
         self._tmux("set-option", "-t", "t", "history-limit", "5000")
-        self.wait_for(r"\$ $")
+        self.wait_for(r"^\$\s*$")
 
     def _tmux(self, *args, check=True):
         return subprocess.run(["tmux", "-L", self.socket, *args], check=check,
