@@ -2,6 +2,7 @@
 fixed clock, and these tests play it with keys and read the screen back."""
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -200,6 +201,54 @@ class WaysOut(unittest.TestCase):
         screen = game.pane.wait_for(r"^STATUS=1$")
         self.assertIn("!info_in.fail()", screen)
         game.assert_restored(self)
+
+
+class Syscalls(unittest.TestCase):
+    """A whole game with one answer a line, each typed when the game waits:
+    one write(2) to the terminal per read(2) of the keyboard, and no other
+    process ever started."""
+
+    def test_one_write_per_read_and_no_child(self):
+        work = tempfile.mkdtemp(prefix="murk-strace-")
+        for f in os.listdir(os.path.join(TOP, "data")):
+            shutil.copy(os.path.join(TOP, "data", f), work)
+        log = os.path.join(work, "trace")
+        pane = Pane()
+        self.addCleanup(pane.close)
+        pane.line("clear; cd %s && strace -f -o %s -e trace=read,write,writev,execve,clone,"
+                  "clone3,fork,vfork %s; echo STATUS=$?"
+                  % (work, log, os.path.join(TOP, "build-play", "murk")))
+        answers = [(r"Press \[return\] when ready", ""), (r"default yes\):", "n"),
+                   (r"no spaces\):", "Ann"), (r"desired character:", "5"),
+                   (r"no spaces\):", "x"), (r"Ann may press \[RETURN\]", ""),
+                   (r"copy your code, press \[RETURN\]", ""),
+                   (r"When you are finished, please press \[RETURN\]", ""),
+                   (r"Selection:", "A"), (r"Enter suspect code:", "1"),
+                   (r"Enter weapon code:", "1"), (r"Enter room code:", "1"), (r"\(y/n\)", "y")]
+        for pattern, answer in answers:
+            pane.wait_for(pattern)
+            pane.line(answer)
+        screen = pane.wait_for(r"correctly guessed|accusation was incorrect")
+        pane.line("")
+        if "correctly guessed" in screen:
+            pane.wait_for(r"List of Winners")
+            pane.line("")
+        pane.wait_for(r"Thanks for [Pp]laying!")
+        pane.line("")
+        pane.wait_for(r"^STATUS=0$")
+        with open(log) as f:
+            trace = f.read().splitlines()
+        reads = [l for l in trace if re.search(r"\bread\(0,", l)]
+        writes = [l for l in trace if re.search(r"\b(write|writev)\(1,", l)]
+        spawns = [l for l in trace if re.search(r"\b(clone3?|v?fork)\(", l)]
+        execs = [l for l in trace if re.search(r"\bexecve\(", l)]
+        print("\nsyscalls: %d keyboard reads, %d terminal writes, %d processes started"
+              % (len(reads), len(writes), len(spawns)))
+        self.assertEqual(spawns, [])
+        self.assertEqual(len(execs), 1, execs)  # strace starting the game itself
+        # One write before each wait for the keyboard, and the last one that
+        # gives the terminal back.
+        self.assertEqual(len(writes), len(reads) + 1, "\n".join(writes[:5]))
 
 
 def game_pid(data):
