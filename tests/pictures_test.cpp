@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,9 +56,10 @@ Drawing parse(const std::string& text, bool winner) {
     Drawing d;
     std::istringstream in(text);
     std::vector<long> numbers;
-    const std::regex integer("-?[0-9]+");
     for (std::string word; in >> word;) {
-        if (!std::regex_match(word, integer)) {
+        const size_t digits = word[0] == '-' ? 1 : 0;
+        if (word.size() == digits ||
+            word.find_first_not_of("0123456789", digits) != std::string::npos) {
             d.faults.push_back("not a number: " + word);
             return d;
         }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -50,15 +49,14 @@ struct Piece {
 
 std::vector<Piece> runs(const std::string& page) {
     std::vector<Piece> result;
-    const std::regex marker("\x1b\\[A(\\d+)\\]");
-    auto it = std::sregex_iterator(page.begin(), page.end(), marker);
-    for (; it != std::sregex_iterator(); ++it) {
-        const auto& m = *it;
-        const size_t end = static_cast<size_t>(m.position(0) + m.length(0));
-        auto next = std::next(it);
-        const size_t stop =
-            next == std::sregex_iterator() ? page.size() : static_cast<size_t>(next->position(0));
-        result.push_back({std::stoi(m[1]), page.substr(end, stop - end)});
+    const std::string intro = "\x1b[A";
+    for (size_t at = page.find(intro); at != std::string::npos;) {
+        const size_t close = page.find(']', at);
+        const int attribute = std::stoi(page.substr(at + intro.size(), close - at - intro.size()));
+        const size_t next = page.find(intro, close);
+        const size_t stop = next == std::string::npos ? page.size() : next;
+        result.push_back({attribute, page.substr(close + 1, stop - close - 1)});
+        at = next;
     }
     return result;
 }
@@ -215,7 +213,10 @@ TEST_F(Rules, GivenLinesStandAsWritten) {
 
     // Page 2 names the turn order as the game plays it.
     std::string setup = all[1];
-    setup = std::regex_replace(setup, std::regex("\n        "), " ");
+    for (size_t at = setup.find("\n        "); at != std::string::npos;
+         at = setup.find("\n        ", at)) {
+        setup.replace(at, 9, " ");
+    }
     const std::vector<std::string> order = {"Miss Fairfax", "Col. Bramley", "Ms. Ashby",
                                             "Mr. Tully",    "Mrs. Kendall", "Prof. Vane"};
     size_t at = 0;
