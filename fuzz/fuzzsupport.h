@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-// What the fuzz targets share: a scratch working directory entered once, a
+// What the fuzz targets share: a scratch working directory entered once (so
+// corpus and artifact paths given to the fuzzer must be absolute), a
 // file written there from the input, and a stop that unwinds instead of
 // ending the process, so that a diagnostic stop counts as a handled input.
 struct Stopped {};
