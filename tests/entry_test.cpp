@@ -103,3 +103,35 @@ TEST_F(Entry, EndOfInputEndsTheGameAtAnyPrompt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Entry, SixthRegistrationStartsTheGameWithoutAnotherNamePrompt) {
+    Transcript t("\nn\nA 1\nB 2\nC 3\nD 4\nE 5\nF 6\n");
+    runGame(t.console(), 1);
+    const std::string out = t.text();
+    size_t prompts = 0;
+    for (size_t at = out.find(kNamePrompt); at != std::string::npos;
+         at = out.find(kNamePrompt, at + 1)) {
+        ++prompts;
+    }
+    EXPECT_EQ(prompts, 6u);
+    // Straight from the sixth character choice to the first private screen.
+    EXPECT_NE(out.find(kCharacterPrompt + CLS + picture() +
+                       "\n        Will all players but A look away from the screen.\n"),
+              std::string::npos);
+}
+
+TEST_F(Entry, AnyAnswerButNShowsTheRules) {
+    for (const char* answer : {"y", "Y", "q", "0"}) {
+        Transcript t(std::string("\n") + answer + "\n");
+        runGame(t.console(), 1);
+        const std::string out = t.text();
+        const std::string question = "(y/n, default yes):  ";
+        EXPECT_NE(out.find(question + CLS + picture() + A(1) + "\n\n        THE STORY\n"),
+                  std::string::npos)
+            << answer;
+    }
+}
+
+}  // namespace
