@@ -126,7 +126,9 @@ TEST(Console, TerminalColoursAreExplicitAndChangeOnlyWhatDiffers) {
     setTextAttribute(console, 0x1A);
     clearScreen(console);
     screen.flushPending();
-    EXPECT_EQ(sink, "\x1b[?2026h\x1b[37;40m\x1b[92m\x1b[44m\x1b[H\x1b[2J\x1b[3J\x1b[?2026l");
+    // A clear restates the colours in force, so each screen stands on its own.
+    EXPECT_EQ(sink,
+              "\x1b[?2026h\x1b[37;40m\x1b[92m\x1b[44m\x1b[92;44m\x1b[H\x1b[2J\x1b[3J\x1b[?2026l");
 }
 
 }  // namespace

@@ -35,7 +35,15 @@ void clearScreen(Console& console) {
     ScreenBuffer& screen = console.screen();
     if (screen.mode() == ScreenMode::Transcript) {
         screen.writeRaw(kClearMarker);
-    } else {
-        screen.writeRaw(kClearSequence);
+        return;
     }
+    // Each screen starts with the colours in force, so that it can be shown
+    // again on its own after the game was suspended.
+    screen.markScreenStart();
+    if (console.shown_ >= 0) {
+        char sequence[kMaxSgrLength];
+        screen.writeRaw(std::string_view(
+            sequence, static_cast<size_t>(writeAttributeChangeSgr(-1, console.shown_, sequence))));
+    }
+    screen.writeRaw(kClearSequence);
 }

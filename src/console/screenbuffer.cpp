@@ -3,7 +3,9 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <charconv>
 
 #include "console/cp437.h"
@@ -122,10 +124,33 @@ void writeAll(int fd, std::string_view first, std::string_view second, std::stri
 
 }  // namespace
 
+void ScreenBuffer::markScreenStart() {
+    drain();
+    screenStart_ = pending_.size();
+    screenStarted_ = true;
+}
+
+void ScreenBuffer::keepShownScreen() {
+    size_t from = 0;
+    size_t length = shownLength_;
+    if (screenStarted_) {
+        from = screenStart_;
+        length = 0;
+        screenStarted_ = false;
+    }
+    const size_t room = kShownCapacity - length;
+    const size_t add = std::min(room, pending_.size() - from);
+    std::memcpy(shown_ + length, pending_.data() + from, add);
+    shownLength_ = length + add;
+}
+
 void ScreenBuffer::flushPending() {
     drain();
     if (pending_.empty()) {
         return;
+    }
+    if (mode_ == ScreenMode::Terminal) {
+        keepShownScreen();
     }
     const bool batch = mode_ == ScreenMode::Terminal;
     const std::string_view begin = batch ? kBeginBatch : std::string_view();

@@ -42,6 +42,16 @@ public:
     // What has been written but not yet flushed.
     const std::string& pending();
 
+    // Notes that a new screen begins here (terminal mode): the bytes from
+    // here on, once flushed, are what the terminal shows, kept so that the
+    // screen can be shown again after the game was suspended.
+    void markScreenStart();
+
+    // The bytes of the screen on show. Read by a signal handler: a fixed
+    // array, never reallocated.
+    const char* shownScreen() const { return shown_; }
+    size_t shownScreenLength() const { return shownLength_; }
+
 protected:
     int_type overflow(int_type ch) override;
     int sync() override;
@@ -51,8 +61,15 @@ private:
     // output, translated for the mode.
     void drain();
 
+    void keepShownScreen();
+
     static constexpr int kStagingSize = 4096;
+    static constexpr size_t kShownCapacity = 1 << 16;
     char staging_[kStagingSize];
+    char shown_[kShownCapacity];
+    volatile size_t shownLength_ = 0;
+    size_t screenStart_ = 0;
+    bool screenStarted_ = false;
     ScreenMode mode_;
     int fd_ = -1;
     std::string* sink_ = nullptr;

@@ -10,7 +10,8 @@
 // screen and keyboard buffers behind std::cout and std::cin, switches to the
 // alternate screen in the normal colours, and gives the terminal back as it
 // found it on every way out: the end of the run, a stop, Ctrl-C (status 130),
-// SIGTERM and SIGHUP. Only one session exists at a time.
+// SIGTERM and SIGHUP; also while the game is suspended with Ctrl-Z. Only one
+// session exists at a time.
 class TerminalSession {
 public:
     TerminalSession();
@@ -31,3 +32,5 @@ private:
 
 // What the terminal is given back: default colours, cursor shown, main screen.
 extern const char* const kRestoreSequence;
+// What the terminal is switched to: the alternate screen in the normal colours.
+extern const char* const kEnterSequence;

@@ -181,6 +181,32 @@ class WaysOut(unittest.TestCase):
         game.finished(130)
         game.assert_restored(self)
 
+    def test_ctrl_z_gives_the_screen_back_until_fg(self):
+        game = terminal(self)
+        p = game.pane
+        # Started on its own, so that the shell's job control takes the stop.
+        p.line("clear; echo BEFORE; cd /")
+        p.line("LD_PRELOAD=%s FAKETIME='%s' %s" % (FAKETIME_LIB, CLOCK, PLAY))
+        p.wait_for(r"Press \[return\] when ready", timeout=120)
+        p.keys("Enter")
+        p.wait_for(r"Do you need instructions")
+        p.keys("C-z")
+        p.wait_for(r"Stopped")
+        self.assertEqual(p.flag("alternate_on"), "0")
+        self.assertIn("BEFORE", p.screen())
+        p.line("fg")
+        p.wait_for(r"Do you need instructions")
+        self.assertEqual(p.flag("alternate_on"), "1")
+        p.line("n")
+        p.wait_for(r"Please enter player's name")
+        p.line("x")
+        p.wait_for(r"Have a nice day")
+        p.keys("Enter")
+        p.wait_for(r"^\$\s*$")
+        p.line("echo STATUS=$?")
+        game.finished(0)
+        game.assert_restored(self)
+
     def test_sigterm_and_sighup(self):
         for sig, status in (("TERM", 143), ("HUP", 129)):
             with self.subTest(sig=sig):
