@@ -160,14 +160,34 @@ TEST(Winners, MonthIsEnglishUnderAnotherLocale) {
         } catch (const std::runtime_error&) {
         }
     }
+    // With none installed, build the German one from the system's locale
+    // sources into a scratch folder.
+    std::string built;
+    if (found.empty() && std::system("command -v localedef >/dev/null 2>&1") == 0) {
+        built = (fs::temp_directory_path() / ("murk-locale-" + std::to_string(getpid()))).string();
+        fs::create_directories(built);
+        const std::string make = "localedef -i de_DE -f UTF-8 " + built + "/de_DE.UTF-8 >/dev/null 2>&1";
+        if (std::system(make.c_str()) >= 0 && fs::exists(built + "/de_DE.UTF-8")) {
+            setenv("LOCPATH", built.c_str(), 1);
+            try {
+                other = std::locale("de_DE.UTF-8");
+                found = "de_DE.UTF-8 (built)";
+            } catch (const std::runtime_error&) {
+            }
+        }
+    }
     if (found.empty()) {
-        GTEST_SKIP() << "no German, French or Spanish locale is installed to test under";
+        GTEST_SKIP() << "no German, French or Spanish locale is installed or can be built";
     }
     const std::locale old = std::locale::global(other);
     DataDir dir;
     const std::string screen = record(dir, "", "Sam", 2);
     std::locale::global(old);
     std::setlocale(LC_ALL, "C");
+    if (!built.empty()) {
+        unsetenv("LOCPATH");
+        fs::remove_all(built);
+    }
     EXPECT_EQ(screen, kIndent + "Sam defeated 2 players March 07, 2004.\n") << "under " << found;
     EXPECT_EQ(dir.read("winners.dat"), "Sam defeated 2 players March 07, 2004.\n");
 }
