@@ -22,13 +22,13 @@ namespace {
 // Writes a full colour sequence before every character and hands each
 // character to the sink on its own, as a write per character would.
 class NaiveScreen : public std::streambuf {
-public:
+  public:
     explicit NaiveScreen(const Console& colours) : colours_(colours) {}
     long long bytes = 0;
     long long writes = 0;
     std::string sink;
 
-protected:
+  protected:
     int_type overflow(int_type ch) override {
         const unsigned char c = static_cast<unsigned char>(ch);
         std::string piece = attributeSgr(colours_.attribute() & 0xFF);
@@ -42,7 +42,7 @@ protected:
         return ch;
     }
 
-private:
+  private:
     const Console& colours_;
 };
 
@@ -102,14 +102,87 @@ BENCHMARK(BM_BoardRedrawNaive);
 // A three-player game: registration, the private screens, a few turns of
 // rolling and walking, then every player accuses wrongly.
 const char* const kScript =
-    "\n" "n\n" "Ann\n" "5\n" "Bob\n" "1\n" "Cy\n" "6\n" "x\n"
-    "\n" "\n" "\n" "\n" "\n" "\n" "\n" "\n" "\n" "\n" "\n"
-    "R\n" "u\n" "u\n" "u\n" "u\n" "u\n" "u\n" "l\n" "l\n" "l\n" "l\n" "l\n" "l\n" "E\n"
-    "R\n" "u\n" "u\n" "u\n" "u\n" "u\n" "u\n" "l\n" "l\n" "l\n" "l\n" "l\n" "l\n" "E\n"
-    "R\n" "r\n" "r\n" "r\n" "r\n" "r\n" "r\n" "u\n" "u\n" "u\n" "u\n" "u\n" "u\n" "E\n"
-    "A\n" "1\n" "1\n" "1\n" "y\n" "\n"
-    "A\n" "2\n" "2\n" "2\n" "y\n" "\n"
-    "A\n" "3\n" "3\n" "3\n" "y\n" "\n" "\n";
+    "\n"
+    "n\n"
+    "Ann\n"
+    "5\n"
+    "Bob\n"
+    "1\n"
+    "Cy\n"
+    "6\n"
+    "x\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "R\n"
+    "u\n"
+    "u\n"
+    "u\n"
+    "u\n"
+    "u\n"
+    "u\n"
+    "l\n"
+    "l\n"
+    "l\n"
+    "l\n"
+    "l\n"
+    "l\n"
+    "E\n"
+    "R\n"
+    "u\n"
+    "u\n"
+    "u\n"
+    "u\n"
+    "u\n"
+    "u\n"
+    "l\n"
+    "l\n"
+    "l\n"
+    "l\n"
+    "l\n"
+    "l\n"
+    "E\n"
+    "R\n"
+    "r\n"
+    "r\n"
+    "r\n"
+    "r\n"
+    "r\n"
+    "r\n"
+    "u\n"
+    "u\n"
+    "u\n"
+    "u\n"
+    "u\n"
+    "u\n"
+    "E\n"
+    "A\n"
+    "1\n"
+    "1\n"
+    "1\n"
+    "y\n"
+    "\n"
+    "A\n"
+    "2\n"
+    "2\n"
+    "2\n"
+    "y\n"
+    "\n"
+    "A\n"
+    "3\n"
+    "3\n"
+    "3\n"
+    "y\n"
+    "\n"
+    "\n";
 
 void BM_WholeGame(benchmark::State& state) {
     long long bytes = 0;

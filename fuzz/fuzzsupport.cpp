@@ -27,4 +27,6 @@ void writeFile(const char* name, const uint8_t* data, size_t size) {
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
-void stopByThrowing() { throw Stopped{}; }
+void stopByThrowing() {
+    throw Stopped{};
+}

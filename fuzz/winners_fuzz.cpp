@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = after.str();
     // The new record is the last line.
     const std::string tail = " players ";
-    if (text.empty() || text.back() != '\n' || text.rfind("Sam defeated 2" + tail) == std::string::npos) {
+    if (text.empty() || text.back() != '\n' ||
+        text.rfind("Sam defeated 2" + tail) == std::string::npos) {
         std::abort();
     }
     return 0;

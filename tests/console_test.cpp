@@ -1,9 +1,10 @@
+#include "console/console.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "console/colour.h"
-#include "console/console.h"
 #include "console/cp437.h"
 #include "console/screenbuffer.h"
 
@@ -37,10 +38,9 @@ TEST(Cp437, GlyphsOfControlCodesAndHighHalf) {
         const char* utf8;
     };
     const Case cases[] = {
-        {0, " "},      {2, "☻"},    {9, "○"},     {13, "♪"},    {21, "§"},     {24, "↑"},
-        {25, "↓"},     {26, "→"},   {27, "←"},    {'A', "A"},   {127, "⌂"},    {130, "é"},
-        {141, "ì"},    {169, "⌐"},  {178, "▓"},   {179, "│"},   {221, "▌"},    {226, "Γ"},
-        {231, "τ"},    {255, "\u00a0"},
+        {0, " "},   {2, "☻"},   {9, "○"},   {13, "♪"},  {21, "§"},  {24, "↑"},       {25, "↓"},
+        {26, "→"},  {27, "←"},  {'A', "A"}, {127, "⌂"}, {130, "é"}, {141, "ì"},      {169, "⌐"},
+        {178, "▓"}, {179, "│"}, {221, "▌"}, {226, "Γ"}, {231, "τ"}, {255, "\u00a0"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cp437Utf8(c.byte), c.utf8) << int(c.byte);
@@ -76,15 +76,17 @@ std::string decode(const std::string& utf8) {
 
 TEST(Cp437, TypedUtf8BecomesCp437) {
     EXPECT_EQ(decode("Jos\xc3\xa9"), "Jos\x82");
-    EXPECT_EQ(decode("\xe2\x94\x82"), "\xb3");               // │
-    EXPECT_EQ(decode("\xe2\x82\xac"), "?");                  // € has no code page 437 form
-    EXPECT_EQ(decode("\xf0\x9f\x98\x80!"), "?!");            // nor has an emoji
-    EXPECT_EQ(decode("a\xff" "b"), "a?b");                   // a byte UTF-8 never uses
-    EXPECT_EQ(decode("\x80z"), "?z");                        // stray continuation
-    EXPECT_EQ(decode("\xc3z"), "?z");                        // sequence cut short
-    EXPECT_EQ(decode("\xc0\xaf"), "??");                     // overlong form
-    EXPECT_EQ(decode("\xed\xa0\x80"), "?");                  // surrogate
-    EXPECT_EQ(decode("x\xe2\x94"), "x?");                    // input ended mid-character
+    EXPECT_EQ(decode("\xe2\x94\x82"), "\xb3");     // │
+    EXPECT_EQ(decode("\xe2\x82\xac"), "?");        // € has no code page 437 form
+    EXPECT_EQ(decode("\xf0\x9f\x98\x80!"), "?!");  // nor has an emoji
+    EXPECT_EQ(decode("a\xff"
+                     "b"),
+              "a?b");                        // a byte UTF-8 never uses
+    EXPECT_EQ(decode("\x80z"), "?z");        // stray continuation
+    EXPECT_EQ(decode("\xc3z"), "?z");        // sequence cut short
+    EXPECT_EQ(decode("\xc0\xaf"), "??");     // overlong form
+    EXPECT_EQ(decode("\xed\xa0\x80"), "?");  // surrogate
+    EXPECT_EQ(decode("x\xe2\x94"), "x?");    // input ended mid-character
     EXPECT_EQ(decode(std::string("\x1b\x01\0", 3)), std::string("\x1b\x01\0", 3));
 }
 

@@ -29,7 +29,7 @@ const std::string kCharacterPrompt = "\n        Please enter desired character: 
 
 // Every picture is one cell, so the screens around it are easy to read.
 class Entry : public testing::Test {
-protected:
+  protected:
     Entry() {
         for (const char* name : {"graphic_murk.dat", "graphic_suspects.dat",
                                  "graphic_protection.dat", "graphic_instructions.dat"}) {
@@ -75,15 +75,15 @@ TEST_F(Entry, WrongCharacterAsksAgainAndTakenSuspectAsksForTheName) {
                                           "        Please enter desired character:  "),
               std::string::npos);
     // Suspect 3 is taken: the two lines, then a new screen with the name prompt.
-    const std::string taken =
-        kCharacterPrompt +
-        "\n          That character has already been selected."
-        "\n          Press [return] to resubmit data." +
-        CLS + picture() + kNamePrompt;
+    const std::string taken = kCharacterPrompt +
+                              "\n          That character has already been selected."
+                              "\n          Press [return] to resubmit data." +
+                              CLS + picture() + kNamePrompt;
     EXPECT_NE(out.find(taken), std::string::npos);
     // "25" picks suspect 2, and the 5 becomes the next player's name; its
     // character prompt then reads the "x".
-    EXPECT_NE(out.find(kCharacterPrompt + CLS + picture() + kNamePrompt + kMenu), std::string::npos);
+    EXPECT_NE(out.find(kCharacterPrompt + CLS + picture() + kNamePrompt + kMenu),
+              std::string::npos);
 }
 
 TEST_F(Entry, InstructionsAnswers) {

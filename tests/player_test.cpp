@@ -27,8 +27,8 @@ TEST(Player, CharacterTable) {
     struct Row {
         int suspect, turnOrder, x, y, colour;
     };
-    const Row rows[] = {{0, 0, 0, 0, 0},    {1, 2, 19, 25, 14}, {2, 6, 21, 2, 13}, {3, 4, 2, 11, 10},
-                        {4, 5, 8, 2, 9},    {5, 1, 26, 18, 12}, {6, 3, 2, 16, 15}};
+    const Row rows[] = {{0, 0, 0, 0, 0}, {1, 2, 19, 25, 14}, {2, 6, 21, 2, 13}, {3, 4, 2, 11, 10},
+                        {4, 5, 8, 2, 9}, {5, 1, 26, 18, 12}, {6, 3, 2, 16, 15}};
     for (const Row& r : rows) {
         Player p;
         p.setCharacter("Computer", r.suspect, false);

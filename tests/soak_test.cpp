@@ -34,10 +34,10 @@ int gamesToPlay() {
 // valid and broken.
 std::string randomChunk(std::mt19937& rng) {
     static const char* const kAnswers[] = {
-        "\n", "n\n", "y\n", "Y\n", "x\n", "X\n", "Ann\n", "Bob\n", "R\n", "r\n", "U\n", "d\n",
-        "L\n", "r\n", "uuu\n", "ddrr\n", "llu\n", "P\n", "S\n", "A\n", "E\n", "e\n", "1\n",
-        "2\n", "3\n", "4\n", "5\n", "6\n", "7\n", "8\n", "9\n", "0\n", "12\n", "34\n", "10\n",
-        "25\n", "q\n", "  \n", "\t3\n",
+        "\n",  "n\n", "y\n",  "Y\n",  "x\n",   "X\n",    "Ann\n", "Bob\n", "R\n",   "r\n",
+        "U\n", "d\n", "L\n",  "r\n",  "uuu\n", "ddrr\n", "llu\n", "P\n",   "S\n",   "A\n",
+        "E\n", "e\n", "1\n",  "2\n",  "3\n",   "4\n",    "5\n",   "6\n",   "7\n",   "8\n",
+        "9\n", "0\n", "12\n", "34\n", "10\n",  "25\n",   "q\n",   "  \n",  "\t3\n",
     };
     std::uniform_int_distribution<int> pick(0, 99);
     const int kind = pick(rng);
@@ -109,7 +109,8 @@ void checkState(const Player slots[], const Board& board) {
             fail("two tokens on (" + std::to_string(p.getX()) + ", " + std::to_string(p.getY()) +
                  ")");
         }
-        if (!inPlayingArea(p.getX(), p.getY()) || !showsToken(board[p.getX()][p.getY()], p.getColour())) {
+        if (!inPlayingArea(p.getX(), p.getY()) ||
+            !showsToken(board[p.getX()][p.getY()], p.getColour())) {
             fail("token of suspect " + std::to_string(s) + " not shown on its square");
         }
     }
@@ -232,8 +233,9 @@ TEST_P(Soak, RandomKeystrokesNeverBreakTheGame) {
         figures.wins += added;
     }
     afterTurn = nullptr;
-    std::cout << "soak shard " << shard << ": " << games << " games, " << figures.turns << " turns checked, "
-              << figures.keys << " bytes typed, " << figures.wins << " games won" << std::endl;
+    std::cout << "soak shard " << shard << ": " << games << " games, " << figures.turns
+              << " turns checked, " << figures.keys << " bytes typed, " << figures.wins
+              << " games won" << std::endl;
     for (const std::string& failure : figures.failures) {
         ADD_FAILURE() << failure;
     }

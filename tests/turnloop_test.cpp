@@ -75,7 +75,7 @@ TEST(NextPlayer, AdvancesTheCounterPastTheSlotAndWraps) {
 namespace {
 
 class Turns {
-public:
+  public:
     explicit Turns(std::initializer_list<int> playing) : board(handBoard()) {
         for (int j = 0; j <= 6; ++j) {
             slots[j].setCharacter("Computer", j, false);
@@ -142,16 +142,16 @@ TEST(Turn, OptionsAtTheStartOfATurn) {
     };
     const Case cases[] = {
         {"corridor", [](Turns&) {}, kRoll + kAlways},
-        {"Game Room, every exit blocked",
-         [](Turns& t) { putInRoom(t.board, t.slots[5], 5); }, kAlways},
+        {"Game Room, every exit blocked", [](Turns& t) { putInRoom(t.board, t.slots[5], 5); },
+         kAlways},
         {"Game Room, one exit open",
          [](Turns& t) {
              putInRoom(t.board, t.slots[5], 5);
              openSquare(t.board, 10, 16);
          },
          kRoll + kAlways},
-        {"Drawing Room, exit blocked",
-         [](Turns& t) { putInRoom(t.board, t.slots[5], 1); }, kPassage + kAlways},
+        {"Drawing Room, exit blocked", [](Turns& t) { putInRoom(t.board, t.slots[5], 1); },
+         kPassage + kAlways},
         {"Parlor, exit open",
          [](Turns& t) {
              putInRoom(t.board, t.slots[5], 9);
@@ -164,8 +164,7 @@ TEST(Turn, OptionsAtTheStartOfATurn) {
              t.slots[5].movedBySuggestion = true;
          },
          kSuggest + kAlways},
-        {"stayed in the Loft",
-         [](Turns& t) { putInRoom(t.board, t.slots[5], 6); }, kAlways},
+        {"stayed in the Loft", [](Turns& t) { putInRoom(t.board, t.slots[5], 6); }, kAlways},
         {"a square of room 12",
          [](Turns& t) {
              t.board[26][18].set(26, 18, 2, 178, 76, 69, false, 12);

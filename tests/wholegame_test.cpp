@@ -17,14 +17,15 @@
 namespace {
 
 bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // Plays three players (Ann on Miss Fairfax, Bob on Col. Bramley, Cy on Ms.
 // Ashby). With `win`, the first player accuses the solution; otherwise each
 // player in turn accuses a card of their own hand, so nobody wins.
 class ThreePlayers {
-public:
+  public:
     explicit ThreePlayers(bool win) : win_(win) {}
 
     std::string answer(const std::string& shown) {
@@ -42,7 +43,8 @@ public:
             return std::to_string(kSuspects[registered_++]) + "\n";
         }
         if (endsWith(shown, "press [RETURN]") || endsWith(shown, "press [RETURN]\n") ||
-            endsWith(shown, "may press [RETURN]\n") || endsWith(shown, "look away from the screen.\n")) {
+            endsWith(shown, "may press [RETURN]\n") ||
+            endsWith(shown, "look away from the screen.\n")) {
             noteHand(shown);
             return "\n";
         }
@@ -78,7 +80,7 @@ public:
     static constexpr const char* kNames[3] = {"Ann", "Bob", "Cy"};
     static constexpr int kSuspects[3] = {5, 1, 6};
 
-private:
+  private:
     void noteHand(const std::string& shown) {
         const std::string head = "You were dealt the following cards:  \n";
         const size_t at = shown.find(head);
@@ -159,13 +161,15 @@ TEST(WholeGame, WonByACorrectAccusation) {
         EXPECT_NE(text.find("Ann has correctly guessed the solution!"), std::string::npos);
         // The winner's name in Miss Fairfax's bright red, then the roll.
         EXPECT_NE(text.find(A(12) + "    Ann" + A(7) + "!!!"), std::string::npos);
-        const size_t roll = text.find(A(14) + "\n\n          List of Winners in Years Past & Present:\n\n" + A(7));
+        const size_t roll =
+            text.find(A(14) + "\n\n          List of Winners in Years Past & Present:\n\n" + A(7));
         ASSERT_NE(roll, std::string::npos);
         EXPECT_NE(text.find("               Old defeated 1 players May 01, 2001.\n"
                             "               Ann defeated 2 players ",
                             roll),
                   std::string::npos);
-        EXPECT_TRUE(endsWith(text, "\n\n\n\n\n                    Thanks for Playing!\n\n\n\n\n        " + A(0)));
+        EXPECT_TRUE(endsWith(
+            text, "\n\n\n\n\n                    Thanks for Playing!\n\n\n\n\n        " + A(0)));
         // Exactly one record more, the winner's, at the end.
         ASSERT_EQ(game.winnersAfter.compare(0, game.winnersBefore.size(), game.winnersBefore), 0);
         const std::string added = game.winnersAfter.substr(game.winnersBefore.size());

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <locale>
 #include <sstream>
@@ -166,7 +167,8 @@ TEST(Winners, MonthIsEnglishUnderAnotherLocale) {
     if (found.empty() && std::system("command -v localedef >/dev/null 2>&1") == 0) {
         built = (fs::temp_directory_path() / ("murk-locale-" + std::to_string(getpid()))).string();
         fs::create_directories(built);
-        const std::string make = "localedef -i de_DE -f UTF-8 " + built + "/de_DE.UTF-8 >/dev/null 2>&1";
+        const std::string make =
+            "localedef -i de_DE -f UTF-8 " + built + "/de_DE.UTF-8 >/dev/null 2>&1";
         if (std::system(make.c_str()) >= 0 && fs::exists(built + "/de_DE.UTF-8")) {
             setenv("LOCPATH", built.c_str(), 1);
             try {
@@ -243,6 +245,40 @@ TEST(WinnersDeathTest, MissingFileStopsAndCreatesNothing) {
         testing::ExitedWithCode(EXIT_FAILURE), "^written\\[\\].*!receive\\.fail\\(\\)");
     EXPECT_FALSE(fs::exists(dir.file("winners.dat")));
     EXPECT_FALSE(fs::exists(dir.file("winners.dat.tmp")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Winners, RewriteFollowsALinkAndKeepsThePermissions) {
+    DataDir dir;
+    const std::string shared = dir.file("shared-roll.dat");
+    {
+        std::ofstream roll(shared);
+        roll << "Ann defeated 3 players May 01, 2003.\n";
+    }
+    fs::permissions(shared, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::group_write | fs::perms::others_read);
+    fs::remove(dir.file("winners.dat"));
+    fs::create_symlink(shared, dir.file("winners.dat"));
+    {
+        Transcript t;
+        Player winner;
+        winner.setCharacter("Sam", 1, true);
+        std::tm when{};
+        when.tm_year = 104;
+        when.tm_mon = 2;
+        when.tm_mday = 7;
+        recordWinner(winner, 2, when);
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.file("winners.dat")));
+    EXPECT_EQ(dir.read("shared-roll.dat"),
+              "Ann defeated 3 players May 01, 2003.\nSam defeated 2 players March 07, 2004.\n");
+    EXPECT_EQ(fs::status(shared).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::group_write | fs::perms::others_read);
+    EXPECT_FALSE(fs::exists(shared + ".tmp"));
 }
 
 }  // namespace

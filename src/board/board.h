@@ -12,11 +12,11 @@ constexpr int kBoardRows = 27;     // y 0..26; row 0 is never used
 // The grid, indexed board[x][y]: x the column from the left, y the screen row
 // from the top. The playing area is x 1..27, y 1..26.
 class Board {
-public:
+  public:
     std::array<BoardSpace, kBoardRows>& operator[](int x) { return spaces[x]; }
     const std::array<BoardSpace, kBoardRows>& operator[](int x) const { return spaces[x]; }
 
-private:
+  private:
     std::array<std::array<BoardSpace, kBoardRows>, kBoardColumns> spaces;
 };
 

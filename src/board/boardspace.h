@@ -6,7 +6,7 @@ class Console;
 // whether a token may step onto it, and its room number (0 for a corridor or
 // a wall).
 class BoardSpace {
-public:
+  public:
     BoardSpace() = default;
 
     // Replaces all eight fields; only the board file reader uses it.
@@ -26,7 +26,7 @@ public:
     // Writes the two characters, each after setting its attribute.
     void draw(Console& console) const;
 
-private:
+  private:
     int x = 0;
     int y = 0;
     char leftChar = ' ';

@@ -1,24 +1,26 @@
 #include "board/geometry.h"
 
+// clang-format off
 const Door kDoors[kDoorCount] = {
-    {1, 1, {7, 6}, kArrowUp, {7, 7}},
-    {2, 1, {14, 3}, kArrowLeft, {15, 3}},
-    {2, 2, {11, 7}, kArrowUp, {11, 8}},
-    {3, 1, {16, 5}, kArrowRight, {15, 5}},
-    {3, 2, {18, 8}, kArrowUp, {18, 9}},
-    {4, 1, {23, 8}, kArrowRight, {22, 8}},
-    {5, 1, {7, 10}, kArrowDown, {7, 9}},
-    {5, 2, {9, 11}, kArrowLeft, {10, 11}},
-    {5, 3, {9, 16}, kArrowLeft, {10, 16}},
-    {5, 4, {7, 17}, kArrowUp, {7, 18}},
-    {6, 1, {22, 11}, kArrowDown, {22, 10}},
+    {1, 1, {7, 6},   kArrowUp,    {7, 7}},
+    {2, 1, {14, 3},  kArrowLeft,  {15, 3}},
+    {2, 2, {11, 7},  kArrowUp,    {11, 8}},
+    {3, 1, {16, 5},  kArrowRight, {15, 5}},
+    {3, 2, {18, 8},  kArrowUp,    {18, 9}},
+    {4, 1, {23, 8},  kArrowRight, {22, 8}},
+    {5, 1, {7, 10},  kArrowDown,  {7, 9}},
+    {5, 2, {9, 11},  kArrowLeft,  {10, 11}},
+    {5, 3, {9, 16},  kArrowLeft,  {10, 16}},
+    {5, 4, {7, 17},  kArrowUp,    {7, 18}},
+    {6, 1, {22, 11}, kArrowDown,  {22, 10}},
     {6, 2, {20, 13}, kArrowRight, {19, 13}},
     {6, 3, {20, 14}, kArrowRight, {19, 14}},
-    {7, 1, {8, 21}, kArrowLeft, {9, 21}},
-    {8, 1, {14, 18}, kArrowDown, {14, 17}},
-    {8, 2, {17, 19}, kArrowLeft, {18, 19}},
+    {7, 1, {8, 21},  kArrowLeft,  {9, 21}},
+    {8, 1, {14, 18}, kArrowDown,  {14, 17}},
+    {8, 2, {17, 19}, kArrowLeft,  {18, 19}},
     {9, 1, {21, 19}, kArrowRight, {20, 19}},
 };
+// clang-format on
 
 namespace {
 
@@ -75,11 +77,17 @@ bool isExitSquareOf(int room, int x, int y) {
     return false;
 }
 
-Square suspectSquare(int room, int suspect) { return kSuspectSquares[room - 1][suspect - 1]; }
+Square suspectSquare(int room, int suspect) {
+    return kSuspectSquares[room - 1][suspect - 1];
+}
 
-Square weaponSquare(int room, int weapon) { return kWeaponSquares[room - 1][weapon - 1]; }
+Square weaponSquare(int room, int weapon) {
+    return kWeaponSquares[room - 1][weapon - 1];
+}
 
-unsigned char weaponSymbol(int weapon) { return kWeaponSymbols[weapon - 1]; }
+unsigned char weaponSymbol(int weapon) {
+    return kWeaponSymbols[weapon - 1];
+}
 
 int passageTarget(int room) {
     switch (room) {

@@ -10,7 +10,9 @@ struct Square {
     int y;
 };
 
-inline bool operator==(Square a, Square b) { return a.x == b.x && a.y == b.y; }
+inline bool operator==(Square a, Square b) {
+    return a.x == b.x && a.y == b.y;
+}
 
 // Arrow characters, pointing into the room.
 constexpr unsigned char kArrowUp = 24;

@@ -18,9 +18,12 @@ constexpr Names kSuspects[kSuspectCount] = {
 };
 
 constexpr Names kWeapons[kWeaponCount] = {
-    {"Sabre", "Sabre", "Sabre"},         {"Paperweight", "Paperweight", "Paperweight"},
-    {"Crossbow", "Crossbow", "Crossbow"}, {"Cord", "Cord", "Cord"},
-    {"Fire Iron", "Fire Iron", "Fire Iron"}, {"Hammer", "Hammer", "Hammer"},
+    {"Sabre", "Sabre", "Sabre"},
+    {"Paperweight", "Paperweight", "Paperweight"},
+    {"Crossbow", "Crossbow", "Crossbow"},
+    {"Cord", "Cord", "Cord"},
+    {"Fire Iron", "Fire Iron", "Fire Iron"},
+    {"Hammer", "Hammer", "Hammer"},
 };
 
 constexpr Names kRooms[kRoomCount] = {

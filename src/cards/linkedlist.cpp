@@ -4,7 +4,9 @@
 
 #include "console/stop.h"
 
-ListNode* allocateListNodeFromHeap() { return new (std::nothrow) ListNode{0, nullptr}; }
+ListNode* allocateListNodeFromHeap() {
+    return new (std::nothrow) ListNode{0, nullptr};
+}
 
 ListNode* (*allocateListNode)() = allocateListNodeFromHeap;
 
@@ -22,7 +24,9 @@ ListNode* newNodeOrStop(int value, const char* check) {
 
 }  // namespace
 
-LinkedList::LinkedList(const LinkedList& source) { copyFrom(source); }
+LinkedList::LinkedList(const LinkedList& source) {
+    copyFrom(source);
+}
 
 LinkedList& LinkedList::operator=(const LinkedList& source) {
     if (this != &source) {
@@ -32,7 +36,9 @@ LinkedList& LinkedList::operator=(const LinkedList& source) {
     return *this;
 }
 
-LinkedList::~LinkedList() { removeAll(); }
+LinkedList::~LinkedList() {
+    removeAll();
+}
 
 void LinkedList::copyFrom(const LinkedList& source) {
     if (source.first == nullptr) {

@@ -8,7 +8,7 @@ struct ListNode {
 };
 
 class LinkedList {
-public:
+  public:
     LinkedList() = default;
     LinkedList(const LinkedList& source);
     LinkedList& operator=(const LinkedList& source);
@@ -24,7 +24,7 @@ public:
     const ListNode* head() const { return first; }
     const ListNode* tail() const { return last; }
 
-private:
+  private:
     void copyFrom(const LinkedList& source);
 
     int count = 0;

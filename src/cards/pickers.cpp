@@ -14,6 +14,12 @@ void showMenu(int kind) {
 
 }  // namespace
 
-void showSuspectMenu() { showMenu(Suspect); }
-void showWeaponMenu() { showMenu(Weapon); }
-void showRoomMenu() { showMenu(Room); }
+void showSuspectMenu() {
+    showMenu(Suspect);
+}
+void showWeaponMenu() {
+    showMenu(Weapon);
+}
+void showRoomMenu() {
+    showMenu(Room);
+}

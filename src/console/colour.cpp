@@ -48,7 +48,9 @@ int writeAttributeChangeSgr(int from, int to, char* out) {
     return static_cast<int>(end - out);
 }
 
-std::string attributeSgr(int attribute) { return attributeChangeSgr(-1, attribute); }
+std::string attributeSgr(int attribute) {
+    return attributeChangeSgr(-1, attribute);
+}
 
 std::string attributeChangeSgr(int from, int to) {
     char sequence[kMaxSgrLength];

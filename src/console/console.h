@@ -7,7 +7,7 @@
 // clears the screen. Text itself goes through std::cout, whose stream buffer
 // is the same ScreenBuffer, so colours and text keep their order.
 class Console {
-public:
+  public:
     explicit Console(ScreenBuffer& screen) : screen_(&screen) {}
 
     ScreenBuffer& screen() const { return *screen_; }
@@ -19,7 +19,7 @@ public:
     // next change writes only what differs (set by the terminal session).
     void assumeShown(int attribute);
 
-private:
+  private:
     friend void setTextAttribute(Console& console, int attribute);
     friend void clearScreen(Console& console);
 

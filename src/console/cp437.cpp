@@ -71,9 +71,13 @@ const GlyphBytes& glyphBytes() {
 
 }  // namespace
 
-char32_t cp437Glyph(unsigned char byte) { return kGlyphs[byte]; }
+char32_t cp437Glyph(unsigned char byte) {
+    return kGlyphs[byte];
+}
 
-const std::string& cp437Utf8(unsigned char byte) { return glyphBytes().utf8[byte]; }
+const std::string& cp437Utf8(unsigned char byte) {
+    return glyphBytes().utf8[byte];
+}
 
 int cp437FromCodePoint(char32_t cp) {
     if (cp < 0x80) {

@@ -18,12 +18,12 @@ int cp437FromCodePoint(char32_t cp);
 // character split over two reads is still decoded whole. A character that code
 // page 437 cannot show, and any malformed sequence, becomes "?".
 class Utf8ToCp437 {
-public:
+  public:
     void feed(unsigned char byte, std::string& out);
     // The input has ended: a character left unfinished becomes "?".
     void finish(std::string& out);
 
-private:
+  private:
     void start(char32_t bits, int needed, char32_t minimum);
     void emit(std::string& out);
 

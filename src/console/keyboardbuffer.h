@@ -11,16 +11,16 @@ class ScreenBuffer;
 // typed UTF-8 into code page 437 bytes, and flushes the screen when, and only
 // when, the next read would have to wait for the player.
 class KeyboardBuffer : public std::streambuf {
-public:
+  public:
     KeyboardBuffer(int fd, ScreenBuffer* screen);
 
     KeyboardBuffer(const KeyboardBuffer&) = delete;
     KeyboardBuffer& operator=(const KeyboardBuffer&) = delete;
 
-protected:
+  protected:
     int_type underflow() override;
 
-private:
+  private:
     bool inputWaiting() const;
 
     int fd_;

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <charconv>
+#include <cstring>
 
 #include "console/cp437.h"
 
@@ -37,7 +37,9 @@ ScreenBuffer::ScreenBuffer(ScreenMode mode, std::string* sink) : mode_(mode), si
     setp(staging_, staging_ + kStagingSize);
 }
 
-ScreenBuffer::~ScreenBuffer() { flushPending(); }
+ScreenBuffer::~ScreenBuffer() {
+    flushPending();
+}
 
 void ScreenBuffer::writeRaw(std::string_view bytes) {
     drain();

@@ -16,7 +16,7 @@ enum class ScreenMode { Terminal, Transcript };
 // Nothing leaves on a stream flush: output waits until the game is about to
 // wait for the keyboard (see KeyboardBuffer) or ends.
 class ScreenBuffer : public std::streambuf {
-public:
+  public:
     // Flushed output goes to a file descriptor with write(2).
     ScreenBuffer(ScreenMode mode, int fd);
     // Flushed output is appended to a string.
@@ -52,11 +52,11 @@ public:
     const char* shownScreen() const { return shown_; }
     size_t shownScreenLength() const { return shownLength_; }
 
-protected:
+  protected:
     int_type overflow(int_type ch) override;
     int sync() override;
 
-private:
+  private:
     // Moves the game bytes gathered in the staging area into the pending
     // output, translated for the mode.
     void drain();

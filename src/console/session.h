@@ -13,7 +13,7 @@
 // SIGTERM and SIGHUP; also while the game is suspended with Ctrl-Z. Only one
 // session exists at a time.
 class TerminalSession {
-public:
+  public:
     TerminalSession();
     ~TerminalSession();
 
@@ -22,7 +22,7 @@ public:
 
     Console& console() { return console_; }
 
-private:
+  private:
     ScreenBuffer screen_;
     KeyboardBuffer keyboard_;
     Console console_;

@@ -9,7 +9,9 @@ void (*stopHandler)() = nullptr;
 
 }  // namespace
 
-void setStopHandler(void (*handler)()) { stopHandler = handler; }
+void setStopHandler(void (*handler)()) {
+    stopHandler = handler;
+}
 
 void stop(const std::string& check, const std::string& unit, const std::string& detail) {
     std::cout.flush();

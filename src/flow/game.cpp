@@ -4,12 +4,12 @@
 #include <iostream>
 #include <string>
 
-#include "console/console.h"
-#include "console/keyboard.h"
 #include "board/board.h"
 #include "board/looks.h"
 #include "cards/deal.h"
 #include "cards/pickers.h"
+#include "console/console.h"
+#include "console/keyboard.h"
 #include "flow/player.h"
 #include "flow/privatescreens.h"
 #include "flow/turnloop.h"
@@ -21,7 +21,9 @@ namespace {
 
 const char* const kNamePrompt = "Please enter player's name (\"X\" to quit, no spaces):  ";
 
-bool isQuit(const std::string& name) { return name == "X" || name == "x"; }
+bool isQuit(const std::string& name) {
+    return name == "X" || name == "x";
+}
 
 // Everything the game owns for the run.
 struct Game {

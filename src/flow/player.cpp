@@ -66,7 +66,9 @@ void Player::setPosition(int newX, int newY) {
     y = newY;
 }
 
-void Player::printName() const { std::cout << name; }
+void Player::printName() const {
+    std::cout << name;
+}
 
 const LinkedList& Player::cardsOfKind(int kind) const {
     if (kind == Suspect) {
@@ -88,4 +90,6 @@ void Player::addCard(int kind, int item) {
     }
 }
 
-bool Player::holdsCard(int kind, int item) const { return cardsOfKind(kind).contains(item); }
+bool Player::holdsCard(int kind, int item) const {
+    return cardsOfKind(kind).contains(item);
+}

@@ -8,7 +8,7 @@
 // One of the seven player slots: slot 0 holds the solution and never plays;
 // slot k (1 to 6) belongs to suspect k whether a person plays it or not.
 class Player {
-public:
+  public:
     Player();
     Player(const Player& source) = default;
     // Takes the source by value, so assigning a player to itself is harmless.
@@ -56,7 +56,7 @@ public:
 
     CodeSheet codeSheet;
 
-private:
+  private:
     bool inPlay;
     int colour;
     int suspect;

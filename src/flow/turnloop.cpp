@@ -33,7 +33,9 @@ bool anyExitOpen(const Board& board, int room) {
     return false;
 }
 
-bool isCornerRoom(int room) { return passageTarget(room) != 0; }
+bool isCornerRoom(int room) {
+    return passageTarget(room) != 0;
+}
 
 void redraw(const Board& board, Console& console) {
     clearScreen(console);

@@ -1,6 +1,7 @@
 #include "records/winners.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -13,12 +14,11 @@
 #include "console/stop.h"
 #include "flow/player.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
 const char* const kWinnersFile = "winners.dat";
-// The new roll is written beside the old one and renamed over it, so a failed
-// write never costs the past winners.
-const char* const kNewWinnersFile = "winners.dat.tmp";
 const std::string kScreenIndent(15, ' ');
 
 // English month names whatever the user's locale: the file is shared by every
@@ -56,8 +56,22 @@ std::vector<std::string> readRecords(std::ifstream& receive) {
     return records;
 }
 
+// The new roll is written beside the old one and renamed over it, so a failed
+// write never costs the past winners. A winners.dat that is a link to a roll
+// kept elsewhere is followed, so the link and the shared roll both survive,
+// and the roll keeps its permissions.
 bool rewriteRecords(const std::vector<std::string>& records, const std::string& newRecord) {
-    std::ofstream out(kNewWinnersFile, std::ios::trunc);
+    std::error_code error;
+    const fs::path roll = fs::canonical(kWinnersFile, error);
+    if (error) {
+        return false;
+    }
+    const fs::perms mode = fs::status(roll, error).permissions();
+    if (error) {
+        return false;
+    }
+    const fs::path fresh = roll.string() + ".tmp";
+    std::ofstream out(fresh, std::ios::trunc);
     if (!out) {
         return false;
     }
@@ -66,8 +80,11 @@ bool rewriteRecords(const std::vector<std::string>& records, const std::string& 
     }
     out << newRecord;
     out.close();
-    if (out.fail() || std::rename(kNewWinnersFile, kWinnersFile) != 0) {
-        std::remove(kNewWinnersFile);
+    if (!out.fail()) {
+        fs::permissions(fresh, mode, error);
+    }
+    if (out.fail() || error || std::rename(fresh.c_str(), roll.c_str()) != 0) {
+        std::remove(fresh.c_str());
         return false;
     }
     return true;

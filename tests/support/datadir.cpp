@@ -10,7 +10,9 @@
 
 namespace fs = std::filesystem;
 
-std::string shippedDataDir() { return MURK_DATA_DIR; }
+std::string shippedDataDir() {
+    return MURK_DATA_DIR;
+}
 
 DataDir::DataDir() {
     std::string pattern = (fs::temp_directory_path() / "murk-test-XXXXXX").string();
@@ -43,4 +45,6 @@ std::string DataDir::read(const std::string& name) const {
     return all.str();
 }
 
-void DataDir::remove(const std::string& name) const { fs::remove(file(name)); }
+void DataDir::remove(const std::string& name) const {
+    fs::remove(file(name));
+}

@@ -5,7 +5,7 @@
 // A fresh working directory holding copies of the shipped data files, entered
 // for the life of the object and removed after.
 class DataDir {
-public:
+  public:
     DataDir();
     ~DataDir();
 
@@ -20,7 +20,7 @@ public:
     std::string read(const std::string& name) const;
     void remove(const std::string& name) const;
 
-private:
+  private:
     std::string path_;
     std::string oldCwd_;
 };

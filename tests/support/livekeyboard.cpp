@@ -18,7 +18,9 @@ void LiveKeyboard::uninstall() {
     }
 }
 
-LiveKeyboard::~LiveKeyboard() { uninstall(); }
+LiveKeyboard::~LiveKeyboard() {
+    uninstall();
+}
 
 LiveKeyboard::int_type LiveKeyboard::underflow() {
     if (gptr() < egptr()) {

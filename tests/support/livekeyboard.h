@@ -8,7 +8,7 @@
 // everything typed so far, `answer` is asked for the next keys, given all the
 // output since the previous answer. An empty answer ends the input.
 class LiveKeyboard : public std::streambuf {
-public:
+  public:
     using Answer = std::function<std::string(const std::string& newOutput)>;
 
     LiveKeyboard(std::function<std::string()> output, Answer answer);
@@ -23,10 +23,10 @@ public:
 
     long long reads() const { return reads_; }
 
-protected:
+  protected:
     int_type underflow() override;
 
-private:
+  private:
     std::function<std::string()> output_;
     Answer answer_;
     std::string typed_;

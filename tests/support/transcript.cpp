@@ -38,6 +38,8 @@ std::string Transcript::keysLeft() {
     return rest;
 }
 
-std::string A(int attribute) { return attributeMarker(attribute); }
+std::string A(int attribute) {
+    return attributeMarker(attribute);
+}
 
 const std::string CLS = kClearMarker;

@@ -10,7 +10,7 @@
 // Puts a transcript screen behind std::cout and a scripted keyboard behind
 // std::cin for the life of the object, and gives both streams back after.
 class Transcript {
-public:
+  public:
     explicit Transcript(const std::string& keys = std::string());
     ~Transcript();
 
@@ -26,7 +26,7 @@ public:
     // What the keyboard still holds.
     std::string keysLeft();
 
-private:
+  private:
     std::string sink_;
     ScreenBuffer screen_;
     Console console_;
