@@ -184,6 +184,28 @@ const char* const kScript =
     "\n"
     "\n";
 
+// Plays the script through `runGame`, typing one line each time the game
+// waits; `atWait` runs first, as the terminal keyboard flushes the screen.
+template <typename AtWait>
+void playScript(Console& console, AtWait atWait) {
+    const std::string keys = kScript;
+    size_t next = 0;
+    LiveKeyboard keyboard([] { return std::string(); },
+                          [&](const std::string&) {
+                              atWait();
+                              if (next >= keys.size()) {
+                                  return std::string();
+                              }
+                              const size_t end = keys.find('\n', next) + 1;
+                              std::string line = keys.substr(next, end - next);
+                              next = end;
+                              return line;
+                          });
+    keyboard.install();
+    runGame(console, 12345);
+    keyboard.uninstall();
+}
+
 void BM_WholeGame(benchmark::State& state) {
     long long bytes = 0;
     long long writes = 0;
@@ -193,22 +215,7 @@ void BM_WholeGame(benchmark::State& state) {
         Console console(screen);
         console.assumeShown(7);
         std::streambuf* old = std::cout.rdbuf(&screen);
-        std::string keys = kScript;
-        size_t next = 0;
-        LiveKeyboard keyboard([] { return std::string(); },
-                              [&](const std::string&) {
-                                  screen.flushPending();
-                                  if (next >= keys.size()) {
-                                      return std::string();
-                                  }
-                                  const size_t end = keys.find('\n', next) + 1;
-                                  std::string line = keys.substr(next, end - next);
-                                  next = end;
-                                  return line;
-                              });
-        keyboard.install();
-        runGame(console, 12345);
-        keyboard.uninstall();
+        playScript(console, [&] { screen.flushPending(); });
         screen.flushPending();
         std::cout.rdbuf(old);
         bytes = screen.bytesFlushed();
@@ -228,23 +235,10 @@ void BM_WholeGameNaive(benchmark::State& state) {
         Console console(colours);
         NaiveScreen naive(console);
         std::streambuf* old = std::cout.rdbuf(&naive);
-        std::string keys = kScript;
-        size_t next = 0;
-        LiveKeyboard keyboard([] { return std::string(); },
-                              [&](const std::string&) {
-                                  colours.flushPending();
-                                  ignored.clear();
-                                  if (next >= keys.size()) {
-                                      return std::string();
-                                  }
-                                  const size_t end = keys.find('\n', next) + 1;
-                                  std::string line = keys.substr(next, end - next);
-                                  next = end;
-                                  return line;
-                              });
-        keyboard.install();
-        runGame(console, 12345);
-        keyboard.uninstall();
+        playScript(console, [&] {
+            colours.flushPending();
+            ignored.clear();
+        });
         std::cout.rdbuf(old);
         bytes = naive.bytes;
         writes = naive.writes;

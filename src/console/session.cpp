@@ -22,14 +22,8 @@ bool haveTermios = false;
 termios savedTermios;
 volatile sig_atomic_t restored = 0;
 
-// Async-signal-safe: write(2) and tcsetattr only.
-void giveTerminalBack() {
-    if (restored) {
-        return;
-    }
-    restored = 1;
-    size_t left = std::strlen(kRestoreSequence);
-    const char* data = kRestoreSequence;
+// Async-signal-safe, as everything the signal handlers call.
+void writeAll(const char* data, size_t left) {
     while (left > 0) {
         ssize_t written = ::write(STDOUT_FILENO, data, left);
         if (written <= 0) {
@@ -38,6 +32,14 @@ void giveTerminalBack() {
         data += written;
         left -= static_cast<size_t>(written);
     }
+}
+
+void giveTerminalBack() {
+    if (restored) {
+        return;
+    }
+    restored = 1;
+    writeAll(kRestoreSequence, std::strlen(kRestoreSequence));
     if (haveTermios) {
         ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
     }
@@ -48,17 +50,6 @@ void flushAndGiveBack() {
         activeScreen->flushPending();
     }
     giveTerminalBack();
-}
-
-void writeAll(const char* data, size_t left) {
-    while (left > 0) {
-        ssize_t written = ::write(STDOUT_FILENO, data, left);
-        if (written <= 0) {
-            break;
-        }
-        data += written;
-        left -= static_cast<size_t>(written);
-    }
 }
 
 void takeTerminal() {
