@@ -9,6 +9,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
+from pipegame import ROOMS, SUSPECTS, WEAPONS  # noqa: E402
 from tmuxterm import Pane, cells, ansi_of_windows  # noqa: E402
 
 TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -22,11 +23,6 @@ FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 # Starting squares and token colours of suspects 1 to 6.
 TOKENS = {1: (19, 25, 14), 2: (21, 2, 13), 3: (2, 11, 10), 4: (8, 2, 9), 5: (26, 18, 12),
           6: (2, 16, 15)}
-SUSPECTS = ["Col. Bramley", "Prof. Vane", "Mr. Tully", "Mrs. Kendall", "Miss Fairfax",
-            "Ms. Ashby"]
-WEAPONS = ["Sabre", "Paperweight", "Crossbow", "Cord", "Fire Iron", "Hammer"]
-ROOMS = ["Drawing Room", "Portrait Room", "Nursery", "Attic", "Game Room", "Loft", "Gallery",
-         "Music Salon", "Parlor"]
 
 
 def setUpModule():
