@@ -10,6 +10,8 @@ sys.path.insert(0, os.path.dirname(__file__))
 from pipegame import PipeGame, win_three_player_game  # noqa: E402
 
 BUILD = sys.argv.pop(1) if len(sys.argv) > 1 and os.path.isdir(sys.argv[1]) else None
+TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+QUIT_AT_ONCE = b"\nn\nx\n\n"  # title, no rules, nobody registers
 
 
 class Installed(unittest.TestCase):
@@ -70,6 +72,119 @@ class Installed(unittest.TestCase):
                              text=True, timeout=10)
         self.assertEqual(out.returncode, 2)
         self.assertFalse(os.path.exists(os.path.join(self.home, ".local")))
+
+    def runners(self):
+        """The two ways into the player's folder: the installed launcher with
+        the installed data, and the checkout's helper with the checkout's."""
+        return (("installed launcher", [self.launcher], os.path.join(self.prefix, "share", "murk")),
+                ("checkout helper", [os.path.join(TOP, "scripts", "run-in-data-dir"),
+                                     os.path.join(BUILD, "murk"), os.path.join(TOP, "data")],
+                 os.path.join(TOP, "data")))
+
+    def test_an_upgrade_refreshes_every_shipped_file_and_keeps_the_winners(self):
+        winners = b"Old Hand defeated 5 players January 01, 2020.\nno line end after this"
+        for label, command, shipped_dir in self.runners():
+            with self.subTest(runner=label):
+                home = tempfile.mkdtemp(prefix="murk-home-")
+                self.addCleanup(shutil.rmtree, home, True)
+                folder = os.path.join(home, ".local", "share", "murk")
+                os.makedirs(folder)
+                shipped = {name: open(os.path.join(shipped_dir, name), "rb").read()
+                           for name in os.listdir(shipped_dir)}
+                self.assertIn("winners.dat", shipped)
+                # An older release's files, one of them already current, one
+                # missing; the player's winners; a file the game never ships.
+                for name in shipped:
+                    if name == "graphic_murk.dat":
+                        contents = shipped[name]
+                    elif name == "winners.dat":
+                        contents = winners
+                    else:
+                        contents = b"from an older release: " + name.encode()
+                    if name != "graphic_winner.dat":
+                        with open(os.path.join(folder, name), "wb") as f:
+                            f.write(contents)
+                with open(os.path.join(folder, "unfinished.game"), "wb") as f:
+                    f.write(b"not the game's to touch")
+                before = {name: os.stat(os.path.join(folder, name)).st_ino
+                          for name in os.listdir(folder)}
+
+                out = subprocess.run(command, input=QUIT_AT_ONCE, capture_output=True,
+                                     env=dict(self.env, HOME=home), cwd=self.elsewhere,
+                                     timeout=30)
+                self.assertEqual(out.returncode, 0, out.stderr)
+                self.assertIn(b"Have a nice day", out.stdout)
+
+                self.assertEqual(sorted(os.listdir(folder)),
+                                 sorted(list(shipped) + ["unfinished.game"]))  # no temporary left
+                for name, contents in shipped.items():
+                    with open(os.path.join(folder, name), "rb") as f:
+                        now = f.read()
+                    if name == "winners.dat":
+                        self.assertEqual(now, winners)
+                        continue
+                    self.assertEqual(now, contents, name)
+                    inode = os.stat(os.path.join(folder, name)).st_ino
+                    if name == "graphic_murk.dat":
+                        self.assertEqual(inode, before[name], "a current file was rewritten")
+                    elif name in before:
+                        # Renamed into place, not rewritten where the old one was.
+                        self.assertNotEqual(inode, before[name], name)
+                with open(os.path.join(folder, "unfinished.game"), "rb") as f:
+                    self.assertEqual(f.read(), b"not the game's to touch")
+
+    def test_a_linked_winners_roll_is_left_as_it_is(self):
+        for label, command, _ in self.runners():
+            for dangling in (False, True):
+                with self.subTest(runner=label, dangling=dangling):
+                    home = tempfile.mkdtemp(prefix="murk-home-")
+                    self.addCleanup(shutil.rmtree, home, True)
+                    folder = os.path.join(home, ".local", "share", "murk")
+                    os.makedirs(folder)
+                    roll = os.path.join(home, "shared-roll.dat")
+                    if not dangling:
+                        with open(roll, "wb") as f:
+                            f.write(b"Ann defeated 2 players March 07, 2027.\n")
+                    os.symlink(roll, os.path.join(folder, "winners.dat"))
+                    out = subprocess.run(command, input=QUIT_AT_ONCE, capture_output=True,
+                                         env=dict(self.env, HOME=home), cwd=self.elsewhere,
+                                         timeout=30)
+                    self.assertEqual(out.returncode, 0, out.stderr)
+                    self.assertEqual(os.readlink(os.path.join(folder, "winners.dat")), roll)
+                    self.assertEqual(os.path.exists(roll), not dangling)
+                    if not dangling:
+                        with open(roll, "rb") as f:
+                            self.assertEqual(f.read(),
+                                             b"Ann defeated 2 players March 07, 2027.\n")
+
+    def test_the_helper_runs_the_game_in_the_folder_with_its_arguments(self):
+        out = subprocess.run([os.path.join(TOP, "scripts", "run-in-data-dir"), "/bin/sh",
+                              os.path.join(TOP, "data"), "-c", 'pwd; printf "[%s]" "$@"', "sh",
+                              "--one", "two words", ""],
+                             env=self.env, cwd=self.elsewhere, capture_output=True, text=True,
+                             timeout=10)
+        self.assertEqual(out.returncode, 0, out.stderr)
+        self.assertEqual(out.stdout, "%s/.local/share/murk\n[--one][two words][]" % self.home)
+
+    def test_help_names_the_folder_as_it_resolves(self):
+        home = self.home
+        cases = (({}, home + "/.local/share/murk"),
+                 ({"XDG_DATA_HOME": ""}, home + "/.local/share/murk"),
+                 ({"XDG_DATA_HOME": "/srv/games/"}, "/srv/games/murk"),
+                 ({"XDG_DATA_HOME": "relative/path"}, home + "/.local/share/murk"))
+        for extra, folder in cases:
+            with self.subTest(env=extra):
+                env = dict(self.env, **extra)
+                out = subprocess.run([self.launcher, "--help"], env=env, capture_output=True,
+                                     text=True, timeout=10)
+                self.assertEqual(out.returncode, 0, out.stderr)
+                self.assertIn("The game runs in your folder %s\n" % folder, out.stdout)
+                self.assertIn("%s/notebook.txt" % folder, out.stdout)
+                where = subprocess.run([os.path.join(TOP, "scripts", "run-in-data-dir"),
+                                        "--where"], env=env, capture_output=True, text=True,
+                                       timeout=10)
+                self.assertEqual(where.stdout, folder + "\n")
+        self.assertEqual(os.listdir(home), [])  # asking makes no folder
 
     def test_manual_page_renders_without_warnings(self):
         page = os.path.join(self.prefix, "share", "man", "man6", "murk.6")
