@@ -1,11 +1,21 @@
 #include "console/stop.h"
 
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 
 namespace {
 
 void (*stopHandler)() = nullptr;
+
+[[noreturn]] void giveBackAndExit(const std::string& message) {
+    std::cout.flush();
+    if (stopHandler != nullptr) {
+        stopHandler();
+    }
+    std::cerr << "murk: " << message << std::endl;
+    std::exit(EXIT_FAILURE);
+}
 
 }  // namespace
 
@@ -13,15 +23,52 @@ void setStopHandler(void (*handler)()) {
     stopHandler = handler;
 }
 
+std::string visibleBytes(const std::string& text) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string shown;
+    shown.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7f) {
+            shown += static_cast<char>(c);
+        } else {
+            shown += "\\x";
+            shown += kHex[c >> 4];
+            shown += kHex[c & 0xf];
+        }
+    }
+    return shown;
+}
+
 void stop(const std::string& check, const std::string& unit, const std::string& detail) {
-    std::cout.flush();
-    if (stopHandler != nullptr) {
-        stopHandler();
-    }
-    std::cerr << "murk: check failed: " << check << " (in " << unit << ")";
+    std::string message = "check failed: " + check + " (in " + unit + ")";
     if (!detail.empty()) {
-        std::cerr << ": " << detail;
+        message += ": " + visibleBytes(detail);
     }
-    std::cerr << std::endl;
-    std::exit(EXIT_FAILURE);
+    giveBackAndExit(message);
+}
+
+void stopOnException() {
+    // An exception while this very path runs ends the program without a
+    // second try at the message; the terminal is still given back.
+    static bool stopping = false;
+    if (stopping) {
+        if (stopHandler != nullptr) {
+            stopHandler();
+        }
+        std::_Exit(EXIT_FAILURE);
+    }
+    stopping = true;
+    std::string message = "stopped by an unexpected exception";
+    if (std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::exception& error) {
+            message += std::string(": ") + error.what();
+        } catch (...) {
+            message += " of unknown type";
+        }
+    } else {
+        message = "stopped: the program was terminated";
+    }
+    giveBackAndExit(visibleBytes(message));
 }

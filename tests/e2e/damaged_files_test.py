@@ -67,7 +67,7 @@ class DamagedFiles(unittest.TestCase):
             DamagedFiles.normal += 1
             self.assertEqual(outcome, "won", err)
             self.assertEqual(err, "")
-        return status, work
+        return status, work, err
 
     def test_every_file_every_damage(self):
         for name in sorted(os.listdir(DATA)):
@@ -77,7 +77,7 @@ class DamagedFiles(unittest.TestCase):
                 original = f.read()
             for damage, contents in damages(original):
                 with self.subTest(file=name, damage=damage):
-                    status, work = self.run_damaged(name, contents)
+                    status, work, _ = self.run_damaged(name, contents)
                     if name == "boardinfo.dat":
                         self.assertEqual(status, 1)  # no damaged board is ever played on
                     if name == "winners.dat" and contents is not None:
@@ -87,6 +87,20 @@ class DamagedFiles(unittest.TestCase):
                         self.assertTrue(last.startswith(b"Ann defeated 2 players "), last)
                     if name in PICTURES and contents is not None:
                         self.assertEqual(status, 0)  # a damaged picture draws what it can
+
+    def test_control_bytes_in_the_board_reach_the_error_stream_escaped(self):
+        with open(os.path.join(DATA, "boardinfo.dat"), "rb") as f:
+            records = f.read().splitlines(keepends=True)
+        # Record 37: a change of the terminal's title, a colour change and an
+        # eight-bit control introducer in place of its left character.
+        values = records[36].split(b" ")
+        values[2] = b"\x1b]0;title\x07\x1b[31m\x9b"
+        records[36] = b" ".join(values)
+        status, _, err = self.run_damaged("boardinfo.dat", b"".join(records))
+        self.assertEqual(status, 1)
+        self.assertEqual(err, "murk: check failed: !info_in.fail() (in murkfcts): boardinfo.dat "
+                              "record 37 (x 10, y 2): left character value "
+                              "\"\\x1b]0;title\\x07\\x1b[31m\\x9b\" is not a number\n")
 
     @classmethod
     def tearDownClass(cls):
