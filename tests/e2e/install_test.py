@@ -194,6 +194,10 @@ class Installed(unittest.TestCase):
         self.assertEqual(out.stderr, "")
         self.assertIn("HOW TO PLAY", out.stdout)
         self.assertIn("EXIT STATUS", out.stdout)
+        # Every heading on a line of its own, its text below it.
+        for heading in ("Registration", "The deal", "A turn", "Suggestions", "Accusations"):
+            self.assertRegex(out.stdout, r"(?m)^ +%s\n +\S" % heading)
+        self.assertIn("/.local/share}/murk/notebook.txt", out.stdout)
 
 
 if __name__ == "__main__":
