@@ -133,29 +133,32 @@ class Installed(unittest.TestCase):
                 with open(os.path.join(folder, "unfinished.game"), "rb") as f:
                     self.assertEqual(f.read(), b"not the game's to touch")
 
-    def test_a_linked_winners_roll_is_left_as_it_is(self):
+    def test_what_the_player_put_in_place_is_left_as_it_is(self):
+        """A winners.dat that links to a roll elsewhere (or to where one will
+        be), and a folder where a shipped file belongs."""
+        roll_text = b"Ann defeated 2 players March 07, 2027.\n"
         for label, command, _ in self.runners():
             for dangling in (False, True):
                 with self.subTest(runner=label, dangling=dangling):
                     home = tempfile.mkdtemp(prefix="murk-home-")
                     self.addCleanup(shutil.rmtree, home, True)
                     folder = os.path.join(home, ".local", "share", "murk")
-                    os.makedirs(folder)
+                    os.makedirs(os.path.join(folder, "graphic_winner.dat"))
                     roll = os.path.join(home, "shared-roll.dat")
                     if not dangling:
                         with open(roll, "wb") as f:
-                            f.write(b"Ann defeated 2 players March 07, 2027.\n")
+                            f.write(roll_text)
                     os.symlink(roll, os.path.join(folder, "winners.dat"))
                     out = subprocess.run(command, input=QUIT_AT_ONCE, capture_output=True,
                                          env=dict(self.env, HOME=home), cwd=self.elsewhere,
                                          timeout=30)
-                    self.assertEqual(out.returncode, 0, out.stderr)
+                    self.assertEqual((out.returncode, out.stderr), (0, b""))
                     self.assertEqual(os.readlink(os.path.join(folder, "winners.dat")), roll)
                     self.assertEqual(os.path.exists(roll), not dangling)
                     if not dangling:
                         with open(roll, "rb") as f:
-                            self.assertEqual(f.read(),
-                                             b"Ann defeated 2 players March 07, 2027.\n")
+                            self.assertEqual(f.read(), roll_text)
+                    self.assertEqual(os.listdir(os.path.join(folder, "graphic_winner.dat")), [])
 
     def test_the_helper_runs_the_game_in_the_folder_with_its_arguments(self):
         out = subprocess.run([os.path.join(TOP, "scripts", "run-in-data-dir"), "/bin/sh",
