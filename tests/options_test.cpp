@@ -77,6 +77,12 @@ class WithLetters {
     ~WithLetters() { setTokenLetters(false); }
 };
 
+TEST(ParseOptions, AnArgumentIsShownWithoutItsControlBytes) {
+    const Parsed p = parse({"--\x1b[2J\x9b", "--letters"});
+    EXPECT_FALSE(p.ok);
+    EXPECT_EQ(p.problem, "unknown argument '--?[2J?' (known: --utf8, --ascii, --letters)");
+}
+
 TEST(TokenLetters, EveryLookOfATokenShowsTheInitialInTheTokenColours) {
     struct Case {
         int colour;
