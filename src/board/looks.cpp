@@ -1,7 +1,11 @@
 #include "board/looks.h"
 
+#include <string>
+
 #include "board/boardspace.h"
 #include "board/geometry.h"
+#include "cards/card.h"
+#include "flow/player.h"
 
 namespace {
 
@@ -16,10 +20,31 @@ constexpr int kOnMagenta = 80;
 constexpr int kDoorArrow = 95;
 constexpr int kWeaponColour = 91;
 
+bool lettersOn = false;
+
+// The token of the suspect whose colour this is: the face, or the first
+// letter of the suspect's surname.
+int tokenGlyph(int colour) {
+    if (!lettersOn) {
+        return kSmilingFace;
+    }
+    for (int suspect = 1; suspect <= kSuspectCount; ++suspect) {
+        if (kCharacters[suspect].colour == colour) {
+            const std::string name = listingName(Suspect, suspect);
+            return name[name.rfind(' ') + 1];
+        }
+    }
+    return kSmilingFace;
+}
+
 }  // namespace
 
+void setTokenLetters(bool on) {
+    lettersOn = on;
+}
+
 void showCorridorToken(BoardSpace& space, int colour) {
-    space.setLook(kHalfBlock, kSmilingFace, kCorridorGrey, colour + kOnLightGrey, false);
+    space.setLook(kHalfBlock, tokenGlyph(colour), kCorridorGrey, colour + kOnLightGrey, false);
 }
 
 void showEmptyCorridor(BoardSpace& space) {
@@ -31,11 +56,11 @@ void showEmptyRoom(BoardSpace& space) {
 }
 
 void showTokenEnteredByDie(BoardSpace& space, int colour) {
-    space.setLook(kSmilingFace, kDarkShade, colour + kOnDarkRed, kRoomWall, false);
+    space.setLook(tokenGlyph(colour), kDarkShade, colour + kOnDarkRed, kRoomWall, false);
 }
 
 void showTokenPlaced(BoardSpace& space, int colour) {
-    space.setLook(kSmilingFace, kDarkShade, colour + kOnMagenta, kRoomWall, false);
+    space.setLook(tokenGlyph(colour), kDarkShade, colour + kOnMagenta, kRoomWall, false);
 }
 
 void showWeapon(BoardSpace& space, int weapon) {

@@ -8,6 +8,12 @@ struct Door;
 // 95 bright white on magenta, colour + 64 the token colour on dark red,
 // colour + 80 the token colour on magenta, 91 bright cyan on magenta.
 
+// Tokens show as a smiling face in their colour, or, with letters on, as
+// their suspect's initial (B, V, T, K, F, A) in the same attributes, for
+// players who cannot tell the colours apart. Set once at start; off until
+// then.
+void setTokenLetters(bool on);
+
 void showCorridorToken(BoardSpace& space, int colour);  // closed
 void showEmptyCorridor(BoardSpace& space);              // open
 void showEmptyRoom(BoardSpace& space);                  // closed

@@ -3,12 +3,12 @@
 #include <streambuf>
 #include <string>
 
-#include "console/cp437.h"
+#include "console/charset.h"
 
 class ScreenBuffer;
 
 // The stream buffer behind std::cin: reads the keyboard with read(2), turns
-// typed UTF-8 into code page 437 bytes, and flushes the screen when, and only
+// typed bytes into code page 437 bytes, and flushes the screen when, and only
 // when, the next read would have to wait for the player.
 class KeyboardBuffer : public std::streambuf {
   public:
@@ -25,7 +25,7 @@ class KeyboardBuffer : public std::streambuf {
 
     int fd_;
     ScreenBuffer* screen_;
-    Utf8ToCp437 decoder_;
+    TypedInput decoder_;
     std::string decoded_;
     bool ended_ = false;
 };

@@ -8,7 +8,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "console/cp437.h"
+#include "console/charset.h"
 
 const char* const kClearMarker = "\x1b[CLS]";
 
@@ -59,7 +59,7 @@ void ScreenBuffer::drain() {
             if (byte == '\n') {
                 pending_ += '\n';
             } else {
-                pending_ += cp437Utf8(byte);
+                pending_ += glyphBytes(byte);
             }
         }
     } else {

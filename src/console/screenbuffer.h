@@ -5,8 +5,9 @@
 #include <string_view>
 
 // How the screen is written.
-//  Terminal:   every game byte becomes its code page 437 glyph in UTF-8 (the
-//              line end excepted); colours and clears are escape sequences.
+//  Terminal:   every game byte becomes its code page 437 glyph in the
+//              character set in use (see glyphBytes), the line end excepted;
+//              colours and clears are escape sequences.
 //  Transcript: game bytes are kept as they are and colours and clears become
 //              readable markers, so tests compare screens byte for byte.
 enum class ScreenMode { Terminal, Transcript };

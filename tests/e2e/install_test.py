@@ -7,7 +7,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pipegame import PipeGame, win_three_player_game  # noqa: E402
+from pipegame import ESCAPE, PipeGame, win_three_player_game  # noqa: E402
 
 BUILD = sys.argv.pop(1) if len(sys.argv) > 1 and os.path.isdir(sys.argv[1]) else None
 TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -63,7 +63,8 @@ class Installed(unittest.TestCase):
         self.assertTrue(os.path.exists(os.path.join(data, "murk", "boardinfo.dat")))
 
     def test_help_and_version_are_answered_by_the_launcher(self):
-        for flag, text in (("--help", "Usage: murk"), ("--version", "murk 1.0.0")):
+        for flag, text in (("--help", "Usage: murk"), ("--version", "murk 1.0.0"),
+                           ("--help", "--letters"), ("--help", "--ascii"), ("-h", "--utf8")):
             out = subprocess.run([self.launcher, flag], env=self.env, capture_output=True,
                                  text=True, timeout=10)
             self.assertEqual(out.returncode, 0)
@@ -188,6 +189,27 @@ class Installed(unittest.TestCase):
                                        timeout=10)
                 self.assertEqual(where.stdout, folder + "\n")
         self.assertEqual(os.listdir(home), [])  # asking makes no folder
+
+    def test_options_reach_the_game(self):
+        # Up to the first turn: the board, with every token on it.
+        keys = b"\nn\nAnn\n5\nBob\n1\nx\n" + b"\n" * 7
+        runs = {}
+        for locale, flags in (("C.UTF-8", ["--ascii", "--letters"]), ("C", ["--utf8"]),
+                              ("C.UTF-8", [])):
+            out = subprocess.run([self.launcher, *flags], input=keys, capture_output=True,
+                                 env=dict(self.env, LANG=locale), cwd=self.elsewhere, timeout=20)
+            self.assertEqual(out.returncode, 0, out.stderr)
+            runs[" ".join(flags)] = out.stdout
+        self.assertTrue(all(b < 0x80 for b in runs["--ascii --letters"]))
+        # The last screen, Ann's first turn: Miss Fairfax at (26, 18), Col. Bramley at (19, 25).
+        screen = ESCAPE.sub("", runs["--ascii --letters"].decode("ascii").split("\x1b[2J")[-1])
+        self.assertIn("Selection:", screen)
+        board = screen.splitlines()[:26]
+        self.assertEqual(board[18 - 1][7 + 2 * (26 - 1) + 1], "F", "\n".join(board))
+        self.assertEqual(board[25 - 1][7 + 2 * (19 - 1) + 1], "B", "\n".join(board))
+        self.assertIn("☻".encode(), runs["--utf8"])
+        self.assertIn("☻".encode(), runs[""])
+        self.assertNotIn("☻".encode(), runs["--ascii --letters"])
 
     def test_manual_page_renders_without_warnings(self):
         page = os.path.join(self.prefix, "share", "man", "man6", "murk.6")

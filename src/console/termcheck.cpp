@@ -1,0 +1,28 @@
+#include "console/termcheck.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+std::string termProblem(const char* term) {
+    std::string why;
+    if (term == nullptr) {
+        why = "TERM is not set, so the terminal's type is unknown";
+    } else if (*term == '\0') {
+        why = "TERM is empty, so the terminal's type is unknown";
+    } else if (std::string(term) == "dumb") {
+        why = "TERM is \"dumb\", a terminal that cannot move the cursor or show colours";
+    } else {
+        return why;
+    }
+    return why +
+           ": the game cannot run here, as it moves the cursor and draws in colour (set TERM, "
+           "e.g. TERM=xterm-256color)";
+}
+
+std::string terminalProblem() {
+    if (!::isatty(STDOUT_FILENO)) {
+        return std::string();
+    }
+    return termProblem(std::getenv("TERM"));
+}
