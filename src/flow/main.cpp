@@ -4,7 +4,9 @@
 #include "flow/game.h"
 
 int main() {
-    const unsigned seed = static_cast<unsigned>(std::time(nullptr));
+    GameOptions options;
+    options.seed = static_cast<unsigned>(std::time(nullptr));
+    options.journal = true;
     TerminalSession session;
-    return runGame(session.console(), seed);
+    return runGame(session.console(), options);
 }

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "flow/gamejournal.h"
 #include "flow/player.h"
 #include "screens/graphic.h"
 
@@ -13,7 +14,8 @@ const char* const kPicture = "graphic_protection.dat";
 
 // Two reads: the first may only take a line end left by the last formatted
 // read, the second waits for RETURN.
-void showLookAway(Console& console, const Player& player) {
+void showLookAway(Console& console, const Player& player, const Player slots[]) {
+    markLookAway(player, slots);
     clearScreen(console);
     showGraphic(console, kPicture);
     std::cout << "\n        Will all players but ";
@@ -57,7 +59,7 @@ void showPrivateScreens(Console& console, Player slots[]) {
         if (!player.isInPlay()) {
             continue;
         }
-        showLookAway(console, player);
+        showLookAway(console, player, slots);
         showHand(console, player);
         showCodeSheet(console, player);
     }
