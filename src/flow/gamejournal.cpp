@@ -129,8 +129,7 @@ bool GameJournal::askToTakeUp() {
     std::cout << "\n\n        An unfinished game from " << startTime(unfinished_.header.started)
               << ",\n        played by\n";
     for (const auto& player : mark.players) {
-        std::cout << "            " << player.second << " (" << suspectName(player.first)
-                  << ")\n";
+        std::cout << "            " << player.second << " (" << suspectName(player.first) << ")\n";
     }
     std::cout << "        can be taken up ";
     if (mark.kind == MarkKind::TurnStart) {
@@ -152,8 +151,8 @@ bool GameJournal::askToTakeUp() {
 void GameJournal::start(unsigned seed) {
     active = this;
     oldIn_ = std::cin.rdbuf();
-    recorder_ = std::make_unique<LineRecorder>(oldIn_,
-                                               [this](std::string_view line) { onLine(line); });
+    recorder_ =
+        std::make_unique<LineRecorder>(oldIn_, [this](std::string_view line) { onLine(line); });
     std::cin.rdbuf(recorder_.get());
     if (!takingUp_) {
         JournalHeader header;

@@ -152,8 +152,8 @@ std::string fileDigest(const std::string& path) {
 std::string encodeHeader(const JournalHeader& header) {
     std::ostringstream text;
     text << kMagic << ' ' << header.format << "\nseed " << header.seed << "\nstarted "
-         << header.started << "\nversion " << header.gameVersion << "\nboard "
-         << header.boardDigest << '\n';
+         << header.started << "\nversion " << header.gameVersion << "\nboard " << header.boardDigest
+         << '\n';
     return encodeRecord(kHeaderRecord, text.str());
 }
 
