@@ -121,6 +121,15 @@ TEST(Journal, FileIsTheOwnersOnlyAndCutBackOnReopening) {
     EXPECT_FALSE(journalExists(kJournalFile));
 }
 
+TEST(Journal, AFolderInPlaceOfAFileIsUnreadable) {
+    DataDir dir;
+    ASSERT_EQ(::mkdir("folder", 0700), 0);
+    EXPECT_EQ(fileDigest("folder"), "");
+    EXPECT_FALSE(readJournal("folder").headerRead);
+    EXPECT_NE(fileDigest("boardinfo.dat"), "");
+    EXPECT_NE(fileDigest("boardinfo.dat"), fileDigest("winners.dat"));
+}
+
 TEST(LineRecorder, ReportsEachLineWhenItsFirstByteIsRead) {
     std::istringstream keys("y junk\n\nlast");
     std::vector<std::string> reported;

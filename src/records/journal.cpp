@@ -8,7 +8,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -128,6 +127,27 @@ bool parseMark(std::string_view text, JournalMark& mark) {
     return true;
 }
 
+// With read(2): a folder, a device or a file that fails half-way is simply
+// unreadable, never an exception.
+bool readWhole(const std::string& path, std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    char chunk[1 << 14];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            ::close(fd);
+            return got == 0;
+        }
+        bytes.append(chunk, static_cast<size_t>(got));
+    }
+}
+
 }  // namespace
 
 const char* gameVersion() {
@@ -135,14 +155,14 @@ const char* gameVersion() {
 }
 
 std::string fileDigest(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!readWhole(path, bytes)) {
         return std::string();
     }
     // FNV-1a, 64 bits.
     uint64_t hash = 14695981039346656037ull;
-    for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
-        hash = (hash ^ static_cast<unsigned char>(*it)) * 1099511628211ull;
+    for (unsigned char byte : bytes) {
+        hash = (hash ^ byte) * 1099511628211ull;
     }
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
@@ -219,8 +239,8 @@ bool journalExists(const std::string& path) {
 }
 
 JournalContents readJournal(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    readWhole(path, bytes);
     return parseJournal(bytes);
 }
 
