@@ -20,7 +20,6 @@ class LineRecorder : public std::streambuf {
     LineRecorder& operator=(const LineRecorder&) = delete;
 
     void replay(std::deque<std::string> lines) { replay_ = std::move(lines); }
-    bool replaying() const { return !replay_.empty(); }
 
   protected:
     int_type underflow() override;

@@ -14,8 +14,7 @@ const char* const kPicture = "graphic_protection.dat";
 
 // Two reads: the first may only take a line end left by the last formatted
 // read, the second waits for RETURN.
-void showLookAway(Console& console, const Player& player, const Player slots[]) {
-    markLookAway(player, slots);
+void showLookAway(Console& console, const Player& player) {
     clearScreen(console);
     showGraphic(console, kPicture);
     std::cout << "\n        Will all players but ";
@@ -59,7 +58,8 @@ void showPrivateScreens(Console& console, Player slots[]) {
         if (!player.isInPlay()) {
             continue;
         }
-        showLookAway(console, player, slots);
+        markLookAway(player, slots);
+        showLookAway(console, player);
         showHand(console, player);
         showCodeSheet(console, player);
     }
