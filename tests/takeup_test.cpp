@@ -239,6 +239,9 @@ struct CutPoint {
 };
 
 const CutPoint kCutPoints[] = {
+    // The first look-away screen takes the line end the last name left.
+    {"first private viewing", "copy your code, press [RETURN]", 1,
+     "Will all players but Bob look away"},
     {"private viewing", "Please copy the following code", 2, "Will all players but Ann look away"},
     {"turn start", "        Bob:\n", 1, "        Bob:\n"},
     {"mid-walk", "Please enter direction:  ", 3, "        Ann:\n"},
