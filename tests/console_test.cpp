@@ -133,4 +133,26 @@ TEST(Console, TerminalColoursAreExplicitAndChangeOnlyWhatDiffers) {
               "\x1b[?2026h\x1b[37;40m\x1b[92m\x1b[44m\x1b[92;44m\x1b[H\x1b[2J\x1b[3J\x1b[?2026l");
 }
 
+TEST(Console, NothingShowsWhileSilentAndTheNextClearStatesTheColours) {
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    Console console(screen);
+    console.assumeShown(7);
+    std::ostream out(&screen);
+    out << "before";
+    screen.setSilent(true);
+    setTextAttribute(console, 12);
+    out << "unseen";
+    clearScreen(console);
+    screen.flushPending();
+    EXPECT_EQ(sink, "");
+    screen.setSilent(false);
+    console.forgetShown();
+    clearScreen(console);
+    out << "after";
+    screen.flushPending();
+    // The terminal still shows grey: the red set while silent never reached it.
+    EXPECT_EQ(sink, "\x1b[?2026hbefore\x1b[91;40m\x1b[H\x1b[2J\x1b[3Jafter\x1b[?2026l");
+}
+
 }  // namespace

@@ -40,10 +40,12 @@ void clearScreen(Console& console) {
     // Each screen starts with the colours in force, so that it can be shown
     // again on its own after the game was suspended.
     screen.markScreenStart();
-    if (console.shown_ >= 0) {
-        char sequence[kMaxSgrLength];
-        screen.writeRaw(std::string_view(
-            sequence, static_cast<size_t>(writeAttributeChangeSgr(-1, console.shown_, sequence))));
+    // Colours the terminal may not show are stated afresh.
+    if (console.shown_ < 0) {
+        console.shown_ = console.attribute_ & 0xFF;
     }
+    char sequence[kMaxSgrLength];
+    screen.writeRaw(std::string_view(
+        sequence, static_cast<size_t>(writeAttributeChangeSgr(-1, console.shown_, sequence))));
     screen.writeRaw(kClearSequence);
 }

@@ -43,7 +43,9 @@ ScreenBuffer::~ScreenBuffer() {
 
 void ScreenBuffer::writeRaw(std::string_view bytes) {
     drain();
-    pending_.append(bytes);
+    if (!silent_) {
+        pending_.append(bytes);
+    }
 }
 
 const std::string& ScreenBuffer::pending() {
@@ -52,6 +54,10 @@ const std::string& ScreenBuffer::pending() {
 }
 
 void ScreenBuffer::drain() {
+    if (silent_) {
+        setp(staging_, staging_ + kStagingSize);
+        return;
+    }
     const char* end = pptr();
     if (mode_ == ScreenMode::Terminal) {
         for (const char* p = pbase(); p < end; ++p) {
@@ -126,6 +132,11 @@ void writeAll(int fd, std::string_view first, std::string_view second, std::stri
 
 }  // namespace
 
+void ScreenBuffer::setSilent(bool silent) {
+    drain();
+    silent_ = silent;
+}
+
 void ScreenBuffer::markScreenStart() {
     drain();
     screenStart_ = pending_.size();
@@ -148,7 +159,7 @@ void ScreenBuffer::keepShownScreen() {
 
 void ScreenBuffer::flushPending() {
     drain();
-    if (pending_.empty()) {
+    if (pending_.empty() || silent_) {
         return;
     }
     if (mode_ == ScreenMode::Terminal) {

@@ -53,6 +53,10 @@ class ScreenBuffer : public std::streambuf {
     const char* shownScreen() const { return shown_; }
     size_t shownScreenLength() const { return shownLength_; }
 
+    // While silent, everything written (game bytes, colours, clears) is
+    // discarded and nothing is flushed; what was written before stays pending.
+    void setSilent(bool silent);
+
   protected:
     int_type overflow(int_type ch) override;
     int sync() override;
@@ -77,6 +81,7 @@ class ScreenBuffer : public std::streambuf {
     std::string pending_;
     long long bytesFlushed_ = 0;
     long long writesMade_ = 0;
+    bool silent_ = false;
 };
 
 // The transcript marker for an attribute change and for a cleared screen.

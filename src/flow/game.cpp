@@ -10,6 +10,7 @@
 #include "cards/pickers.h"
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "flow/gamejournal.h"
 #include "flow/player.h"
 #include "flow/privatescreens.h"
 #include "flow/turnloop.h"
@@ -128,6 +129,7 @@ void showWinner(Console& console, Game& game) {
     std::cout << "\n\n          List of Winners in Years Past & Present:\n\n";
     setTextAttribute(console, 7);
     recordWinner(game.current, game.playerCount - 1);
+    endJournal();
     readRawChar();
     clearScreen(console);
     std::cout << "\n\n\n\n\n                    Thanks for Playing!\n\n\n\n\n        ";
@@ -144,6 +146,7 @@ int playGame(Console& console, Game& game) {
     askForInstructions(console);
     clearScreen(console);
     if (!registerPlayers(console, game)) {
+        endJournal();
         return EXIT_SUCCESS;
     }
     dealCards(game.suspectDeck, game.weaponDeck, game.roomDeck, game.slots, game.playerCount);
@@ -160,12 +163,25 @@ int playGame(Console& console, Game& game) {
 }  // namespace
 
 int runGame(Console& console, unsigned seed) {
-    std::srand(seed);
-    Game game;
+    GameOptions options;
+    options.seed = seed;
+    return runGame(console, options);
+}
+
+int runGame(Console& console, const GameOptions& options) {
+    GameJournal journal(console);
     try {
+        unsigned seed = options.seed;
+        if (options.journal) {
+            seed = journal.offer(seed);
+            journal.start(seed);
+        }
+        std::srand(seed);
+        Game game;
         return playGame(console, game);
     } catch (const InputEnded&) {
-        // The keyboard is gone: nobody is left to play.
+        // The keyboard is gone: nobody is left to play. A journal is kept for
+        // the next start.
         return EXIT_SUCCESS;
     }
 }

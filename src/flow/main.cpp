@@ -26,10 +26,12 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     applyOptions(options);
-    const unsigned seed = static_cast<unsigned>(std::time(nullptr));
+    GameOptions game;
+    game.seed = static_cast<unsigned>(std::time(nullptr));
+    game.journal = true;
     TerminalSession session;
     try {
-        return runGame(session.console(), seed);
+        return runGame(session.console(), game);
     } catch (...) {
         stopOnException();
     }

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "flow/gamejournal.h"
 #include "flow/player.h"
 #include "screens/graphic.h"
 
@@ -57,6 +58,7 @@ void showPrivateScreens(Console& console, Player slots[]) {
         if (!player.isInPlay()) {
             continue;
         }
+        markLookAway(player, slots);
         showLookAway(console, player);
         showHand(console, player);
         showCodeSheet(console, player);

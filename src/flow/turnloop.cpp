@@ -10,6 +10,7 @@
 #include "cards/suggestion.h"
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "flow/gamejournal.h"
 #include "flow/player.h"
 #include "records/accusation.h"
 #include "screens/turnmenu.h"
@@ -71,6 +72,7 @@ void setStartOfTurnFlags(Player& current, Player slots[], const Board& board) {
 void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, bool& gameOver,
               int& dieRoll, Console& console) {
     current = slots[nextPlayer(slots, turnCounter)];
+    markTurnStart(current, slots);
     redraw(board, console);
     setStartOfTurnFlags(current, slots, board);
 
@@ -145,6 +147,7 @@ bool anyoneInPlay(Player slots[]) {
 }
 
 void announceNobodyWon(Player slots[], Console& console) {
+    endJournal();
     std::cout << "\n\n        Nobody won!  The solution was:  \n";
     slots[0].listSuspectCards();
     slots[0].listWeaponCards();

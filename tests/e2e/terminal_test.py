@@ -225,6 +225,79 @@ class WaysOut(unittest.TestCase):
         game.assert_restored(self)
 
 
+class TakeUp(unittest.TestCase):
+    def test_killed_during_a_walk_then_taken_up_at_that_turn(self):
+        game = terminal(self)
+        p = game.pane
+        game.start()
+        p.keys("Enter")
+        p.wait_for(r"Do you need instructions")
+        p.line("n")
+        p.wait_for(r"Please enter player's name")
+        p.line("Ann")
+        p.wait_for(r"Please enter desired character:")
+        p.line("5")
+        p.wait_for(r"Please enter player's name")
+        p.line("x")
+        for pattern in (r"Ann may press \[RETURN\]", r"copy your code, press \[RETURN\]",
+                        r"When you are finished, please press \[RETURN\]"):
+            p.wait_for(pattern)
+            p.keys("Enter")
+        p.wait_for(r"Selection:")
+        turn_start = p.screen(escapes=True)
+        p.line("R")
+        rolled = re.search(r"Ann has (\d) moves left", p.wait_for(r"Ann has \d moves left")).group(1)
+        p.wait_for(r"Please enter direction:")
+        p.line("L")
+        p.wait_for(r"Ann has %d moves left" % (int(rolled) - 1))
+        subprocess.run(["kill", "-KILL", str(game_pid(game.data))], check=True)
+        game.finished(137)
+        journal = os.path.join(game.data, "murk", "unfinished-game.dat")
+        self.assertEqual(os.stat(journal).st_mode & 0o777, 0o600)
+
+        p.line("clear; LD_PRELOAD=%s FAKETIME='%s' %s; echo STATUS=$?"
+               % (FAKETIME_LIB, CLOCK, PLAY))
+        screen = p.wait_for(r"Take it up \(y/n\)\?", timeout=120)
+        self.assertIn("An unfinished game from March 07, 2027, 12:00,", screen)
+        self.assertIn("Ann (Miss Fairfax)", screen)
+        self.assertIn("at the start of Ann's turn.", screen)
+        p.line("y")
+        screen = p.wait_for(r"Selection:")
+        self.assertNotIn("Take it up", screen)
+        self.assertIn("[R]oll the die", screen)
+        # The board of the turn's start: Miss Fairfax back on her square
+        # before the walk, every token in its colours.
+        lines = p.screen(escapes=True).splitlines()
+        for suspect, (x, y, colour) in TOKENS.items():
+            row = cells(lines[y - 1])
+            glyph, fg, bg = row[7 + 2 * (x - 1) + 1]
+            self.assertEqual(glyph, "☻", "suspect %d at (%d, %d)" % (suspect, x, y))
+            self.assertEqual((fg, bg), (ansi_of_windows(colour), ansi_of_windows(7)))
+        # Glyph for glyph and colour for colour, the screen it showed then.
+        self.assertEqual(p.screen(escapes=True), turn_start)
+        # The same die as before the kill.
+        p.line("R")
+        self.assertIn("Ann has %s moves left" % rolled, p.wait_for(r"Please enter direction:"))
+        for _ in range(int(rolled)):
+            p.line("L")
+        p.wait_for(r"Selection:")
+        p.line("A")
+        for prompt in (r"Enter suspect code:", r"Enter weapon code:", r"Enter room code:"):
+            p.wait_for(prompt)
+            p.line("1")
+        p.wait_for(r"\(y/n\)")
+        p.line("y")
+        screen = p.wait_for(r"correctly guessed|accusation was incorrect")
+        p.keys("Enter")
+        if "correctly guessed" in screen:
+            p.wait_for(r"List of Winners")
+            p.keys("Enter")
+        p.wait_for(r"Thanks for [Pp]laying!")
+        p.keys("Enter")
+        game.finished(0)
+        self.assertFalse(os.path.exists(journal))
+
+
 class Syscalls(unittest.TestCase):
     """A whole game with one answer a line, each typed when the game waits:
     one write(2) to the terminal per read(2) of the keyboard, and no other
