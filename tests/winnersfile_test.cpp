@@ -8,12 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -279,16 +279,19 @@ TEST(WinnersFile, GamesEndingTogetherLoseNoRecordAndWriteNoStrayLine) {
     EXPECT_EQ(line, "Ann defeated 3 players May 01, 2003.");
     std::getline(lines, line);
     EXPECT_EQ(line, "Bob defeated 1 players June 02, 2003.");
-    const std::regex whole("G([0-9])r([0-9]+) defeated 2 players March 07, 2004\\.");
     int next[kGames] = {};
     int count = 0;
     while (std::getline(lines, line)) {
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(line, match, whole)) << "stray line: " << line;
-        const int game = std::stoi(match[1]);
-        ASSERT_LT(game, kGames);
-        EXPECT_EQ(std::stoi(match[2]), next[game]) << "game " << game << " out of order";
-        next[game] = std::stoi(match[2]) + 1;
+        int game = -1;
+        int round = -1;
+        // Whole only if it reads back as exactly the record a game writes.
+        const bool whole = std::sscanf(line.c_str(), "G%dr%d", &game, &round) == 2 &&
+                           line == "G" + std::to_string(game) + "r" + std::to_string(round) +
+                                       " defeated 2 players March 07, 2004.";
+        ASSERT_TRUE(whole) << "stray line: " << line;
+        ASSERT_TRUE(game >= 0 && game < kGames) << line;
+        EXPECT_EQ(round, next[game]) << "game " << game << " out of order";
+        next[game] = round + 1;
         ++count;
     }
     EXPECT_EQ(count, kGames * kRounds) << "records lost";
