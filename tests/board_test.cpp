@@ -315,4 +315,20 @@ TEST_F(ShippedBoard, NoCorridorSquareIsADeadEnd) {
     }
 }
 
+// From a corridor square beside a door that is not one of its room's exit
+// squares, the door looks open but cannot be stepped on; with the other three
+// sides held by tokens, such a square would trap its token for good.
+TEST_F(ShippedBoard, EveryCorridorSquareBesideADoorIsAnExitSquareOfItsRoom) {
+    for (const Door& door : kDoors) {
+        for (const Square step : kNeighbourSteps) {
+            const Square beside{door.door.x + step.x, door.door.y + step.y};
+            if (isCorridor(beside.x, beside.y)) {
+                EXPECT_TRUE(isExitSquareOf(door.room, beside.x, beside.y))
+                    << "corridor square " << at(beside) << " beside door " << at(door.door)
+                    << " of room " << door.room << " is none of the room's exit squares";
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -89,6 +89,23 @@ TEST(BoardFile, OpenFlagDecidesWhateverTheLookAndCharacterCodesKeepTheirLowByte)
     EXPECT_EQ(board[4][1].getRightChar(), 221);  // -35 keeps the byte 0xDD
 }
 
+// The edges of what the loader refuses: rooms 0 and 9, and character codes
+// whose low byte is beside the line end's.
+TEST(BoardFile, AcceptsTheLastRoomAndCharactersBesideTheLineEnd) {
+    DataDir dir;
+    std::string text = boardFile(702, 2, "2 1 9 11 120 120 0 9\n");
+    text = text.replace(text.find(plainRecord(3, 1)), plainRecord(3, 1).size(),
+                        "3 1 -247 523 120 120 1 0\n");
+    dir.write("boardinfo.dat", text);
+    Board board;
+    loadBoard(board);
+    EXPECT_EQ(board[2][1].roomNumber(), 9);
+    EXPECT_EQ(board[2][1].getLeftChar(), 9);
+    EXPECT_EQ(board[2][1].getRightChar(), 11);
+    EXPECT_EQ(board[3][1].getLeftChar(), 9);    // -247 ends in the byte 0x09
+    EXPECT_EQ(board[3][1].getRightChar(), 11);  // 523 = 512 + 11
+}
+
 TEST(BoardFile, AnyWhitespaceSeparatesValuesAndWhatFollowsTheLastRecordIsIgnored) {
     DataDir dir;
     std::string text = boardFile();
@@ -258,7 +275,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"boolean 2", boardFile(702, 37, "10 2 221 95 120 120 2 0\n"),
                 "record 37 \\(x 10, y 2\\)"},
         BadFile{"huge number", boardFile(702, 37, "10 2 221 95 99999999999 120 1 0\n"),
-                "record 37 \\(x 10, y 2\\)"}),
+                "record 37 \\(x 10, y 2\\)"},
+        BadFile{"room 10", boardFile(702, 37, "10 2 221 95 120 120 1 10\n"),
+                "record 37 \\(x 10, y 2\\)[^\n]*room value 10"},
+        BadFile{"room -1", boardFile(702, 702, "27 26 221 95 120 120 1 -1\n"),
+                "record 702 \\(x 27, y 26\\)[^\n]*room value -1"},
+        BadFile{"left character a line end", boardFile(702, 37, "10 2 10 95 120 120 1 0\n"),
+                "record 37 \\(x 10, y 2\\)[^\n]*left character value 10"},
+        BadFile{"right character a line end by its low byte",
+                boardFile(702, 38, "11 2 221 266 120 120 1 0\n"),
+                "record 38 \\(x 11, y 2\\)[^\n]*right character value 266"}),
     [](const ::testing::TestParamInfo<BadFile>& info) {
         std::string name;
         for (const char* c = info.param.what; *c != '\0'; ++c) {

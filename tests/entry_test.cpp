@@ -1,6 +1,9 @@
 // The program entry up to the deal: title, instructions, registration.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
 #include <string>
 
 #include "flow/game.h"
@@ -131,6 +134,49 @@ TEST_F(Entry, AnyAnswerButNShowsTheRules) {
         EXPECT_NE(out.find(question + CLS + picture() + A(1) + "\n\n        THE STORY\n"),
                   std::string::npos)
             << answer;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the child of a death test had shown the name prompt when it ended.
+Transcript* shownScreen = nullptr;
+void reportNamePrompt() {
+    const bool shown = shownScreen->text().find("Please enter player's name") != std::string::npos;
+    std::cerr << "\nname prompt " << (shown ? "shown" : "never shown");
+}
+
+// A file needed only after the win, or the roll itself, stops the game before
+// anyone registers, with the diagnostic it would have given at the end.
+TEST(EntryDeathTest, AFileNeededLaterStopsTheGameBeforeTheFirstNamePrompt) {
+    const struct {
+        const char* file;
+        bool folder;  // a folder in its place, else missing
+        const char* check;
+    } cases[] = {
+        {"graphic_suspects.dat", false, "!fin\\.fail\\(\\)[^\n]*graphic_suspects\\.dat"},
+        {"graphic_protection.dat", false, "!fin\\.fail\\(\\)[^\n]*graphic_protection\\.dat"},
+        {"graphic_winner.dat", false, "!fin\\.fail\\(\\)[^\n]*graphic_winner\\.dat"},
+        {"winners.dat", false, "!receive\\.fail\\(\\)[^\n]*winners\\.dat"},
+        {"winners.dat", true, "!receive\\.fail\\(\\)[^\n]*not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        DataDir dir;
+        dir.remove(c.file);
+        if (c.folder) {
+            std::filesystem::create_directory(dir.file(c.file));
+        }
+        EXPECT_EXIT(
+            {
+                shownScreen = new Transcript("\nn\nAnn\n1\nX\n");
+                std::atexit(reportNamePrompt);
+                runGame(shownScreen->console(), 1);
+            },
+            testing::ExitedWithCode(EXIT_FAILURE),
+            std::string(c.check) + "[^\n]*\n\nname prompt never shown$");
     }
 }
 

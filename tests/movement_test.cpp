@@ -247,6 +247,32 @@ TEST(MoveByDie, Cases) {
          "x",
          {},
          {}},
+        {"boxed in beside a door that is not its exit square",
+         [](Board& b, Player& p) { putInCorridor(b, p, 8, 6); },
+         3,
+         "\n\nx",
+         moves(3) + kDeadEnd,
+         {8, 6},
+         -1,
+         "x",
+         {},
+         {}},
+        {"boxed in beside another room's door, on an exit square of its own",
+         // (22, 10) is the exit square of the Loft's first door, closed here
+         // as if just used; above it, an open square of the Attic.
+         [](Board& b, Player& p) {
+             showDoor(b[22][11], doorsOf(6).first[0], false);
+             b[22][9].set(22, 9, 178, 26, 69, 95, true, 4);
+             putInCorridor(b, p, 22, 10);
+         },
+         2,
+         "\n\nx",
+         moves(2) + kDeadEnd,
+         {22, 10},
+         -1,
+         "x",
+         {},
+         {}},
         {"steps off the top and left edges are invalid moves",
          [](Board& b, Player& p) {
              putInCorridor(b, p, 1, 1);

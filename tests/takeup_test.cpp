@@ -108,8 +108,9 @@ class ThreePlayers {
 
     static constexpr const char* kNames[3] = {"Ann", "Bob", "Cy"};
     static constexpr int kSuspects[3] = {5, 1, 6};
-    // From Miss Fairfax's start along the corridor to the Parlor's door.
-    static constexpr const char* kPath = "LLLLLLDR";
+    // From Miss Fairfax's start round the wall at (21, 18) to the Parlor's
+    // door.
+    static constexpr const char* kPath = "ULLLLLLDDR";
     int registered_ = 0;
     size_t step_ = 0;
     bool suggesting_ = false;

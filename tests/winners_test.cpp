@@ -194,30 +194,54 @@ TEST(Winners, MonthIsEnglishUnderAnotherLocale) {
     EXPECT_EQ(dir.read("winners.dat"), "Sam defeated 2 players March 07, 2004.\n");
 }
 
-TEST(Winners, FailedRewriteKeepsTheOldFileAndSaysSo) {
-    const std::string before = "Ann defeated 3 players May 01, 2003.\n";
-    const std::string screen = kIndent + "Ann defeated 3 players May 01, 2003.\n" + kIndent +
-                               "Sam defeated 2 players March 07, 2004.\n";
-    {
-        SCOPED_TRACE("a directory where the new file would go");
-        DataDir dir;
-        fs::create_directory(dir.file("winners.dat.tmp"));
-        ErrorCapture errors;
-        EXPECT_EQ(record(dir, before, "Sam", 2), screen);
-        EXPECT_EQ(dir.read("winners.dat"), before);
-        EXPECT_TRUE(fs::is_directory(dir.file("winners.dat.tmp")));  // not ours to remove
-        EXPECT_NE(errors.text().find("winners.dat"), std::string::npos);
-        EXPECT_EQ(errors.text().find('\n'), errors.text().size() - 1) << "one line";
+// On a pipe, as a player sees it: the console shows each code page 437 byte
+// as its glyph in UTF-8, and the file holds the same UTF-8.
+std::string recordOnAPipe(const std::string& name) {
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    std::streambuf* old = std::cout.rdbuf(&screen);
+    recordWinner(named(name), 1, kMarch7);
+    screen.flushPending();
+    std::cout.rdbuf(old);
+    // Each write is framed as one synchronised update; only the text inside
+    // matters here.
+    for (const std::string frame : {"\x1B[?2026h", "\x1B[?2026l"}) {
+        for (size_t at = sink.find(frame); at != std::string::npos; at = sink.find(frame)) {
+            sink.erase(at, frame.size());
+        }
     }
-    {
-        SCOPED_TRACE("a full disk under the new file");
+    return sink;
+}
+
+TEST(Winners, NamesAreStoredInUtf8AndShownRightInTheNextGame) {
+    const struct {
+        const char* what;
+        std::string before;  // the roll before the win
+        std::string name;    // as typed, in code page 437
+        std::string stored;  // the name in the file
+        std::string listed;  // the old record on screen, in UTF-8
+    } cases[] = {
+        {"a name with an accent", "", "Zo\x89", "Zo\xC3\xAB", ""},
+        {"an escape sequence typed into a name", "", "A\x1B[2J", "A\xE2\x86\x90[2J", ""},
+        {"an older roll in code page 437 reads as before", "Zo\x89 defeated 1 players\n", "Sam",
+         "Sam", "Zo\xC3\xAB defeated 1 players"},
+        {"a character code page 437 lacks", "\xE6\x97\xA5 won\n", "Sam", "Sam", "? won"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         DataDir dir;
-        fs::create_symlink("/dev/full", dir.file("winners.dat.tmp"));
-        ErrorCapture errors;
-        EXPECT_EQ(record(dir, before, "Sam", 2), screen);
-        EXPECT_EQ(dir.read("winners.dat"), before);
-        EXPECT_FALSE(fs::exists(fs::symlink_status(dir.file("winners.dat.tmp"))));
-        EXPECT_NE(errors.text().find("winners.dat"), std::string::npos);
+        dir.write("winners.dat", c.before);
+        const std::string line = " defeated 1 player March 07, 2004.\n";
+        const std::string first = recordOnAPipe(c.name);
+        EXPECT_EQ(dir.read("winners.dat"),
+                  c.before + c.stored + " defeated 1 players March 07, 2004.\n")
+            << "older records are kept byte for byte";
+        const std::string listedBefore = c.before.empty() ? "" : kIndent + c.listed + "\n";
+        EXPECT_EQ(first, listedBefore + kIndent + c.stored + line);
+        // The next game lists the new record as it was typed.
+        EXPECT_EQ(recordOnAPipe("Bob"), listedBefore + kIndent + c.stored +
+                                            " defeated 1 players March 07, 2004.\n" + kIndent +
+                                            "Bob" + line);
     }
 }
 

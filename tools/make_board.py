@@ -10,7 +10,13 @@ top to bottom:
     1 .. 9   a square of that room (closed); tokens and weapons stand on
              their own squares in it, which the game draws itself
     ^ v < >  a door (open), with its arrow pointing into the room; the door
-             belongs to the room the arrow points at
+             belongs to the room the arrow points at, and the square behind
+             it, against the arrow, is its exit square
+
+A corridor square beside a door must be an exit square of that door's room:
+from any other square a token sees the door open but may not step onto it, so
+a token boxed in there by others could never end its move. Such a square is
+made a wall.
 
 Each room shows its name on squares no token or weapon uses: NAMES gives, per
 line of a name, the row, the first square and the text, two characters per
@@ -21,7 +27,8 @@ The file holds 702 records, one per line, row by row:
     x y leftChar rightChar leftColour rightColour open room
 
 Usage: make_board.py          writes data/boardinfo.dat
-       make_board.py --check  exits 1 if the shipped file differs
+       make_board.py --check  exits 1 if the shipped file differs, 2 if the
+                              plan breaks a rule above
 """
 
 import pathlib
@@ -33,10 +40,10 @@ PLAN = """
 #111111..2222<.33333..4444#
 #111111..22222.33333..4444#
 #111111..22222.>3333..4444#
-#11111^..22222.33333..4444#
+#11111^#.22222.33333..4444#
 ######...2^222.33333..4444#
 #..............33^33..>444#
-#.........................#
+#.....................#...#
 #..555v55..######.........#
 #..55555<..######..66v666.#
 #..555555..######..666666.#
@@ -45,7 +52,7 @@ PLAN = """
 #..555555..######..666666.#
 #..55555<..........666666.#
 #..555^55.................#
-#.........888v888.........#
+#.........888v888...#.....#
 #.........888888<...>99999#
 #7777777..8888888..#999999#
 #777777<..8888888..#999999#
@@ -112,6 +119,27 @@ def door_room(plan, x, y):
     return int(beyond)
 
 
+def check_doors(plan):
+    """Refuses a corridor square beside a door that is no exit square of the
+    door's room."""
+    exits = {}
+    for (x, y), square in plan.items():
+        if square in ARROWS:
+            _, dx, dy = ARROWS[square]
+            exits.setdefault(door_room(plan, x, y), set()).add((x - dx, y - dy))
+    for (x, y), square in sorted(plan.items(), key=lambda item: (item[0][1], item[0][0])):
+        if square not in ARROWS:
+            continue
+        room = door_room(plan, x, y)
+        for dx, dy in ((0, 1), (0, -1), (1, 0), (-1, 0)):
+            beside = (x + dx, y + dy)
+            if plan.get(beside) == "." and beside not in exits[room]:
+                raise PlanError(
+                    f"corridor square {beside} beside the door at ({x}, {y}) is no exit"
+                    f" square of room {room}; make it a wall"
+                )
+
+
 def name_letters(plan):
     """Maps each name square to its two halves, (character, colour) each."""
     letters = {}
@@ -156,6 +184,7 @@ def record(plan, letters, x, y):
 
 def board_file():
     plan = read_plan()
+    check_doors(plan)
     letters = name_letters(plan)
     return "".join(
         record(plan, letters, x, y) for y in range(1, ROWS + 1) for x in range(1, COLUMNS + 1)

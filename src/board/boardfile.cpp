@@ -14,7 +14,12 @@
 namespace {
 
 constexpr int kValuesPerRecord = 8;
-constexpr int kOpenValue = 6;  // the one boolean of a record, 0-based
+// Places of values in a record, 0-based.
+constexpr int kLeftCharValue = 2;
+constexpr int kRightCharValue = 3;
+constexpr int kOpenValue = 6;  // the one boolean of a record
+constexpr int kRoomValue = 7;
+constexpr int kLastRoom = 9;
 
 const char* const kValueNames[kValuesPerRecord] = {
     "x", "y", "left character", "right character", "left colour", "right colour", "open", "room",
@@ -76,8 +81,21 @@ void loadBoard(Board& board) {
                 badRecord(record, x, y,
                           "open value " + std::to_string(open) + " is neither 0 nor 1");
             }
+            const int room = values[kRoomValue];
+            if (room < 0 || room > kLastRoom) {
+                badRecord(record, x, y,
+                          "room value " + std::to_string(room) + " is not between 0 and 9");
+            }
+            // The drawing writes the low byte as it stands, and 10 is a line end.
+            for (const int i : {kLeftCharValue, kRightCharValue}) {
+                if ((values[i] & 0xFF) == '\n') {
+                    badRecord(record, x, y,
+                              std::string(kValueNames[i]) + " value " + std::to_string(values[i]) +
+                                  " would be drawn as a line end");
+                }
+            }
             read[x][y].set(values[0], values[1], values[2], values[3], values[4], values[5],
-                           open == 1, values[7]);
+                           open == 1, room);
         }
     }
     board = read;

@@ -29,10 +29,23 @@ void waitForReturn() {
     readRawChar();
 }
 
-// A corridor token with no open space beside it can make no step at all.
+// Whether a token on (fromX, fromY) may step onto (toX, toY): an open corridor
+// square, or an open square of a room whose exit square the token stands on.
+bool isWayOn(const Board& board, int fromX, int fromY, int toX, int toY) {
+    if (!isOpenAt(board, toX, toY)) {
+        return false;
+    }
+    const int room = board[toX][toY].roomNumber();
+    return room == 0 || isExitSquareOf(room, fromX, fromY);
+}
+
+// A corridor token with no way on beside it can make no step at all. A door
+// seen from beside it, not from its exit square, is no way on: every step
+// onto it would be refused.
 bool isDeadEnd(const Board& board, int x, int y) {
-    return board[x][y].roomNumber() == 0 && !isOpenAt(board, x, y + 1) &&
-           !isOpenAt(board, x, y - 1) && !isOpenAt(board, x + 1, y) && !isOpenAt(board, x - 1, y);
+    return board[x][y].roomNumber() == 0 && !isWayOn(board, x, y, x, y + 1) &&
+           !isWayOn(board, x, y, x, y - 1) && !isWayOn(board, x, y, x + 1, y) &&
+           !isWayOn(board, x, y, x - 1, y);
 }
 
 void endAtDeadEnd(int& movesLeft) {

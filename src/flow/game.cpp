@@ -137,6 +137,16 @@ void showWinner(Console& console, Game& game) {
     readRawChar();
 }
 
+// The files still to be opened once players have registered: a game is never
+// played only to stop after its winner for want of one.
+void checkFilesAhead() {
+    for (const char* picture :
+         {"graphic_suspects.dat", "graphic_protection.dat", "graphic_winner.dat"}) {
+        checkGraphic(picture);
+    }
+    checkWinnersFile();
+}
+
 int playGame(Console& console, Game& game) {
     showTitle();
     clearScreen(console);
@@ -144,6 +154,7 @@ int playGame(Console& console, Game& game) {
     setUpSlots(game);
     showGraphic(console, "graphic_murk.dat");
     askForInstructions(console);
+    checkFilesAhead();
     clearScreen(console);
     if (!registerPlayers(console, game)) {
         endJournal();

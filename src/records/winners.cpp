@@ -1,8 +1,5 @@
 #include "records/winners.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <locale>
@@ -11,10 +8,9 @@
 #include <vector>
 
 #include "console/screenbuffer.h"
-#include "console/stop.h"
 #include "flow/player.h"
-
-namespace fs = std::filesystem;
+#include "records/rollfile.h"
+#include "records/rolltext.h"
 
 namespace {
 
@@ -30,72 +26,29 @@ std::string formatDate(const std::tm& when) {
     return date.str();
 }
 
-// A carriage return counts as part of a line end, for files written elsewhere.
-bool isSkipped(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// Every record of the file in order: blanks and empty lines before a record are
-// dropped, the rest of its line is kept as it stands.
-std::vector<std::string> readRecords(std::ifstream& receive) {
-    std::vector<std::string> records;
-    for (;;) {
-        while (isSkipped(receive.peek())) {
-            receive.get();
-        }
-        if (receive.peek() == std::char_traits<char>::eof()) {
-            break;
-        }
-        std::string record;
-        std::getline(receive, record);
-        if (!record.empty() && record.back() == '\r') {
-            record.pop_back();
-        }
-        records.push_back(record);
-    }
-    return records;
-}
-
-// The new roll is written beside the old one and renamed over it, so a failed
-// write never costs the past winners. A winners.dat that is a link to a roll
-// kept elsewhere is followed, so the link and the shared roll both survive,
-// and the roll keeps its permissions.
-bool rewriteRecords(const std::vector<std::string>& records, const std::string& newRecord) {
-    std::error_code error;
-    const fs::path roll = fs::canonical(kWinnersFile, error);
-    if (error) {
-        return false;
-    }
-    const fs::perms mode = fs::status(roll, error).permissions();
-    if (error) {
-        return false;
-    }
-    const fs::path fresh = roll.string() + ".tmp";
-    std::ofstream out(fresh, std::ios::trunc);
-    if (!out) {
-        return false;
-    }
-    for (const std::string& record : records) {
-        out << record << '\n';
-    }
-    out << newRecord;
-    out.close();
-    if (!out.fail()) {
-        fs::permissions(fresh, mode, error);
-    }
-    if (out.fail() || error || std::rename(fresh.c_str(), roll.c_str()) != 0) {
-        std::remove(fresh.c_str());
-        return false;
-    }
-    return true;
-}
-
 // The screen waits in its buffer until the next keyboard read; it goes out
 // first so that a warning lands below the list instead of under the next clear.
 void showScreenSoFar() {
     if (auto* screen = dynamic_cast<ScreenBuffer*>(std::cout.rdbuf())) {
         screen->flushPending();
     }
+}
+
+// Why the new record is not in the roll, as one line on the error stream.
+const char* problemWith(RollUpdate update) {
+    switch (update) {
+        case RollUpdate::Recorded:
+            return nullptr;
+        case RollUpdate::NotAFile:
+            return "winners.dat is not a regular file; this win was not recorded";
+        case RollUpdate::Unreadable:
+            return "winners.dat could not be read; this win was not recorded";
+        case RollUpdate::ReadOnly:
+            return "winners.dat may not be written; this win was not recorded";
+        case RollUpdate::NotRewritten:
+            break;
+    }
+    return "could not rewrite winners.dat; the list of past winners is unchanged";
 }
 
 }  // namespace
@@ -107,27 +60,29 @@ void recordWinner(Player winner, int defeated) {
     recordWinner(winner, defeated, local);
 }
 
+void checkWinnersFile() {
+    checkRoll(kWinnersFile);
+}
+
 void recordWinner(Player winner, int defeated, const std::tm& when) {
     const std::string date = formatDate(when);
-    std::ifstream receive(kWinnersFile);
-    if (receive.fail()) {
-        stop("!receive.fail()", "murkfcts", "winners.dat could not be opened for reading");
-    }
-    const std::vector<std::string> records = readRecords(receive);
-    receive.close();
-
     const std::string name = winner.getName();
+    const std::string newRecord =
+        recordToFile(name) + " defeated " + std::to_string(defeated) + " players " + date;
+    std::vector<std::string> records;
+    const RollUpdate update = appendToRoll(kWinnersFile, newRecord, records);
+    if (update == RollUpdate::Unreadable) {
+        records.clear();  // a list read part-way is no list
+    }
+
     for (const std::string& record : records) {
-        std::cout << kScreenIndent << record << '\n';
+        std::cout << kScreenIndent << recordFromFile(record) << '\n';
     }
     std::cout << kScreenIndent << name << " defeated " << defeated
               << (defeated == 1 ? " player " : " players ") << date;
 
-    const std::string newRecord =
-        name + " defeated " + std::to_string(defeated) + " players " + date;
-    if (!rewriteRecords(records, newRecord)) {
+    if (const char* problem = problemWith(update)) {
         showScreenSoFar();
-        std::cerr << "murk: could not rewrite winners.dat; the list of past winners is unchanged"
-                  << std::endl;
+        std::cerr << "murk: " << problem << std::endl;
     }
 }

@@ -73,6 +73,13 @@ void drawPicture(Console& console, const std::string& fileName, int indent, cons
 
 }  // namespace
 
+void checkGraphic(const std::string& fileName) {
+    std::ifstream fin(fileName);
+    if (fin.fail()) {
+        stop("!fin.fail()", "murkfcts", fileName + " could not be opened");
+    }
+}
+
 void showGraphic(Console& console, std::string fileName) {
     drawPicture(console, fileName, 11, nullptr);
 }

@@ -16,3 +16,6 @@ void showGraphic(Console& console, std::string fileName);
 // Draws graphic_winner.dat, indented by 19 columns, with the winner's name and
 // colour filled in. Leaves attribute 7.
 void showWinnerGraphic(Console& console, Player winner);
+
+// Stops the game, as drawing it would, when the picture file cannot be opened.
+void checkGraphic(const std::string& fileName);

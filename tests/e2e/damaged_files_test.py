@@ -63,6 +63,10 @@ class DamagedFiles(unittest.TestCase):
             self.assertIn("murk:", err)
             if name == "boardinfo.dat":
                 self.assertNotIn("▓", game.text(), "a board was drawn from a bad file")
+            # Every file is checked before anyone registers: no game is played
+            # only to stop after its winner.
+            self.assertNotIn("Please enter player's name", game.text(),
+                             "%s stopped the game after registration" % name)
         else:
             DamagedFiles.normal += 1
             self.assertEqual(outcome, "won", err)

@@ -153,7 +153,14 @@ class Installed(unittest.TestCase):
                     out = subprocess.run(command, input=QUIT_AT_ONCE, capture_output=True,
                                          env=dict(self.env, HOME=home), cwd=self.elsewhere,
                                          timeout=30)
-                    self.assertEqual((out.returncode, out.stderr), (0, b""))
+                    if dangling:
+                        # The game will not play towards a roll it cannot
+                        # read, and says so before the first name.
+                        self.assertEqual(out.returncode, 1)
+                        self.assertIn(b"!receive.fail()", out.stderr)
+                        self.assertNotIn(b"player's name", out.stdout)
+                    else:
+                        self.assertEqual((out.returncode, out.stderr), (0, b""))
                     self.assertEqual(os.readlink(os.path.join(folder, "winners.dat")), roll)
                     self.assertEqual(os.path.exists(roll), not dangling)
                     if not dangling:

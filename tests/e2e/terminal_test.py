@@ -248,7 +248,7 @@ class TakeUp(unittest.TestCase):
         p.line("R")
         rolled = re.search(r"Ann has (\d) moves left", p.wait_for(r"Ann has \d moves left")).group(1)
         p.wait_for(r"Please enter direction:")
-        p.line("L")
+        p.line("U")
         p.wait_for(r"Ann has %d moves left" % (int(rolled) - 1))
         subprocess.run(["kill", "-KILL", str(game_pid(game.data))], check=True)
         game.finished(137)
@@ -278,8 +278,10 @@ class TakeUp(unittest.TestCase):
         # The same die as before the kill.
         p.line("R")
         self.assertIn("Ann has %s moves left" % rolled, p.wait_for(r"Please enter direction:"))
-        for _ in range(int(rolled)):
-            p.line("L")
+        # Up into the corridor, then along it: the wall at (21, 18) is out
+        # of reach.
+        for step in "U" + "L" * (int(rolled) - 1):
+            p.line(step)
         p.wait_for(r"Selection:")
         p.line("A")
         for prompt in (r"Enter suspect code:", r"Enter weapon code:", r"Enter room code:"):

@@ -1,0 +1,500 @@
+// winners.dat under attack: failing reads and writes, games ending together,
+// files that are not a roll, and the order in which the new roll reaches the
+// disk.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/screenbuffer.h"
+#include "flow/player.h"
+#include "records/rollfile.h"
+#include "records/winners.h"
+#include "support/datadir.h"
+#include "support/transcript.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kIndent(15, ' ');
+const std::string kBefore =
+    "Ann defeated 3 players May 01, 2003.\nBob defeated 1 players June 02, 2003.\n";
+const std::string kSam = "Sam defeated 2 players March 07, 2004.\n";
+
+std::tm march7() {
+    std::tm when{};
+    when.tm_year = 104;
+    when.tm_mon = 2;
+    when.tm_mday = 7;
+    return when;
+}
+
+Player named(const std::string& name) {
+    Player player;
+    player.setCharacter(name, 1, true);
+    return player;
+}
+
+// Everything written on std::cerr while the object lives.
+class ErrorCapture {
+  public:
+    ErrorCapture() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
+    ~ErrorCapture() { std::cerr.rdbuf(old_); }
+    std::string text() const { return text_.str(); }
+
+  private:
+    std::ostringstream text_;
+    std::streambuf* old_;
+};
+
+// Puts the real calls back whatever a test has put in their place.
+class RollCallsRestored {
+  public:
+    RollCallsRestored() : saved_(rollCalls) {}
+    ~RollCallsRestored() { rollCalls = saved_; }
+
+  private:
+    RollCalls saved_;
+};
+
+struct Outcome {
+    std::string screen;
+    std::string errors;
+};
+
+Outcome recordSam() {
+    ErrorCapture errors;
+    Transcript t;
+    recordWinner(named("Sam"), 2, march7());
+    return {t.text(), errors.text()};
+}
+
+std::set<std::string> entries(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+void expectOneLineNaming(const std::string& errors, const std::string& words) {
+    EXPECT_NE(errors.find("winners.dat"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(words), std::string::npos) << errors;
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "one line: " << errors;
+}
+
+// --- Reads and writes that fail -------------------------------------------
+
+// Scripted reads: each entry is the most a read may return, or -errno.
+std::vector<long> readScript;
+size_t readsDone = 0;
+ssize_t scriptedRead(int fd, void* buffer, size_t size) {
+    if (readsDone < readScript.size()) {
+        const long step = readScript[readsDone++];
+        if (step < 0) {
+            errno = static_cast<int>(-step);
+            return -1;
+        }
+        size = std::min(size, static_cast<size_t>(step));
+    }
+    return ::read(fd, buffer, size);
+}
+
+TEST(WinnersFile, AReadThatFailsLeavesTheRollByteForByteAndSaysSo) {
+    const struct {
+        const char* what;
+        std::vector<long> reads;
+        bool recorded;
+    } cases[] = {
+        {"an error on the first read", {-EIO}, false},
+        {"an error after a short read", {10, -EIO}, false},
+        {"an error after the whole roll, before its end is seen", {1000, -EIO}, false},
+        {"short reads of one byte are no error", std::vector<long>(200, 1), true},
+        {"an interrupted read is made again", {-EINTR, 5, -EINTR}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RollCallsRestored restored;
+        DataDir dir;
+        dir.write("winners.dat", kBefore);
+        const auto before = entries(dir.path());
+        readScript = c.reads;
+        readsDone = 0;
+        rollCalls.read = scriptedRead;
+        const Outcome out = recordSam();
+        EXPECT_EQ(entries(dir.path()), before) << "nothing left beside the roll";
+        if (c.recorded) {
+            EXPECT_EQ(dir.read("winners.dat"), kBefore + kSam);
+            EXPECT_EQ(out.errors, "");
+        } else {
+            EXPECT_EQ(dir.read("winners.dat"), kBefore);
+            expectOneLineNaming(out.errors, "not recorded");
+            EXPECT_EQ(out.screen, kIndent + kSam) << "a list read part-way is not shown";
+        }
+    }
+}
+
+ssize_t failingWrite(int, const void*, size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+ssize_t shortWriteThenFull(int fd, const void* buffer, size_t size) {
+    static int calls = 0;
+    if (++calls % 2 == 1) {
+        return ::write(fd, buffer, std::min<size_t>(size, 7));
+    }
+    errno = ENOSPC;
+    return -1;
+}
+int failingFsync(int) {
+    errno = EIO;
+    return -1;
+}
+
+TEST(WinnersFile, AFailedRewriteKeepsTheOldRollAndSaysSo) {
+    const struct {
+        const char* what;
+        RollCalls calls;
+    } cases[] = {
+        {"a full disk", {::read, failingWrite, ::fsync}},
+        {"a disk that fills part-way", {::read, shortWriteThenFull, ::fsync}},
+        {"a flush to the disk that fails", {::read, ::write, failingFsync}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RollCallsRestored restored;
+        DataDir dir;
+        dir.write("winners.dat", kBefore);
+        const auto before = entries(dir.path());
+        rollCalls = c.calls;
+        const Outcome out = recordSam();
+        EXPECT_EQ(out.screen, kIndent + "Ann defeated 3 players May 01, 2003.\n" + kIndent +
+                                  "Bob defeated 1 players June 02, 2003.\n" + kIndent + kSam);
+        EXPECT_EQ(dir.read("winners.dat"), kBefore);
+        EXPECT_EQ(entries(dir.path()), before) << "the new roll is removed";
+        expectOneLineNaming(out.errors, "could not rewrite");
+    }
+}
+
+// --- Durability ---------------------------------------------------------
+
+struct Flush {
+    bool folder;
+    bool isTheRoll;
+    std::string flushed;  // what the flushed file held
+    std::string roll;     // what winners.dat held then
+};
+std::vector<Flush> flushes;
+
+std::string readAllOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int watchedFsync(int fd) {
+    struct stat status {};
+    struct stat roll {};
+    fstat(fd, &status);
+    stat("winners.dat", &roll);
+    Flush flush{S_ISDIR(status.st_mode), status.st_ino == roll.st_ino, "",
+                readAllOf("winners.dat")};
+    if (!flush.folder) {
+        flush.flushed = readAllOf("/proc/self/fd/" + std::to_string(fd));
+    }
+    flushes.push_back(flush);
+    return ::fsync(fd);
+}
+
+TEST(WinnersFile, TheNewRollReachesTheDiskBeforeItsRenameAndTheFolderAfter) {
+    RollCallsRestored restored;
+    DataDir dir;
+    dir.write("winners.dat", kBefore);
+    flushes.clear();
+    rollCalls.fsync = watchedFsync;
+    EXPECT_EQ(recordSam().errors, "");
+    ASSERT_EQ(flushes.size(), 2u);
+    EXPECT_FALSE(flushes[0].folder);
+    EXPECT_FALSE(flushes[0].isTheRoll) << "flushed after the rename";
+    EXPECT_EQ(flushes[0].flushed, kBefore + kSam);
+    EXPECT_EQ(flushes[0].roll, kBefore);
+    EXPECT_TRUE(flushes[1].folder);
+    EXPECT_EQ(flushes[1].roll, kBefore + kSam) << "the folder is flushed after the rename";
+}
+
+// --- Games ending together ----------------------------------------------
+
+// Several games, each a process of its own, win round after round in the same
+// folder; every record of every game must be in the roll, in each game's
+// order, and every line a whole record.
+TEST(WinnersFile, GamesEndingTogetherLoseNoRecordAndWriteNoStrayLine) {
+    constexpr int kGames = 3;
+    constexpr int kRounds = 100;
+    DataDir dir;
+    dir.write("winners.dat", kBefore);
+    std::vector<pid_t> games;
+    for (int game = 0; game < kGames; ++game) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::string sink;
+            ScreenBuffer screen(ScreenMode::Transcript, &sink);
+            std::cout.rdbuf(&screen);
+            std::ostringstream errors;
+            std::cerr.rdbuf(errors.rdbuf());
+            for (int round = 0; round < kRounds; ++round) {
+                recordWinner(named("G" + std::to_string(game) + "r" + std::to_string(round)), 2,
+                             march7());
+                screen.flushPending();
+                sink.clear();
+            }
+            _exit(errors.str().empty() ? 0 : 3);
+        }
+        games.push_back(pid);
+    }
+    for (const pid_t pid : games) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "a game stopped or said something: " << status;
+    }
+    std::istringstream lines(dir.read("winners.dat"));
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "Ann defeated 3 players May 01, 2003.");
+    std::getline(lines, line);
+    EXPECT_EQ(line, "Bob defeated 1 players June 02, 2003.");
+    int next[kGames] = {};
+    int count = 0;
+    while (std::getline(lines, line)) {
+        int game = -1;
+        int round = -1;
+        // Whole only if it reads back as exactly the record a game writes.
+        const bool whole = std::sscanf(line.c_str(), "G%dr%d", &game, &round) == 2 &&
+                           line == "G" + std::to_string(game) + "r" + std::to_string(round) +
+                                       " defeated 2 players March 07, 2004.";
+        ASSERT_TRUE(whole) << "stray line: " << line;
+        ASSERT_TRUE(game >= 0 && game < kGames) << line;
+        EXPECT_EQ(round, next[game]) << "game " << game << " out of order";
+        next[game] = round + 1;
+        ++count;
+    }
+    EXPECT_EQ(count, kGames * kRounds) << "records lost";
+    std::set<std::string> expected = {"winners.dat"};
+    for (const auto& entry : fs::directory_iterator(shippedDataDir())) {
+        expected.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(entries(dir.path()), expected) << "temporary files left behind";
+}
+
+// --- What stands where the roll should be -------------------------------
+
+struct Planted {
+    const char* what;
+    void (*plant)(const DataDir& dir);
+    const char* errorWords;  // null: the win is recorded
+    bool listed;             // the past winners are shown
+    void (*check)(const DataDir& dir);
+};
+
+mode_t modeOf(const std::string& path) {
+    struct stat status {};
+    lstat(path.c_str(), &status);
+    return status.st_mode;
+}
+
+void plantOther(const DataDir& dir) {
+    dir.write("other.dat", "someone else's file\n");
+    fs::permissions(dir.file("other.dat"), fs::perms(0640));
+}
+void otherUntouched(const DataDir& dir) {
+    EXPECT_EQ(dir.read("other.dat"), "someone else's file\n");
+    EXPECT_EQ(modeOf(dir.file("other.dat")) & 07777, 0640u);
+}
+
+const Planted kPlanted[] = {
+    {"a link to a character device",
+     [](const DataDir& dir) {
+         fs::remove(dir.file("winners.dat"));
+         fs::create_symlink("/dev/null", dir.file("winners.dat"));
+     },
+     "not a regular file", false,
+     [](const DataDir& dir) {
+         EXPECT_TRUE(fs::is_symlink(dir.file("winners.dat")));
+         EXPECT_TRUE(S_ISCHR(modeOf("/dev/null")));
+     }},
+    {"a FIFO, which must not hang the game",
+     [](const DataDir& dir) {
+         fs::remove(dir.file("winners.dat"));
+         ASSERT_EQ(mkfifo(dir.file("winners.dat").c_str(), 0644), 0);
+     },
+     "not a regular file", false,
+     [](const DataDir& dir) { EXPECT_TRUE(S_ISFIFO(modeOf(dir.file("winners.dat")))); }},
+    {"a folder",
+     [](const DataDir& dir) {
+         fs::remove(dir.file("winners.dat"));
+         fs::create_directory(dir.file("winners.dat"));
+     },
+     "not a regular file", false,
+     [](const DataDir& dir) { EXPECT_TRUE(fs::is_directory(dir.file("winners.dat"))); }},
+    {"a roll without write permission, whoever plays",
+     [](const DataDir& dir) {
+         dir.write("winners.dat", kBefore);
+         fs::permissions(dir.file("winners.dat"), fs::perms(0444));
+     },
+     "may not be written", true,
+     [](const DataDir& dir) {
+         EXPECT_EQ(dir.read("winners.dat"), kBefore);
+         EXPECT_EQ(modeOf(dir.file("winners.dat")) & 07777, 0444u);
+     }},
+    {"a link to a roll without write permission",
+     [](const DataDir& dir) {
+         dir.write("shared.dat", kBefore);
+         fs::permissions(dir.file("shared.dat"), fs::perms(0464));
+         fs::remove(dir.file("winners.dat"));
+         fs::create_symlink("shared.dat", dir.file("winners.dat"));
+     },
+     "may not be written", true,
+     [](const DataDir& dir) {
+         EXPECT_EQ(dir.read("shared.dat"), kBefore);
+         EXPECT_EQ(modeOf(dir.file("shared.dat")) & 07777, 0464u);
+     }},
+    {"a planted temporary link to another file",
+     [](const DataDir& dir) {
+         dir.write("winners.dat", kBefore);
+         plantOther(dir);
+         fs::create_symlink("other.dat", dir.file("winners.dat.tmp"));
+     },
+     nullptr, true,
+     [](const DataDir& dir) {
+         EXPECT_EQ(dir.read("winners.dat"), kBefore + kSam);
+         EXPECT_TRUE(fs::is_symlink(dir.file("winners.dat.tmp")));
+         otherUntouched(dir);
+     }},
+    {"a planted temporary folder",
+     [](const DataDir& dir) {
+         dir.write("winners.dat", kBefore);
+         fs::create_directory(dir.file("winners.dat.tmp"));
+     },
+     nullptr, true,
+     [](const DataDir& dir) {
+         EXPECT_EQ(dir.read("winners.dat"), kBefore + kSam);
+         EXPECT_TRUE(fs::is_directory(dir.file("winners.dat.tmp")));
+     }},
+    {"a link to a roll elsewhere, followed and its permissions kept",
+     [](const DataDir& dir) {
+         fs::create_directory(dir.file("shared"));
+         dir.write("shared/roll.dat", kBefore);
+         fs::permissions(dir.file("shared/roll.dat"), fs::perms(0664));
+         fs::remove(dir.file("winners.dat"));
+         fs::create_symlink("shared/roll.dat", dir.file("winners.dat"));
+     },
+     nullptr, true,
+     [](const DataDir& dir) {
+         EXPECT_TRUE(fs::is_symlink(dir.file("winners.dat")));
+         EXPECT_EQ(dir.read("shared/roll.dat"), kBefore + kSam);
+         EXPECT_EQ(modeOf(dir.file("shared/roll.dat")) & 07777, 0664u);
+         EXPECT_EQ(entries(dir.file("shared")), std::set<std::string>{"roll.dat"});
+     }},
+};
+
+TEST(WinnersFile, OnlyARegularWritableRollIsRewritten) {
+    for (const Planted& p : kPlanted) {
+        SCOPED_TRACE(p.what);
+        DataDir dir;
+        p.plant(dir);
+        const auto before = entries(dir.path());
+        const Outcome out = recordSam();
+        const std::string listed = kIndent + "Ann defeated 3 players May 01, 2003.\n" + kIndent +
+                                   "Bob defeated 1 players June 02, 2003.\n";
+        EXPECT_EQ(out.screen, (p.listed ? listed : "") + kIndent + kSam);
+        if (p.errorWords != nullptr) {
+            expectOneLineNaming(out.errors, p.errorWords);
+            expectOneLineNaming(out.errors, "not recorded");
+        } else {
+            EXPECT_EQ(out.errors, "");
+        }
+        EXPECT_EQ(entries(dir.path()), before) << "a file made or removed beside the roll";
+        p.check(dir);
+    }
+}
+
+// What cannot be opened at all stops the game, as a missing roll does, and
+// nothing is created: not even the target of a dangling link.
+struct Unopenable {
+    const char* what;
+    void (*plant)(const DataDir& dir);
+};
+
+const Unopenable kUnopenable[] = {
+    {"missing", [](const DataDir& dir) { dir.remove("winners.dat"); }},
+    {"a dangling link",
+     [](const DataDir& dir) {
+         dir.remove("winners.dat");
+         fs::create_symlink("gone.dat", dir.file("winners.dat"));
+     }},
+    {"a loop of links",
+     [](const DataDir& dir) {
+         dir.remove("winners.dat");
+         fs::create_symlink("loop.dat", dir.file("winners.dat"));
+         fs::create_symlink("winners.dat", dir.file("loop.dat"));
+     }},
+};
+
+TEST(WinnersFileDeathTest, ARollThatCannotBeOpenedStopsTheGameAndNothingIsMade) {
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child shares the folder
+    for (const Unopenable& u : kUnopenable) {
+        SCOPED_TRACE(u.what);
+        DataDir dir;
+        u.plant(dir);
+        const auto before = entries(dir.path());
+        EXPECT_EXIT(
+            {
+                std::string sink;
+                std::cout.rdbuf(new ScreenBuffer(ScreenMode::Transcript, &sink));
+                recordWinner(named("Sam"), 2, march7());
+            },
+            testing::ExitedWithCode(EXIT_FAILURE), "!receive\\.fail\\(\\)");
+        EXPECT_EQ(entries(dir.path()), before);
+    }
+}
+
+// The check made before the first name prompt: the same stop for everything
+// but a regular file that can be read.
+TEST(WinnersFileDeathTest, TheEarlyCheckStopsForAnythingButARegularRoll) {
+    for (const Unopenable& u : kUnopenable) {
+        SCOPED_TRACE(u.what);
+        DataDir dir;
+        u.plant(dir);
+        EXPECT_EXIT(checkWinnersFile(), testing::ExitedWithCode(EXIT_FAILURE),
+                    "!receive\\.fail\\(\\).*could not be opened");
+    }
+    for (const Planted& p : kPlanted) {
+        SCOPED_TRACE(p.what);
+        DataDir dir;
+        p.plant(dir);
+        if (p.errorWords != nullptr && std::string(p.errorWords) == "not a regular file") {
+            EXPECT_EXIT(checkWinnersFile(), testing::ExitedWithCode(EXIT_FAILURE),
+                        "!receive\\.fail\\(\\).*not a regular file");
+        } else {
+            checkWinnersFile();  // a roll, writable or not: the game goes on
+        }
+    }
+}
+
+}  // namespace
