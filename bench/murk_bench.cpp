@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/geometry.h"
 #include "board/looks.h"
 #include "console/colour.h"
 #include "console/console.h"
@@ -50,7 +51,8 @@ Board shippedBoard() {
     Board board;
     loadBoard(board);
     for (int s = 1; s <= 6; ++s) {
-        showCorridorToken(board[kCharacters[s].x][kCharacters[s].y], kCharacters[s].colour);
+        const Square start = startingSquare(s);
+        showCorridorToken(board[start.x][start.y], kCharacters[s].colour);
     }
     return board;
 }

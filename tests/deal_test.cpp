@@ -59,9 +59,9 @@ std::vector<int> inOrderShuffle() {
 }
 
 struct Decks {
-    DeckEntry suspects[kSuspectDeckSize] = {};
-    DeckEntry weapons[kWeaponDeckSize] = {};
-    DeckEntry rooms[kRoomDeckSize] = {};
+    DeckEntry suspects[kSuspectCount] = {};
+    DeckEntry weapons[kWeaponCount] = {};
+    DeckEntry rooms[kRoomCount] = {};
 };
 
 std::vector<int> itemsOf(const DeckEntry deck[], int size) {
@@ -367,11 +367,11 @@ TEST(CodeSheets, EverySlotHoldsEveryCardOnce) {
         for (const Card& entry : slots[0].codeSheet) {
             EXPECT_EQ(entry.kind, 0);  // the solution gets no sheet
         }
-        for (int i = 0; i < kSuspectDeckSize; ++i) {
+        for (int i = 0; i < kSuspectCount; ++i) {
             EXPECT_TRUE(d.suspects[i].used);
             EXPECT_TRUE(d.weapons[i].used);
         }
-        for (int i = 0; i < kRoomDeckSize; ++i) {
+        for (int i = 0; i < kRoomCount; ++i) {
             EXPECT_TRUE(d.rooms[i].used);
         }
     }

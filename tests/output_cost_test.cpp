@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/geometry.h"
 #include "board/looks.h"
 #include "console/colour.h"
 #include "console/console.h"
@@ -66,8 +67,8 @@ TEST(OutputCost, BoardFrameIsWithinFivePercentOfTheShortestEncoding) {
     Board board;
     loadBoard(board);
     for (int s = 1; s <= 6; ++s) {
-        const Character& c = kCharacters[s];
-        showCorridorToken(board[c.x][c.y], c.colour);
+        const Square start = startingSquare(s);
+        showCorridorToken(board[start.x][start.y], kCharacters[s].colour);
     }
     std::string transcript;
     {

@@ -298,8 +298,8 @@ TEST(Suggestion, AnythingButYesStartsOverUnderTheQuestionKeepingNothing) {
     EXPECT_EQ(lookOf(table.board[cord.x][cord.y]), look(showWeapon, 4));
     EXPECT_EQ(lookOf(table.board[paperweight.x][paperweight.y]),
               lookOf(handBoard()[paperweight.x][paperweight.y]));
-    EXPECT_EQ(table.slots[3].getX(), kCharacters[3].x);
-    EXPECT_EQ(table.slots[3].getY(), kCharacters[3].y);
+    EXPECT_EQ(table.slots[3].getX(), startingSquare(3).x);
+    EXPECT_EQ(table.slots[3].getY(), startingSquare(3).y);
 }
 
 // Cards written "S3 W4 R6": kind letter and item number.

@@ -12,6 +12,9 @@ class LinkedList {
     LinkedList() = default;
     LinkedList(const LinkedList& source);
     LinkedList& operator=(const LinkedList& source);
+    // A move takes the source's nodes and leaves the source empty.
+    LinkedList(LinkedList&& source) noexcept;
+    LinkedList& operator=(LinkedList&& source) noexcept;
     ~LinkedList();
 
     // Puts the value before the first node, so values read in the reverse
@@ -26,6 +29,7 @@ class LinkedList {
 
   private:
     void copyFrom(const LinkedList& source);
+    void takeFrom(LinkedList& source);
 
     int count = 0;
     ListNode* first = nullptr;

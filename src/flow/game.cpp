@@ -28,12 +28,12 @@ bool isQuit(const std::string& name) {
 
 // Everything the game owns for the run.
 struct Game {
-    Player slots[7];
+    Player slots[kSlotCount];
     Player current;
     Board board;
-    DeckEntry suspectDeck[kSuspectDeckSize] = {};
-    DeckEntry weaponDeck[kWeaponDeckSize] = {};
-    DeckEntry roomDeck[kRoomDeckSize] = {};
+    DeckEntry suspectDeck[kSuspectCount] = {};
+    DeckEntry weaponDeck[kWeaponCount] = {};
+    DeckEntry roomDeck[kRoomCount] = {};
     bool gameOver = false;
     int turnCounter = 0;
     int playerCount = 0;
@@ -49,7 +49,7 @@ void showTitle() {
 }
 
 void setUpSlots(Game& game) {
-    for (int j = 0; j <= 6; ++j) {
+    for (int j = 0; j < kSlotCount; ++j) {
         Player& slot = game.slots[j];
         slot.setCharacter("Computer", j, false);
         slot.canRoll = true;

@@ -53,7 +53,7 @@ void showCodeSheet(Console& console, const Player& player) {
 
 void showPrivateScreens(Console& console, Player slots[]) {
     // Slot order, which is suspect order, not turn order.
-    for (int slot = 1; slot <= 6; ++slot) {
+    for (int slot = 1; slot < kSlotCount; ++slot) {
         const Player& player = slots[slot];
         if (!player.isInPlay()) {
             continue;

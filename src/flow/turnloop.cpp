@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kSlotCount = 7;
-
 int roomAt(const Board& board, int x, int y) {
     return inPlayingArea(x, y) ? board[x][y].roomNumber() : 0;
 }
