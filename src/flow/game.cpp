@@ -97,8 +97,7 @@ bool registerPlayers(Console& console, Game& game) {
         std::cout << "\n        So, I guess you don't want to play, then, huh?"
                   << "\n        Oh well.  Have a nice day!  "
                   << "\n           ...";
-        readRawChar();
-        readRawChar();
+        waitForReturn();
         return false;
     }
     while (!isQuit(name)) {
@@ -107,8 +106,7 @@ bool registerPlayers(Console& console, Game& game) {
         if (slot.isInPlay()) {
             std::cout << "\n          That character has already been selected."
                       << "\n          Press [return] to resubmit data.";
-            readRawChar();
-            readRawChar();
+            waitForReturn();
         } else {
             slot.setCharacter(name, suspect, true);
             ++game.playerCount;

@@ -12,8 +12,6 @@ namespace {
 
 const char* const kPicture = "graphic_protection.dat";
 
-// Two reads: the first may only take a line end left by the last formatted
-// read, the second waits for RETURN.
 void showLookAway(Console& console, const Player& player) {
     clearScreen(console);
     showGraphic(console, kPicture);
@@ -24,8 +22,7 @@ void showLookAway(Console& console, const Player& player) {
               << "        ";
     player.printName();
     std::cout << " may press [RETURN]\n";
-    readRawChar();
-    readRawChar();
+    waitForReturn();
 }
 
 void showHand(Console& console, const Player& player) {
