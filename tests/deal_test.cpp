@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cards/card.h"
-#include "cards/draw.h"
 #include "cards/random.h"
+#include "cards/randomchoice.h"
 #include "flow/player.h"
 
 namespace {
@@ -129,15 +129,6 @@ TEST_F(Draws, RandomIntIsRawModuloPlusOne) {
     EXPECT_EQ(randomInt(6), 6);
     EXPECT_EQ(randomInt(6), 1);
     EXPECT_EQ(randomInt(6), 2);  // 32767 = 6 * 5461 + 1
-}
-
-TEST(RandomSource, RandIsReducedToFifteenBits) {
-    std::srand(3);
-    for (int n = 0; n < 2000; ++n) {
-        const int raw = drawFromRand();
-        ASSERT_GE(raw, 0);
-        ASSERT_LE(raw, 32767);
-    }
 }
 
 // Worked by hand. Each kind takes its draw at each position k, suspect,

@@ -1,8 +1,8 @@
 #include "cards/deal.h"
 
 #include "cards/card.h"
-#include "cards/draw.h"
 #include "cards/random.h"
+#include "cards/randomchoice.h"
 #include "flow/player.h"
 
 namespace {

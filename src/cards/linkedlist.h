@@ -36,7 +36,9 @@ class LinkedList {
     ListNode* last = nullptr;
 };
 
-// Where list nodes come from: returns nullptr when memory has run out, which
-// stops the game. Tests point it elsewhere to provoke that.
+// Where list nodes come from: nullptr when memory has run out, which stops the
+// game.
+// Seam for tests: the game keeps allocateListNodeFromHeap; a test replaces it
+// with a source that runs out.
 extern ListNode* (*allocateListNode)();
 ListNode* allocateListNodeFromHeap();
