@@ -10,11 +10,14 @@
 
 namespace {
 
-const char* const kPicture = "graphic_protection.dat";
+// Every private screen begins on a cleared screen with the same picture.
+void beginPrivateScreen(Console& console) {
+    clearScreen(console);
+    showGraphic(console, "graphic_protection.dat");
+}
 
 void showLookAway(Console& console, const Player& player) {
-    clearScreen(console);
-    showGraphic(console, kPicture);
+    beginPrivateScreen(console);
     std::cout << "\n        Will all players but ";
     player.printName();
     std::cout << " look away from the screen.\n"
@@ -26,8 +29,7 @@ void showLookAway(Console& console, const Player& player) {
 }
 
 void showHand(Console& console, const Player& player) {
-    clearScreen(console);
-    showGraphic(console, kPicture);
+    beginPrivateScreen(console);
     std::cout << "        You were dealt the following cards:  \n";
     player.listSuspectCards();
     player.listWeaponCards();
@@ -37,8 +39,7 @@ void showHand(Console& console, const Player& player) {
 }
 
 void showCodeSheet(Console& console, const Player& player) {
-    clearScreen(console);
-    showGraphic(console, kPicture);
+    beginPrivateScreen(console);
     std::cout << "\n\n        Please copy the following code that will be used\n"
               << "        in disproving suggestions:\n\n";
     player.listCodeSheet();
