@@ -194,7 +194,7 @@ TEST_F(Draws, SlotsTwoAndFiveOnlySlotTwoFirst) {
     for (int raw : {0, 18724, 18724, 32767, 32767, 9363, 18725}) {
         raws.push_back(raw);
     }
-    Player slots[7];
+    Player slots[kSlotCount];
     for (int j = 0; j <= 6; ++j) {
         slots[j].setCharacter("Computer", j, j == 2 || j == 5);
     }
@@ -234,7 +234,7 @@ TEST_F(Draws, SheetTakesKindsByTheBounds) {
         raws.push_back(raw);
     }
     play(raws);
-    Player slots[7];
+    Player slots[kSlotCount];
     Decks d;
     makeCodeSheets(d.suspects, d.weapons, d.rooms, slots);
     const Card expected[] = {{Suspect, 1}, {Weapon, 1},  {Weapon, 2},
@@ -253,7 +253,7 @@ TEST_F(Draws, SheetDrawsAgainWhenAKindIsExhausted) {
         raws.push_back(raw);
     }
     play(raws);
-    Player slots[7];
+    Player slots[kSlotCount];
     Decks d;
     makeCodeSheets(d.suspects, d.weapons, d.rooms, slots);
     for (int i = 0; i < 6; ++i) {
@@ -276,7 +276,7 @@ struct Share {
 // Deals with rand() and checks who holds what.
 void checkDeal(const Share& s, unsigned seed) {
     std::srand(seed);
-    Player slots[7];
+    Player slots[kSlotCount];
     for (int j = 0; j <= 6; ++j) {
         slots[j].setCharacter("Computer", j, j >= 1 && j <= s.inPlay);
     }
@@ -322,7 +322,7 @@ TEST(Deal, SharesAndWhoHoldsWhat) {
 // cards are gone instead of drawing forever.
 TEST(Deal, CountAboveTheSlotsInPlayStopsWhenCardsRunOut) {
     std::srand(11);
-    Player slots[7];
+    Player slots[kSlotCount];
     for (int j = 0; j <= 6; ++j) {
         slots[j].setCharacter("Computer", j, j >= 1 && j <= 4);
     }
@@ -337,7 +337,7 @@ TEST(Deal, CountAboveTheSlotsInPlayStopsWhenCardsRunOut) {
 TEST(CodeSheets, EverySlotHoldsEveryCardOnce) {
     for (unsigned seed = 1; seed <= 30; ++seed) {
         std::srand(seed);
-        Player slots[7];
+        Player slots[kSlotCount];
         for (int j = 0; j <= 6; ++j) {
             slots[j].setCharacter("Computer", j, j == 1 || j == 4 || j == 6);
         }

@@ -51,7 +51,7 @@ TEST(HandListing, EveryKindAlone) {
 
 TEST(HandListing, SolutionIsThreeLines) {
     std::srand(5);
-    Player slots[7];
+    Player slots[kSlotCount];
     for (int j = 0; j <= 6; ++j) {
         slots[j].setCharacter("Computer", j, j == 3);
     }

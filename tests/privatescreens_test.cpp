@@ -62,7 +62,7 @@ class PrivateScreens : public testing::Test {
     }
 
     DataDir dir;
-    Player slots[7];
+    Player slots[kSlotCount];
 };
 
 TEST_F(PrivateScreens, SlotOrderTextsAndReads) {

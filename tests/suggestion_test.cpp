@@ -98,7 +98,7 @@ std::string printed(void (*show)()) {
 // Cy (suspect 2) has been put out by a wrong accusation.
 struct Table {
     Board board = handBoard();
-    Player slots[7];
+    Player slots[kSlotCount];
     Player ann;  // the turn's working copy of slot 5
 
     explicit Table(int room = kLoft) {
@@ -397,7 +397,7 @@ TEST(Suggestion, NamesTheRoomOfTheSquareOnTheShippedBoard) {
     DataDir dir;
     Board board;
     loadBoard(board);
-    Player slots[7];
+    Player slots[kSlotCount];
     for (int k = 0; k <= 6; ++k) {
         slots[k].setCharacter(k == 5 ? "Ann" : "Computer", k, k == 5);
     }
