@@ -9,6 +9,7 @@
 #include "board/board.h"
 #include "board/geometry.h"
 #include "board/looks.h"
+#include "console/charset.h"
 #include "console/colour.h"
 #include "console/console.h"
 #include "console/cp437.h"
@@ -60,6 +61,59 @@ size_t shortestEncoding(const std::string& transcript, int startAttribute) {
         bytes += c == '\n' ? 1 : cp437Utf8(c).size();
     }
     return bytes;
+}
+
+// A frame small enough to encode by hand, starting from light grey on black:
+// one colour change of each kind (both halves, none, the background alone with
+// intensity, the foreground alone, the background alone) and two code page 437
+// glyphs.
+void drawHandFrame(Console& console) {
+    std::cout << "ab";
+    setTextAttribute(console, 0x1E);  // bright yellow on blue
+    std::cout << '\x02';              // smiling face
+    setTextAttribute(console, 0x1E);  // already shown
+    setTextAttribute(console, 0x9E);  // bright yellow on bright blue
+    std::cout << 'x';
+    setTextAttribute(console, 0x97);  // light grey on bright blue
+    std::cout << '\xb2';              // dark shade
+    setTextAttribute(console, 0x07);  // light grey on black
+    std::cout << '\n';
+}
+
+// Worked out by hand from the colour table: bright yellow is 93, blue behind
+// 44, bright blue behind 104, light grey 37, black behind 40.
+const std::string kHandFrameShortest =
+    "ab"
+    "\x1b[93;44m"
+    "\xe2\x98\xbb"  // U+263B
+    "\x1b[104m"
+    "x"
+    "\x1b[37m"
+    "\xe2\x96\x93"  // U+2593
+    "\x1b[40m"
+    "\n";
+
+TEST(OutputCost, HandWorkedFrameIsItsShortestEncoding) {
+    const Charset before = charsetInUse();
+    useCharset(Charset::Utf8);
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    Console console(screen);
+    console.assumeShown(7);
+    std::streambuf* old = std::cout.rdbuf(&screen);
+    drawHandFrame(console);
+    std::cout.rdbuf(old);
+    EXPECT_EQ(screen.pending(), kHandFrameShortest);
+
+    // The measure the board frame is held to agrees with the hand count.
+    std::string transcript;
+    {
+        Transcript t;
+        drawHandFrame(t.console());
+        transcript = t.take();
+    }
+    EXPECT_EQ(shortestEncoding(transcript, 7), kHandFrameShortest.size());
+    useCharset(before);
 }
 
 TEST(OutputCost, BoardFrameIsWithinFivePercentOfTheShortestEncoding) {
