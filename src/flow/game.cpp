@@ -128,10 +128,12 @@ void showWinner(Console& console, Game& game) {
     std::cout << "\n\n          List of Winners in Years Past & Present:\n\n";
     setTextAttribute(console, 7);
     recordWinner(game.current, game.playerCount - 1);
+    dropTypedAheadLines();
     readRawChar();
     clearScreen(console);
     std::cout << "\n\n\n\n\n                    Thanks for Playing!\n\n\n\n\n        ";
     setTextAttribute(console, 0);
+    dropTypedAheadLines();
     readRawChar();
 }
 
