@@ -192,3 +192,42 @@ def modelled_frames(binary, data_dir, answers, width, height, raw_log=None):
             pass
         os.close(fd)
     return frames, everything
+
+
+def peak_memory(binary, data_dir, answers, junk, on_terminal):
+    """Plays the answers, one at each wait, then types `junk` as one line and
+    ends the input; returns the game's peak resident memory in bytes."""
+    if on_terminal:
+        pid, fd = pty.fork()
+        if pid == 0:
+            set_size(0, 100, 50)
+            os.chdir(data_dir)
+            os.execve(binary, [binary], game_env())
+        out_fd = in_fd = fd
+    else:
+        proc = subprocess.Popen([binary], cwd=data_dir, stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE, env=game_env())
+        pid, out_fd, in_fd = proc.pid, proc.stdout.fileno(), proc.stdin.fileno()
+    for answer in answers:
+        read_to_wait(out_fd, pid)
+        os.write(in_fd, answer.encode() + (b"\r" if on_terminal else b"\n"))
+    read_to_wait(out_fd, pid)
+    data = junk + (b"\r\x04" if on_terminal else b"\n")
+    sent = 0
+    while True:
+        writable = [in_fd] if sent < len(data) else []
+        ready, can_write, _ = select.select([out_fd], writable, [], 1.0)
+        if ready:
+            try:
+                if not os.read(out_fd, 1 << 16):
+                    break
+            except OSError:
+                break
+        if can_write:
+            sent += os.write(in_fd, data[sent:sent + 4096])
+            if sent >= len(data) and not on_terminal:
+                os.close(in_fd)
+    _, status, usage = os.wait4(pid, 0)
+    if on_terminal:
+        os.close(fd)
+    return usage.ru_maxrss * 1024, status

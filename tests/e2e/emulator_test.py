@@ -9,7 +9,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from emulator import full_redraw_frames, modelled_frames  # noqa: E402
+from emulator import full_redraw_frames, modelled_frames, peak_memory  # noqa: E402
 
 BINARY = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else None
 TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -68,6 +68,27 @@ class AgainstTheFullRedraw(unittest.TestCase):
 
     def test_at_80_by_30_after_the_size_notice(self):
         self.compare(80, 30, notice=True)
+
+
+class BoundedMemory(unittest.TestCase):
+    """A megabyte of junk typed at the accusation's suspect prompt costs a
+    redraw a character; the output is handed on or applied to the screen model
+    as it comes, so memory stays bounded."""
+
+    def check(self, on_terminal):
+        answers = ["", "n", "Ann", "5", "x", "", "", "", "A"]
+        peak, status = peak_memory(BINARY, data_copy(self), answers, b"q" * (1 << 20),
+                                   on_terminal)
+        print("\npeak memory %s: %.1f MB" % ("on a terminal" if on_terminal else "on pipes",
+                                            peak / 1e6))
+        self.assertEqual(status, 0)
+        self.assertLess(peak, 64 << 20)
+
+    def test_on_a_terminal(self):
+        self.check(True)
+
+    def test_on_pipes(self):
+        self.check(False)
 
 
 if __name__ == "__main__":
