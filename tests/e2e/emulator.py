@@ -117,17 +117,20 @@ def line_discipline(answer):
 
 def full_redraw_frames(binary, data_dir, answers, width, height):
     """The game on pipes: the screen after each wait, with the echo of each
-    answer added as the terminal shows it; and the bytes the game wrote."""
+    answer added as the terminal shows it; the number of bytes the game
+    wrote; and everything a terminal was sent, the echo included."""
     proc = subprocess.Popen([binary], cwd=data_dir, stdin=subprocess.PIPE,
                             stdout=subprocess.PIPE, env=game_env())
     screen = Screen(width, height)
     frames = []
     written = 0
+    stream = b""
     fd = proc.stdout.fileno()
     try:
         for answer in list(answers) + [None]:
             out, ended = read_to_wait(fd, proc.pid)
             written += len(out)
+            stream += out
             screen.feed(out.replace(b"\n", b"\r\n"))
             if ended:
                 break
@@ -139,11 +142,12 @@ def full_redraw_frames(binary, data_dir, answers, width, height):
             proc.stdin.write(line.encode() + b"\n")
             proc.stdin.flush()
             screen.feed(echo)
+            stream += echo.replace(b"\r\n", b"\n")
         proc.wait(timeout=20)
     finally:
         if proc.poll() is None:
             proc.kill()
-    return frames, written
+    return frames, written, stream
 
 
 def set_size(fd, width, height):

@@ -36,7 +36,7 @@ def data_copy(test):
 
 class AgainstTheFullRedraw(unittest.TestCase):
     def compare(self, width, height, notice):
-        reference, full = full_redraw_frames(BINARY, data_copy(self), ANSWERS, width, height)
+        reference, full, _ = full_redraw_frames(BINARY, data_copy(self), ANSWERS, width, height)
         answers = ([""] if notice else []) + ANSWERS
         frames, written = modelled_frames(BINARY, data_copy(self), answers, width, height)
         if notice:
