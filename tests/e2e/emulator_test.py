@@ -3,13 +3,17 @@ scripted game on a pseudo-terminal shows, at every wait, the screen that the
 full redraw of every screen shows, while writing a tenth of the bytes and
 never clearing or scrolling after its first frame."""
 import os
+import pty
 import shutil
+import signal
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from emulator import full_redraw_frames, modelled_frames, peak_memory  # noqa: E402
+from emulator import (full_redraw_frames, game_env, modelled_frames, peak_memory,  # noqa: E402
+                      read_to_wait, set_size)
 
 BINARY = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else None
 TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -89,6 +93,39 @@ class BoundedMemory(unittest.TestCase):
 
     def test_on_pipes(self):
         self.check(False)
+
+
+class Signals(unittest.TestCase):
+    def test_sigterm_ends_a_game_whose_terminal_is_not_read(self):
+        pid, fd = pty.fork()
+        if pid == 0:
+            set_size(0, 100, 50)
+            os.chdir(data_copy(self))
+            os.execve(BINARY, [BINARY], game_env())
+        try:
+            read_to_wait(fd, pid)
+            # Ctrl-S: the terminal takes no more output, so the echo of the
+            # next key blocks the game in write(2).
+            os.write(fd, b"\x13")
+            time.sleep(0.2)
+            os.write(fd, b"x")
+            time.sleep(0.3)
+            os.kill(pid, signal.SIGTERM)
+            deadline = time.time() + 5
+            status = None
+            while time.time() < deadline and status is None:
+                done, status_word = os.waitpid(pid, os.WNOHANG)
+                if done:
+                    status = os.waitstatus_to_exitcode(status_word)
+                time.sleep(0.05)
+            self.assertEqual(status, 143)
+        finally:
+            try:
+                os.kill(pid, signal.SIGKILL)
+                os.waitpid(pid, 0)
+            except OSError:
+                pass
+            os.close(fd)
 
 
 if __name__ == "__main__":

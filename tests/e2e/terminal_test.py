@@ -339,6 +339,11 @@ class ScreenModel(unittest.TestCase):
         self.assertIn("moves left", settle(p))
         self.assert_as_full_redraw(p, stream, 100, 50)
         for width, height in ((120, 50), (90, 46)):
+            # The pane is wiped behind the game's back, as some emulators do on
+            # a resize: only a repaint of every cell brings the screen back.
+            with open(p.flag("pane_tty"), "wb", buffering=0) as tty:
+                tty.write(b"\x1b[H\x1b[2J")
+            p.wait_for(r"\A\s*\Z")
             p._tmux("resize-window", "-t", "t", "-x", str(width), "-y", str(height))
             self.assert_as_full_redraw(p, stream, width, height)
         # Nothing of the game ever reached the scrollback.
