@@ -87,11 +87,10 @@ TEST_F(TypedAhead, WholeLinesTypedBeforeTheScreenAreDroppedAndTheRestIsRead) {
         {"a RETURN typed twice at the cards screen", true, "\n\n", "", "x\n", "r", "x"},
         {"the line end a formatted read leaves is still read", true, "5\n\n\n", "k", "z\n", "rr",
          "\nz"},
-        {"the rest of a yes is read, the lines after it dropped", true, "yes\nno\n\n", "k",
-         "q\n", "rrrr", "es\nq"},
+        {"the rest of a yes is read, the lines after it dropped", true, "yes\nno\n\n", "k", "q\n",
+         "rrrr", "es\nq"},
         {"a line being typed is kept", true, "1\nab\ncd", "k", "e\n", "rrr", "\ncd"},
-        {"lines typed after the screen are read", true, "1\n", "k", "x\ny\n", "rrrr",
-         "\nx\ny"},
+        {"lines typed after the screen are read", true, "1\n", "k", "x\ny\n", "rrrr", "\nx\ny"},
         {"a pipe never drops", false, "5\n\n\n", "k", "z\n", "rrrr", "\n\n\nz"},
     };
     for (const Case& c : cases) {

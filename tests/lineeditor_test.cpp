@@ -9,7 +9,7 @@
 namespace {
 
 struct Typed {
-    std::string lines;  // what the game gets
+    std::string lines;              // what the game gets
     std::vector<std::string> rows;  // what the screen shows (12 x 2)
     bool ended = false;
 };
@@ -50,24 +50,39 @@ TEST(LineEditor, EchoesAndEditsAsTheTerminalDid) {
     };
     const Case cases[] = {
         {"printable keys echo as typed", "Ann", "", {"> Ann       ", "            "}},
-        {"RETURN hands the line on and moves down", "Ann\r", "Ann\n",
+        {"RETURN hands the line on and moves down",
+         "Ann\r",
+         "Ann\n",
          {"> Ann       ", "            "}},
         {"a line end does the same", "x\ny", "x\n", {"> x         ", "y           "}},
         {"DEL erases", "Anm\x7fn\r", "Ann\n", {"> Ann       ", "            "}},
         {"Backspace erases", "ab\b\b\bc", "", {"> c         ", "            "}},
         {"erasing never reaches the prompt", "\x7f\x7f\x7f", "", {">           ", "            "}},
         {"Ctrl-U erases the line", "yes\x15no", "", {"> no        ", "            "}},
-        {"Ctrl-W erases a word", "a bc\x17" "d", "", {"> a d       ", "            "}},
-        {"a control key echoes as ^X and reaches the game", "\x01\r", "\x01\n",
+        {"Ctrl-W erases a word",
+         "a bc\x17"
+         "d",
+         "",
+         {"> a d       ", "            "}},
+        {"a control key echoes as ^X and reaches the game",
+         "\x01\r",
+         "\x01\n",
          {"> ^A        ", "            "}},
         {"its erasure takes both cells", "\x01\x7fz", "", {"> z         ", "            "}},
         {"a tab echoes to the next stop", "\tx", "", {">       x   ", "            "}},
         {"code page 437 bytes echo as themselves", "\x82", "", {"> \x82         ", "            "}},
-        {"arrow keys are dropped whole", "a\x1b[Db\x1bOA\r", "ab\n", {"> ab        ", "            "}},
-        {"so are function keys and paste markers", "\x1b[15~\x1b[200~hi\x1b[201~", "",
+        {"arrow keys are dropped whole",
+         "a\x1b[Db\x1bOA\r",
+         "ab\n",
+         {"> ab        ", "            "}},
+        {"so are function keys and paste markers",
+         "\x1b[15~\x1b[200~hi\x1b[201~",
+         "",
          {"> hi        ", "            "}},
         {"Alt and a key is dropped", "\x1bxq", "", {"> q         ", "            "}},
-        {"a lone escape before RETURN leaves RETURN", "q\x1b\r", "q\n",
+        {"a lone escape before RETURN leaves RETURN",
+         "q\x1b\r",
+         "q\n",
          {"> q         ", "            "}},
         {"Ctrl-D hands on a line with text", "ab\x04", "ab", {"> ab        ", "            "}},
     };

@@ -12,7 +12,8 @@ std::vector<Cell> grid(const std::vector<std::string>& rows, int attribute = 7) 
     std::vector<Cell> cells;
     for (const std::string& row : rows) {
         for (char c : row) {
-            cells.push_back(Cell{static_cast<unsigned char>(c), static_cast<unsigned char>(attribute)});
+            cells.push_back(
+                Cell{static_cast<unsigned char>(c), static_cast<unsigned char>(attribute)});
         }
     }
     return cells;
@@ -31,16 +32,31 @@ TEST(Painter, WritesOnlyTheDifference) {
     const Case cases[] = {
         {"an unchanged frame writes nothing", kBlank, 0, 0, ""},
         {"only the cursor moved", kBlank, 2, 4, "\x1b[3;5H"},
-        {"one changed cell: one move and its glyph", {"          ", "   x      ", "          "},
-         0, 0, "\x1b[2;4Hx\x1b[H"},
-        {"a run is written in one go", {"          ", "  abc     ", "          "}, 1, 5,
+        {"one changed cell: one move and its glyph",
+         {"          ", "   x      ", "          "},
+         0,
+         0,
+         "\x1b[2;4Hx\x1b[H"},
+        {"a run is written in one go",
+         {"          ", "  abc     ", "          "},
+         1,
+         5,
          "\x1b[2;3Habc"},
         {"a short gap is written again rather than moved over",
-         {" a  b     ", "          ", "          "}, 0, 5, " a  b"},
-        {"a long gap is stepped over", {"a        b", "          ", "          "}, 1, 0,
+         {" a  b     ", "          ", "          "},
+         0,
+         5,
+         " a  b"},
+        {"a long gap is stepped over",
+         {"a        b", "          ", "          "},
+         1,
+         0,
          "a\x1b[8Cb\x1b[2H"},
-        {"a changed cell in the last column", {"          ", "         z", "          "}, 2,
-         0, "\x1b[2;10Hz\x1b[3H"},
+        {"a changed cell in the last column",
+         {"          ", "         z", "          "},
+         2,
+         0,
+         "\x1b[2;10Hz\x1b[3H"},
     };
     for (const Case& c : cases) {
         Painter painter;

@@ -74,16 +74,16 @@ void Painter::moveTo(int row, int column, std::string& out) {
 
 void Painter::colours(int attribute, std::string& out) {
     char sequence[kMaxSgrLength];
-    out.append(sequence, static_cast<size_t>(writeAttributeChangeSgr(attribute_, attribute,
-                                                                     sequence)));
+    out.append(sequence,
+               static_cast<size_t>(writeAttributeChangeSgr(attribute_, attribute, sequence)));
     attribute_ = attribute;
 }
 
 void Painter::emit(const Cell& cell, std::string& out) {
     colours(cell.attribute, out);
     out += cp437Utf8(cell.glyph);
-    sent_[static_cast<size_t>(row_) * static_cast<size_t>(width_) +
-          static_cast<size_t>(column_)] = pack(cell);
+    sent_[static_cast<size_t>(row_) * static_cast<size_t>(width_) + static_cast<size_t>(column_)] =
+        pack(cell);
     // After the last column the cursor waits on it; where it goes next
     // differs between terminals, so it is moved explicitly.
     ++column_;
@@ -92,8 +92,8 @@ void Painter::emit(const Cell& cell, std::string& out) {
     }
 }
 
-void Painter::paint(const std::vector<Cell>& grid, int cursorRow, int cursorColumn,
-                    int attribute, std::string& out) {
+void Painter::paint(const std::vector<Cell>& grid, int cursorRow, int cursorColumn, int attribute,
+                    std::string& out) {
     for (int row = 0; row < height_; ++row) {
         const Cell* want = &grid[static_cast<size_t>(row) * static_cast<size_t>(width_)];
         uint32_t* have = &sent_[static_cast<size_t>(row) * static_cast<size_t>(width_)];

@@ -28,8 +28,8 @@ constexpr const char* kFirstClear = "\x1b[H\x1b[2J\x1b[3J";
 ScreenBuffer* activeScreen = nullptr;
 Console* activeConsole = nullptr;
 bool haveTermios = false;
-bool ownEcho = false;     // the keyboard is read key by key
-bool modelled = false;    // the screen is a model
+bool ownEcho = false;      // the keyboard is read key by key
+bool modelled = false;     // the screen is a model
 bool noticeShown = false;  // the small-terminal notice is up
 termios savedTermios;
 volatile sig_atomic_t restored = 0;
