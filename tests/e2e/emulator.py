@@ -199,8 +199,11 @@ def modelled_frames(binary, data_dir, answers, width, height, raw_log=None):
 
 
 def peak_memory(binary, data_dir, answers, junk, on_terminal):
-    """Plays the answers, one at each wait, then types `junk` as one line and
-    ends the input; returns the game's peak resident memory in bytes."""
+    """Plays the answers, one at each wait, then types `junk` as one line;
+    returns the game's peak resident memory in bytes once it waits again (the
+    high-water mark of its own address space, which, unlike the rusage of a
+    child, leaves out the test process it was forked from), and its status
+    after the input ends."""
     if on_terminal:
         pid, fd = pty.fork()
         if pid == 0:
@@ -212,26 +215,35 @@ def peak_memory(binary, data_dir, answers, junk, on_terminal):
         proc = subprocess.Popen([binary], cwd=data_dir, stdin=subprocess.PIPE,
                                 stdout=subprocess.PIPE, env=game_env())
         pid, out_fd, in_fd = proc.pid, proc.stdout.fileno(), proc.stdin.fileno()
+    end = b"\r" if on_terminal else b"\n"
     for answer in answers:
         read_to_wait(out_fd, pid)
-        os.write(in_fd, answer.encode() + (b"\r" if on_terminal else b"\n"))
+        os.write(in_fd, answer.encode() + end)
     read_to_wait(out_fd, pid)
-    data = junk + (b"\r\x04" if on_terminal else b"\n")
+    data = junk + end
     sent = 0
-    while True:
-        writable = [in_fd] if sent < len(data) else []
-        ready, can_write, _ = select.select([out_fd], writable, [], 1.0)
+    while sent < len(data):
+        ready, can_write, _ = select.select([out_fd], [in_fd], [], 1.0)
         if ready:
-            try:
-                if not os.read(out_fd, 1 << 16):
-                    break
-            except OSError:
-                break
+            os.read(out_fd, 1 << 16)
         if can_write:
             sent += os.write(in_fd, data[sent:sent + 4096])
-            if sent >= len(data) and not on_terminal:
-                os.close(in_fd)
-    _, status, usage = os.wait4(pid, 0)
+    read_to_wait(out_fd, pid, timeout=300)
+    with open("/proc/%d/status" % pid) as f:
+        peak = [int(l.split()[1]) * 1024 for l in f if l.startswith("VmHWM:")][0]
+    if on_terminal:
+        os.write(fd, b"\x04")
+    else:
+        proc.stdin.close()
+    while True:
+        try:
+            if not os.read(out_fd, 1 << 16):
+                break
+        except OSError:
+            break
+    _, status = os.waitpid(pid, 0)
     if on_terminal:
         os.close(fd)
-    return usage.ru_maxrss * 1024, status
+    else:
+        proc.stdout.close()
+    return peak, os.waitstatus_to_exitcode(status)
