@@ -39,7 +39,11 @@ ScreenBuffer::ScreenBuffer(ScreenMode mode, std::string* sink) : mode_(mode), si
 }
 
 ScreenBuffer::~ScreenBuffer() {
-    flushPending();
+    // A model's last frame is not painted: by now the terminal has been given
+    // back, and the alternate screen it would go to is gone.
+    if (!modelled_) {
+        flushPending();
+    }
 }
 
 void ScreenBuffer::writeRaw(std::string_view bytes) {

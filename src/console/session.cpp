@@ -58,7 +58,8 @@ void giveTerminalBack() {
 }
 
 void flushAndGiveBack() {
-    if (activeScreen != nullptr) {
+    // The model's last frame would be gone with the alternate screen at once.
+    if (activeScreen != nullptr && !modelled) {
         activeScreen->flushPending();
     }
     giveTerminalBack();
