@@ -209,7 +209,8 @@ TerminalSession::TerminalSession()
         const TerminalSize size = terminalSize(STDOUT_FILENO);
         screen_.useModel(size.width, size.height, 7);
         keyboard_.setWakeup(wakeup::install(), seeToSignals);
-        if (!bigEnough(size)) {
+        // Typed input only: piped input is not the player's to spend on it.
+        if (ownEcho && !bigEnough(size)) {
             noticeShown = true;
             showNotice();
             keyboard_.awaitReturn(noticeDone);
