@@ -24,6 +24,7 @@ void showLookAway(Console& console, const Player& player) {
               << "        ";
     player.printName();
     std::cout << " may press [RETURN]\n";
+    dropTypedAheadLines();
     readRawChar();
     readRawChar();
 }
@@ -36,6 +37,7 @@ void showHand(Console& console, const Player& player) {
     player.listWeaponCards();
     player.listRoomCards();
     std::cout << "\n\n        When you are ready to copy your code, press [RETURN]";
+    dropTypedAheadLines();
     readRawChar();
 }
 
@@ -46,6 +48,7 @@ void showCodeSheet(Console& console, const Player& player) {
               << "        in disproving suggestions:\n\n";
     player.listCodeSheet();
     std::cout << "\n\n        When you are finished, please press [RETURN]";
+    dropTypedAheadLines();
     readRawChar();
 }
 
