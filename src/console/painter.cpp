@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "console/colour.h"
 #include "console/charset.h"
+#include "console/colour.h"
 
 namespace {
 
