@@ -1,6 +1,8 @@
 // What the screen costs: a board redraw and a whole scripted game, each
 // written by the game's own encoder and by a naive one (a full colour
-// sequence before every character, flushed per character), in the same run.
+// sequence before every character, flushed per character), in the same run;
+// and, on a terminal, the same game and one walk step through the screen
+// model, which writes only what changed, beside the full redraw.
 #include <benchmark/benchmark.h>
 
 #include <iostream>
@@ -178,6 +180,94 @@ void BM_WholeGameNaive(benchmark::State& state) {
     state.counters["writes_per_game"] = static_cast<double>(writes);
 }
 BENCHMARK(BM_WholeGameNaive)->Unit(benchmark::kMillisecond);
+
+// The same game on a 100 x 60 terminal through the screen model.
+void BM_WholeGameModelled(benchmark::State& state) {
+    long long bytes = 0;
+    long long writes = 0;
+    for (auto _ : state) {
+        std::string sink;
+        ScreenBuffer screen(ScreenMode::Terminal, &sink);
+        screen.useModel(100, 60, 7);
+        Console console(screen);
+        console.assumeShown(7);
+        std::streambuf* old = std::cout.rdbuf(&screen);
+        playScript(console, [&] { screen.flushPending(); });
+        screen.flushPending();
+        std::cout.rdbuf(old);
+        bytes = screen.bytesFlushed();
+        writes = screen.writesMade();
+    }
+    state.counters["bytes_per_game"] = static_cast<double>(bytes);
+    state.counters["writes_per_game"] = static_cast<double>(writes);
+}
+BENCHMARK(BM_WholeGameModelled)->Unit(benchmark::kMillisecond);
+
+// One step of a walk as the game draws it: the screen cleared, the board with
+// the token one square further, and the moves left; then the wait's flush.
+void walkStep(Board& board, Console& console, int step) {
+    const Square start = startingSquare(5);
+    showEmptyCorridor(board[start.x][start.y - step % 2]);
+    showCorridorToken(board[start.x][start.y - (step + 1) % 2], kCharacters[5].colour);
+    redrawBoard(board, console);
+    std::cout << "\n        Ann has " << 5 - step % 2 << " moves left.  \n"
+              << "        Which way? (u/d/l/r)  ";
+}
+
+template <bool kModelled>
+void walkSteps(benchmark::State& state) {
+    Board board = shippedBoard();
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    if (kModelled) {
+        screen.useModel(100, 60, 7);
+    }
+    Console console(screen);
+    console.assumeShown(7);
+    std::streambuf* old = std::cout.rdbuf(&screen);
+    int step = 0;
+    walkStep(board, console, step++);
+    screen.flushPending();
+    long long bytes = 0;
+    for (auto _ : state) {
+        sink.clear();
+        walkStep(board, console, step++);
+        screen.flushPending();
+        bytes = static_cast<long long>(sink.size());
+    }
+    std::cout.rdbuf(old);
+    state.counters["bytes_per_step"] = static_cast<double>(bytes);
+}
+
+void BM_WalkStepFullRedraw(benchmark::State& state) {
+    walkSteps<false>(state);
+}
+BENCHMARK(BM_WalkStepFullRedraw)->Unit(benchmark::kMicrosecond);
+
+void BM_WalkStepModelled(benchmark::State& state) {
+    walkSteps<true>(state);
+}
+BENCHMARK(BM_WalkStepModelled)->Unit(benchmark::kMicrosecond);
+
+// The comparison alone at a wait: the laid-out board screen against what the
+// terminal was sent, when nothing changed.
+void BM_CompareAtWait(benchmark::State& state) {
+    Board board = shippedBoard();
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    screen.useModel(100, 60, 7);
+    Console console(screen);
+    console.assumeShown(7);
+    std::streambuf* old = std::cout.rdbuf(&screen);
+    walkStep(board, console, 0);
+    screen.flushPending();
+    for (auto _ : state) {
+        screen.flushPending();
+        benchmark::DoNotOptimize(sink.size());
+    }
+    std::cout.rdbuf(old);
+}
+BENCHMARK(BM_CompareAtWait)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
-// What the screen costs in bytes: a repeated attribute costs nothing, and a
-// drawn board comes within 5% of the shortest encoding of its glyphs and
-// colour changes.
+// What the screen costs in bytes: a repeated attribute costs nothing, small
+// frames encoded by hand come out byte for byte (on a stream and through the
+// screen model), and a drawn board comes within 5% of the shortest encoding of
+// its glyphs and colour changes.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -114,6 +115,50 @@ TEST(OutputCost, HandWorkedFrameIsItsShortestEncoding) {
     }
     EXPECT_EQ(shortestEncoding(transcript, 7), kHandFrameShortest.size());
     useCharset(before);
+}
+
+// The same frame on a terminal with a screen model, 8 columns by 3 rows
+// cleared in light grey on black: each glyph is sent once, at the cursor as it
+// already stands, with the fewest colour parameters; the frame drawn again
+// sends only the one glyph added to it, and again unchanged sends nothing at
+// all, not even an empty batch.
+TEST(OutputCost, HandWorkedFramesOnAModelledTerminal) {
+    const Charset before = charsetInUse();
+    useCharset(Charset::Utf8);
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    Console console(screen);
+    console.assumeShown(7);
+    screen.useModel(8, 3, 7);
+    std::streambuf* old = std::cout.rdbuf(&screen);
+    const auto frame = [&](const char* extra) {
+        setTextAttribute(console, 7);
+        clearScreen(console);
+        std::cout << "ab";
+        setTextAttribute(console, 0x1E);
+        std::cout << '\x02';
+        setTextAttribute(console, 0x9E);
+        std::cout << 'x' << extra;
+        sink.clear();
+        screen.flushPending();
+        return sink;
+    };
+    const std::string first = frame("");
+    const std::string second = frame("z");
+    const std::string third = frame("z");
+    std::cout.rdbuf(old);
+    useCharset(before);
+
+    EXPECT_EQ(first,
+              "\x1b[?2026h"
+              "ab"
+              "\x1b[93;44m"
+              "\xe2\x98\xbb"
+              "\x1b[104m"
+              "x"
+              "\x1b[?2026l");
+    EXPECT_EQ(second, "\x1b[?2026hz\x1b[?2026l");
+    EXPECT_EQ(third, "");
 }
 
 TEST(OutputCost, BoardFrameIsWithinFivePercentOfTheShortestEncoding) {

@@ -108,4 +108,5 @@ void makeSuggestion(Player& current, Player solution, Board& board, Console& con
         std::cout << ", but I can disprove your suggestion by code number "
                   << current.codeNumberOf(kind, items[kind], 0) << std::endl;
     }
+    dropTypedAheadLines();
 }

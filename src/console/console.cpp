@@ -18,6 +18,13 @@ void setTextAttribute(Console& console, int attribute) {
     attribute &= 0xFFFF;
     console.attribute_ = attribute;
     ScreenBuffer& screen = console.screen();
+    if (screen.takeColoursForgotten()) {
+        console.shown_ = -1;
+    }
+    if (screen.modelled()) {
+        screen.setColours(attribute & 0xFF);
+        return;
+    }
     if (screen.mode() == ScreenMode::Transcript) {
         char marker[kMaxMarkerLength];
         screen.writeRaw(std::string_view(marker, writeAttributeMarker(attribute, marker)));
@@ -33,19 +40,23 @@ void setTextAttribute(Console& console, int attribute) {
 
 void clearScreen(Console& console) {
     ScreenBuffer& screen = console.screen();
+    if (screen.takeColoursForgotten()) {
+        console.shown_ = console.attribute_ & 0xFF;
+    }
+    if (screen.modelled()) {
+        screen.clearModel(console.attribute_ & 0xFF);
+        return;
+    }
     if (screen.mode() == ScreenMode::Transcript) {
         screen.writeRaw(kClearMarker);
         return;
     }
-    // Each screen starts with the colours in force, so that it can be shown
-    // again on its own after the game was suspended.
-    screen.markScreenStart();
-    // Colours the terminal may not show are stated afresh.
-    if (console.shown_ < 0) {
-        console.shown_ = console.attribute_ & 0xFF;
+    // Each screen starts with the colours in force, so that it stands on its
+    // own whatever came before it.
+    if (console.shown_ >= 0) {
+        char sequence[kMaxSgrLength];
+        screen.writeRaw(std::string_view(
+            sequence, static_cast<size_t>(writeAttributeChangeSgr(-1, console.shown_, sequence))));
     }
-    char sequence[kMaxSgrLength];
-    screen.writeRaw(std::string_view(
-        sequence, static_cast<size_t>(writeAttributeChangeSgr(-1, console.shown_, sequence))));
     screen.writeRaw(kClearSequence);
 }

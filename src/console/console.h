@@ -19,10 +19,6 @@ class Console {
     // next change writes only what differs (set by the terminal session).
     void assumeShown(int attribute);
 
-    // Forgets which colours the terminal shows (after output was silenced),
-    // so that the next clear states them in full.
-    void forgetShown() { shown_ = -1; }
-
   private:
     friend void setTextAttribute(Console& console, int attribute);
     friend void clearScreen(Console& console);

@@ -23,3 +23,10 @@ void waitForReturn();
 // Formatted word read: skips blanks and line ends, takes one word up to the
 // next blank or line end, which stays waiting.
 std::string readWord();
+
+// Before a screen that must not be passed unseen: from a terminal, every whole
+// line typed before the screen is shown is dropped, so that the wait is for a
+// RETURN typed after it. What is left of the line being read is still read as
+// usual, and the dropping happens when the next line is fetched. Input from a
+// pipe or a file is never dropped.
+void dropTypedAheadLines();

@@ -5,10 +5,29 @@
 
 #include <cerrno>
 
+#include "console/keyboard.h"
 #include "console/screenbuffer.h"
 
-KeyboardBuffer::KeyboardBuffer(int fd, ScreenBuffer* screen) : fd_(fd), screen_(screen) {
+namespace {
+
+// Set by dropTypedAheadLines, taken by the next fetch of a line.
+bool dropArmed = false;
+
+}  // namespace
+
+void dropTypedAheadLines() {
+    dropArmed = true;
+}
+
+KeyboardBuffer::KeyboardBuffer(int fd, ScreenBuffer* screen, bool terminal)
+    : fd_(fd), screen_(screen), terminal_(terminal) {
     setg(nullptr, nullptr, nullptr);
+    dropArmed = false;
+}
+
+void KeyboardBuffer::setWakeup(int fd, void (*onWake)()) {
+    wakeFd_ = fd;
+    onWake_ = onWake;
 }
 
 bool KeyboardBuffer::inputWaiting() const {
@@ -20,33 +39,119 @@ bool KeyboardBuffer::inputWaiting() const {
     return ready > 0;
 }
 
-KeyboardBuffer::int_type KeyboardBuffer::underflow() {
-    if (gptr() < egptr()) {
-        return traits_type::to_int_type(*gptr());
+bool KeyboardBuffer::waitForKeys() {
+    pollfd requests[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    const nfds_t count = wakeFd_ >= 0 ? 2 : 1;
+    if (::poll(requests, count, -1) < 0) {
+        return false;  // a signal; whatever it noted is seen to below
+    }
+    if (count == 2 && (requests[1].revents & POLLIN)) {
+        char noted[64];
+        while (::read(wakeFd_, noted, sizeof noted) > 0) {
+        }
+        if (onWake_ != nullptr) {
+            onWake_();
+        }
+    }
+    return requests[0].revents != 0;
+}
+
+bool KeyboardBuffer::readKeys() {
+    unsigned char raw[4096];
+    const ssize_t got = ::read(fd_, raw, sizeof raw);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+        return false;  // nothing yet; the next wait sees to it
     }
     decoded_.clear();
-    while (decoded_.empty() && !ended_) {
-        if (screen_ != nullptr && !inputWaiting()) {
-            screen_->flushPending();
-        }
-        unsigned char raw[4096];
-        ssize_t got = ::read(fd_, raw, sizeof raw);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            ended_ = true;
-            decoder_.finish(decoded_);
-            break;
-        }
+    if (got <= 0) {
+        ended_ = true;
+        decoder_.finish(decoded_);
+    } else {
         for (ssize_t i = 0; i < got; ++i) {
             decoder_.feed(raw[i], decoded_);
         }
     }
-    if (decoded_.empty()) {
+    if (!terminal_) {
+        ready_ += decoded_;
+        return !decoded_.empty();
+    }
+    ScreenModel* echo = screen_ != nullptr ? screen_->echoModel() : nullptr;
+    bool line = false;
+    for (char c : decoded_) {
+        const LineEditor::Fed fed = editor_.feed(static_cast<unsigned char>(c), echo, ready_);
+        if (fed == LineEditor::Fed::End) {
+            ended_ = true;
+            break;
+        }
+        line = line || fed == LineEditor::Fed::Line;
+    }
+    // A keystroke's echo leaves at once; a completed line's goes with the
+    // screen that answers it.
+    if (!line && !ended_ && screen_ != nullptr) {
+        screen_->flushPending();
+    }
+    return line;
+}
+
+void KeyboardBuffer::dropCompleteLines() {
+    while (!ended_ && inputWaiting()) {
+        readKeys();
+    }
+    ready_.clear();
+}
+
+KeyboardBuffer::int_type KeyboardBuffer::underflow() {
+    if (gptr() < egptr()) {
+        return traits_type::to_int_type(*gptr());
+    }
+    // The line handed on before is used up.
+    ready_.erase(0, static_cast<size_t>(egptr() - eback()));
+    setg(nullptr, nullptr, nullptr);
+    if (dropArmed) {
+        dropArmed = false;
+        if (terminal_) {
+            dropCompleteLines();
+        }
+    }
+    while (ready_.empty() && !ended_) {
+        if (screen_ != nullptr && !inputWaiting()) {
+            screen_->flushPending();
+        }
+        if (waitForKeys()) {
+            readKeys();
+        }
+    }
+    if (ready_.empty()) {
         return traits_type::eof();
     }
-    char* begin = &decoded_[0];
-    setg(begin, begin, begin + decoded_.size());
+    size_t length = ready_.size();
+    if (terminal_) {
+        const size_t lineEnd = ready_.find('\n');
+        length = lineEnd == std::string::npos ? length : lineEnd + 1;
+    }
+    char* begin = &ready_[0];
+    setg(begin, begin, begin + length);
     return traits_type::to_int_type(*gptr());
+}
+
+bool KeyboardBuffer::awaitReturn(bool (*done)()) {
+    while (!ended_) {
+        if (ready_.size() > static_cast<size_t>(egptr() - eback())) {
+            // A line is waiting behind the one being read: take it.
+            ready_.erase(0, static_cast<size_t>(egptr() - eback()));
+            setg(nullptr, nullptr, nullptr);
+            const size_t lineEnd = ready_.find('\n');
+            ready_.erase(0, lineEnd == std::string::npos ? ready_.size() : lineEnd + 1);
+            return true;
+        }
+        if (screen_ != nullptr && !inputWaiting()) {
+            screen_->flushPending();
+        }
+        if (waitForKeys()) {
+            readKeys();
+        } else if (done()) {
+            return true;
+        }
+    }
+    return false;
 }

@@ -4,28 +4,52 @@
 #include <string>
 
 #include "console/charset.h"
+#include "console/lineeditor.h"
 
 class ScreenBuffer;
 
 // The stream buffer behind std::cin: reads the keyboard with read(2), turns
 // typed bytes into code page 437 bytes, and flushes the screen when, and only
 // when, the next read would have to wait for the player.
+//
+// From a pipe or a file the bytes are handed on as they come. From a terminal
+// the keyboard is read key by key (no terminal echo or line editing): a
+// LineEditor echoes into the screen model and the game gets whole lines, one
+// line at a time, so that lines typed ahead stay here until asked for.
 class KeyboardBuffer : public std::streambuf {
   public:
-    KeyboardBuffer(int fd, ScreenBuffer* screen);
+    KeyboardBuffer(int fd, ScreenBuffer* screen, bool terminal = false);
 
     KeyboardBuffer(const KeyboardBuffer&) = delete;
     KeyboardBuffer& operator=(const KeyboardBuffer&) = delete;
+
+    // A descriptor that becomes readable when a signal wants the screen seen
+    // to (a self-pipe), and what to call then; the wait goes on after it.
+    void setWakeup(int fd, void (*onWake)());
+
+    // Waits for a RETURN, which is taken, or for `done` to hold after a
+    // wakeup. Returns false at the end of input.
+    bool awaitReturn(bool (*done)());
 
   protected:
     int_type underflow() override;
 
   private:
     bool inputWaiting() const;
+    // Waits for the keyboard or the wakeup; false when only woken.
+    bool waitForKeys();
+    // One read(2) of what is there, fed on; true when it completed a line.
+    bool readKeys();
+    void dropCompleteLines();
 
     int fd_;
     ScreenBuffer* screen_;
+    bool terminal_;
+    int wakeFd_ = -1;
+    void (*onWake_)() = nullptr;
     TypedInput decoder_;
+    LineEditor editor_;
+    std::string ready_;  // bytes for the game: from a terminal, whole lines
     std::string decoded_;
     bool ended_ = false;
 };

@@ -1,5 +1,6 @@
 #include "console/screenbuffer.h"
 
+#include <poll.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -38,14 +39,72 @@ ScreenBuffer::ScreenBuffer(ScreenMode mode, std::string* sink) : mode_(mode), si
 }
 
 ScreenBuffer::~ScreenBuffer() {
-    flushPending();
+    // A model's last frame is not painted: by now the terminal has been given
+    // back, and the alternate screen it would go to is gone.
+    if (!modelled_) {
+        flushPending();
+    }
 }
 
 void ScreenBuffer::writeRaw(std::string_view bytes) {
     drain();
-    if (!silent_) {
-        pending_.append(bytes);
+    if (silent_) {
+        return;
     }
+    pending_.append(bytes);
+    if (!modelled_ && pending_.size() >= kPendingBound) {
+        flushPending();
+    }
+}
+
+void ScreenBuffer::useModel(int width, int height, int attribute) {
+    drain();
+    modelled_ = true;
+    painter_.resize(width, height);
+    painter_.assumeCleared(attribute);
+    model_.clear(attribute);
+}
+
+void ScreenBuffer::resizeModel(int width, int height) {
+    drain();
+    painter_.resize(width, height);
+}
+
+void ScreenBuffer::repaintAll() {
+    painter_.forget();
+}
+
+void ScreenBuffer::setColours(int attribute) {
+    drain();
+    if (!silent_) {
+        model_.setAttribute(attribute);
+    }
+}
+
+void ScreenBuffer::clearModel(int attribute) {
+    drain();
+    if (!silent_) {
+        model_.clear(attribute);
+    }
+}
+
+ScreenModel* ScreenBuffer::echoModel() {
+    drain();
+    return modelled_ && !silent_ ? &model_ : nullptr;
+}
+
+void ScreenBuffer::setSilent(bool silent) {
+    drain();
+    if (silent_ && !silent) {
+        coloursForgotten_ = true;
+    }
+    silent_ = silent;
+}
+
+bool ScreenBuffer::takeColoursForgotten() {
+    const bool forgotten = coloursForgotten_;
+    coloursForgotten_ = false;
+    return forgotten;
 }
 
 const std::string& ScreenBuffer::pending() {
@@ -54,12 +113,18 @@ const std::string& ScreenBuffer::pending() {
 }
 
 void ScreenBuffer::drain() {
-    if (silent_) {
-        setp(staging_, staging_ + kStagingSize);
-        return;
-    }
     const char* end = pptr();
-    if (mode_ == ScreenMode::Terminal) {
+    if (silent_) {
+        // dropped
+    } else if (modelled_) {
+        for (const char* p = pbase(); p < end; ++p) {
+            if (*p == '\n') {
+                model_.lineEnd();
+            } else {
+                model_.put(static_cast<unsigned char>(*p));
+            }
+        }
+    } else if (mode_ == ScreenMode::Terminal) {
         for (const char* p = pbase(); p < end; ++p) {
             const unsigned char byte = static_cast<unsigned char>(*p);
             if (byte == '\n') {
@@ -84,6 +149,9 @@ ScreenBuffer::int_type ScreenBuffer::overflow(int_type ch) {
     if (!traits_type::eq_int_type(ch, traits_type::eof())) {
         *pptr() = traits_type::to_char_type(ch);
         pbump(1);
+    }
+    if (!modelled_ && pending_.size() >= kPendingBound) {
+        flushPending();
     }
     return traits_type::not_eof(ch);
 }
@@ -115,6 +183,12 @@ void writeAll(int fd, std::string_view first, std::string_view second, std::stri
             if (errno == EINTR) {
                 continue;
             }
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                // A descriptor left non-blocking: wait until it takes more.
+                pollfd request{fd, POLLOUT, 0};
+                ::poll(&request, 1, -1);
+                continue;
+            }
             return;  // the terminal is gone; there is nobody left to show it to
         }
         size_t done = static_cast<size_t>(written);
@@ -132,38 +206,19 @@ void writeAll(int fd, std::string_view first, std::string_view second, std::stri
 
 }  // namespace
 
-void ScreenBuffer::setSilent(bool silent) {
-    drain();
-    silent_ = silent;
-}
-
-void ScreenBuffer::markScreenStart() {
-    drain();
-    screenStart_ = pending_.size();
-    screenStarted_ = true;
-}
-
-void ScreenBuffer::keepShownScreen() {
-    size_t from = 0;
-    size_t length = shownLength_;
-    if (screenStarted_) {
-        from = screenStart_;
-        length = 0;
-        screenStarted_ = false;
-    }
-    const size_t room = kShownCapacity - length;
-    const size_t add = std::min(room, pending_.size() - from);
-    std::memcpy(shown_ + length, pending_.data() + from, add);
-    shownLength_ = length + add;
-}
-
 void ScreenBuffer::flushPending() {
     drain();
-    if (pending_.empty() || silent_) {
-        return;
+    if (silent_) {
+        return;  // what was written before the silence leaves after it
     }
-    if (mode_ == ScreenMode::Terminal) {
-        keepShownScreen();
+    if (modelled_) {
+        int row = 0;
+        int column = 0;
+        model_.layout(painter_.width(), painter_.height(), grid_, row, column);
+        painter_.paint(grid_, row, column, model_.attribute(), pending_);
+    }
+    if (pending_.empty()) {
+        return;
     }
     const bool batch = mode_ == ScreenMode::Terminal;
     const std::string_view begin = batch ? kBeginBatch : std::string_view();

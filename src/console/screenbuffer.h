@@ -3,6 +3,10 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "console/painter.h"
+#include "console/screenmodel.h"
 
 // How the screen is written.
 //  Terminal:   every game byte becomes its code page 437 glyph in the
@@ -15,7 +19,12 @@ enum class ScreenMode { Terminal, Transcript };
 // The stream buffer behind std::cout. Game text and the console's own
 // sequences meet here, in the order written, and leave together when flushed.
 // Nothing leaves on a stream flush: output waits until the game is about to
-// wait for the keyboard (see KeyboardBuffer) or ends.
+// wait for the keyboard (see KeyboardBuffer) or ends, or until it passes a
+// bound, so that no amount of output is ever held.
+//
+// On a real terminal a screen model can be attached: game bytes, colours and
+// clears then go into the model as they come, and a flush writes only what
+// differs from what the terminal was last sent.
 class ScreenBuffer : public std::streambuf {
   public:
     // Flushed output goes to a file descriptor with write(2).
@@ -43,19 +52,33 @@ class ScreenBuffer : public std::streambuf {
     // What has been written but not yet flushed.
     const std::string& pending();
 
-    // Notes that a new screen begins here (terminal mode): the bytes from
-    // here on, once flushed, are what the terminal shows, kept so that the
-    // screen can be shown again after the game was suspended.
-    void markScreenStart();
+    // Turns the terminal front end on: a model of a width x height screen
+    // that the terminal shows cleared in `attribute`, the colours in force.
+    void useModel(int width, int height, int attribute);
+    bool modelled() const { return modelled_; }
+    // The terminal has a new size; the next flush lays the model out for it
+    // and writes every cell.
+    void resizeModel(int width, int height);
+    // Nothing is known of what the terminal shows: the next flush writes
+    // every cell.
+    void repaintAll();
+    // The model's colours and clear, in order with the game bytes written.
+    void setColours(int attribute);
+    void clearModel(int attribute);
+    // The model that typed keys echo into, the game's bytes so far applied;
+    // none when there is no model or output is silent.
+    ScreenModel* echoModel();
 
-    // The bytes of the screen on show. Read by a signal handler: a fixed
-    // array, never reallocated.
-    const char* shownScreen() const { return shown_; }
-    size_t shownScreenLength() const { return shownLength_; }
-
-    // While silent, everything written (game bytes, colours, clears) is
-    // discarded and nothing is flushed; what was written before stays pending.
+    // While silent, everything written is dropped: game bytes, colours,
+    // clears, echo. The next output after it begins with a clear.
     void setSilent(bool silent);
+    bool silent() const { return silent_; }
+    // Set when silence ends, until taken: the colours the game believes in
+    // force were never sent.
+    bool takeColoursForgotten();
+
+    // Output pending beyond this is handed on without waiting (no model).
+    static constexpr size_t kPendingBound = size_t{1} << 16;
 
   protected:
     int_type overflow(int_type ch) override;
@@ -66,22 +89,20 @@ class ScreenBuffer : public std::streambuf {
     // output, translated for the mode.
     void drain();
 
-    void keepShownScreen();
-
     static constexpr int kStagingSize = 4096;
-    static constexpr size_t kShownCapacity = 1 << 16;
     char staging_[kStagingSize];
-    char shown_[kShownCapacity];
-    volatile size_t shownLength_ = 0;
-    size_t screenStart_ = 0;
-    bool screenStarted_ = false;
+    bool modelled_ = false;
+    bool silent_ = false;
+    bool coloursForgotten_ = false;
+    ScreenModel model_;
+    Painter painter_;
+    std::vector<Cell> grid_;
     ScreenMode mode_;
     int fd_ = -1;
     std::string* sink_ = nullptr;
     std::string pending_;
     long long bytesFlushed_ = 0;
     long long writesMade_ = 0;
-    bool silent_ = false;
 };
 
 // The transcript marker for an attribute change and for a cleared screen.

@@ -1,5 +1,6 @@
 #include "console/session.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -7,8 +8,13 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <string>
 
+#include "console/signalhandler.h"
+#include "console/sizenotice.h"
 #include "console/stop.h"
+#include "console/terminalsize.h"
+#include "console/wakeup.h"
 
 const char* const kRestoreSequence = "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?1049l";
 // The alternate screen, in the normal colours.
@@ -16,9 +22,16 @@ const char* const kEnterSequence = "\x1b[?1049h\x1b[37;40m";
 
 namespace {
 
+// Home the cursor, erase the screen, erase the scrollback: the first frame.
+constexpr const char* kFirstClear = "\x1b[H\x1b[2J\x1b[3J";
+
 // State the signal handlers need; plain data, set before they are installed.
 ScreenBuffer* activeScreen = nullptr;
+Console* activeConsole = nullptr;
 bool haveTermios = false;
+bool ownEcho = false;      // the keyboard is read key by key
+bool modelled = false;     // the screen is a model
+bool noticeShown = false;  // the small-terminal notice is up
 termios savedTermios;
 volatile sig_atomic_t restored = 0;
 
@@ -46,27 +59,56 @@ void giveTerminalBack() {
 }
 
 void flushAndGiveBack() {
-    if (activeScreen != nullptr) {
+    // The model's last frame would be gone with the alternate screen at once.
+    if (activeScreen != nullptr && !modelled) {
         activeScreen->flushPending();
     }
     giveTerminalBack();
 }
 
 void takeTerminal() {
-    if (haveTermios) {
-        termios game = savedTermios;
-        game.c_lflag |= ECHOCTL;
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &game);
+    if (!haveTermios) {
+        return;
     }
+    termios game = savedTermios;
+    if (ownEcho) {
+        // Key by key, no echo; the signal keys keep their signals.
+        game.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHOE | ECHOK | ECHONL | IEXTEN);
+        game.c_lflag |= ISIG;
+        game.c_cc[VMIN] = 1;
+        game.c_cc[VTIME] = 0;
+    } else {
+        // Typed control characters echo as ^X, never as themselves.
+        game.c_lflag |= ECHOCTL;
+    }
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &game);
 }
 
+// A signal that ends the game: one try at giving the terminal back, which
+// must not block when nobody reads the terminal, and out.
 extern "C" void onSignal(int sig) {
-    giveTerminalBack();
+    if (!restored) {
+        restored = 1;
+        const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+        if (flags >= 0) {
+            ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+        }
+        [[maybe_unused]] ssize_t ignored =
+            ::write(STDOUT_FILENO, kRestoreSequence, std::strlen(kRestoreSequence));
+        if (flags >= 0) {
+            ::fcntl(STDOUT_FILENO, F_SETFL, flags);
+        }
+        if (haveTermios) {
+            ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
+        }
+    }
     ::_exit(sig == SIGINT ? 130 : 128 + sig);
 }
 
 // Ctrl-Z: the shell gets its own screen and colours back while the game is
-// stopped; when it goes on, the screen it showed is shown again.
+// stopped. When it goes on, the keyboard wait repaints the screen (noted by
+// the SIGCONT handler); without a model the alternate screen is taken back
+// here.
 extern "C" void onSuspend(int) {
     const int savedErrno = errno;
     giveTerminalBack();
@@ -79,29 +121,19 @@ extern "C" void onSuspend(int) {
     raise(SIGTSTP);
     // Continued.
     signal(SIGTSTP, onSuspend);
-    takeTerminal();
-    restored = 0;
-    writeAll(kEnterSequence, std::strlen(kEnterSequence));
-    if (activeScreen != nullptr) {
-        writeAll(activeScreen->shownScreen(), activeScreen->shownScreenLength());
+    if (!modelled) {
+        takeTerminal();
+        restored = 0;
+        writeAll(kEnterSequence, std::strlen(kEnterSequence));
     }
     errno = savedErrno;
 }
 
 void installHandlers() {
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        sigaction(sig, &action, nullptr);
+        setSignalHandler(sig, onSignal, 0);
     }
-    struct sigaction suspend;
-    std::memset(&suspend, 0, sizeof suspend);
-    suspend.sa_handler = onSuspend;
-    sigemptyset(&suspend.sa_mask);
-    suspend.sa_flags = SA_RESTART;
-    sigaction(SIGTSTP, &suspend, nullptr);
+    setSignalHandler(SIGTSTP, onSuspend, SA_RESTART);
     // A closed terminal is noticed by the failing write, not by a signal.
     signal(SIGPIPE, SIG_IGN);
 }
@@ -112,18 +144,51 @@ void restoreDefaultHandlers() {
     }
 }
 
+void showNotice() {
+    clearScreen(*activeConsole);
+    std::ostream out(activeScreen);
+    out << sizeNotice(terminalSize(STDOUT_FILENO));
+    out.flush();
+}
+
+// Called from the keyboard wait after a signal was noted.
+void seeToSignals() {
+    const bool continued = wakeup::takeContinued();
+    const bool resized = wakeup::takeResized();
+    if (!continued && !resized) {
+        return;
+    }
+    if (continued) {
+        takeTerminal();
+        restored = 0;
+        activeScreen->writeRaw(kEnterSequence);
+    }
+    const TerminalSize size = terminalSize(STDOUT_FILENO);
+    activeScreen->resizeModel(size.width, size.height);
+    if (noticeShown && !bigEnough(size)) {
+        showNotice();
+    }
+    activeScreen->flushPending();
+}
+
+bool noticeDone() {
+    return bigEnough(terminalSize(STDOUT_FILENO));
+}
+
 }  // namespace
 
 TerminalSession::TerminalSession()
     : screen_(ScreenMode::Terminal, STDOUT_FILENO),
-      keyboard_(STDIN_FILENO, &screen_),
+      keyboard_(STDIN_FILENO, &screen_, ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)),
       console_(screen_),
       oldOut_(std::cout.rdbuf(&screen_)),
       oldIn_(std::cin.rdbuf(&keyboard_)) {
     activeScreen = &screen_;
+    activeConsole = &console_;
     restored = 0;
+    modelled = ::isatty(STDOUT_FILENO);
+    ownEcho = modelled && ::isatty(STDIN_FILENO);
     haveTermios = ::tcgetattr(STDIN_FILENO, &savedTermios) == 0;
-    // Typed control characters echo as ^X, never as themselves.
     takeTerminal();
     installHandlers();
     setStopHandler(flushAndGiveBack);
@@ -131,6 +196,19 @@ TerminalSession::TerminalSession()
     // cleared in them.
     screen_.writeRaw(kEnterSequence);
     console_.assumeShown(7);
+    if (modelled) {
+        screen_.writeRaw(kFirstClear);
+        const TerminalSize size = terminalSize(STDOUT_FILENO);
+        screen_.useModel(size.width, size.height, 7);
+        keyboard_.setWakeup(wakeup::install(), seeToSignals);
+        // Typed input only: piped input is not the player's to spend on it.
+        if (ownEcho && !bigEnough(size)) {
+            noticeShown = true;
+            showNotice();
+            keyboard_.awaitReturn(noticeDone);
+            noticeShown = false;
+        }
+    }
     clearScreen(console_);
 }
 
@@ -139,7 +217,11 @@ TerminalSession::~TerminalSession() {
     flushAndGiveBack();
     setStopHandler(nullptr);
     restoreDefaultHandlers();
+    if (modelled) {
+        wakeup::uninstall();
+    }
     activeScreen = nullptr;
+    activeConsole = nullptr;
     std::cout.rdbuf(oldOut_);
     std::cin.rdbuf(oldIn_);
 }

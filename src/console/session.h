@@ -12,6 +12,12 @@
 // found it on every way out: the end of the run, a stop, Ctrl-C (status 130),
 // SIGTERM and SIGHUP; also while the game is suspended with Ctrl-Z. Only one
 // session exists at a time.
+//
+// When standard output is a terminal, the screen is kept as a model and only
+// changes are written; when standard input is one too, the keyboard is read
+// key by key and echoed by the game. A resize or a continue after Ctrl-Z
+// repaints the screen. A terminal too small for the game's screens is told so
+// before anything else.
 class TerminalSession {
   public:
     TerminalSession();

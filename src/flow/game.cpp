@@ -128,10 +128,12 @@ void showWinner(Console& console, Game& game) {
     setTextAttribute(console, 7);
     recordWinner(game.current, game.playerCount - 1);
     endJournal();
+    dropTypedAheadLines();
     readRawChar();
     clearScreen(console);
     std::cout << "\n\n\n\n\n                    Thanks for Playing!\n\n\n\n\n        ";
     setTextAttribute(console, 0);
+    dropTypedAheadLines();
     readRawChar();
 }
 

@@ -195,7 +195,6 @@ void GameJournal::onLine(std::string_view line) {
 void GameJournal::goLive() {
     replaying_ = false;
     console_.screen().setSilent(false);
-    console_.forgetShown();
 }
 
 void GameJournal::end() {

@@ -1,6 +1,7 @@
 #include "flow/privatescreens.h"
 
 #include <iostream>
+#include <string>
 
 #include "console/console.h"
 #include "console/keyboard.h"
@@ -16,15 +17,21 @@ void beginPrivateScreen(Console& console) {
     showGraphic(console, "graphic_protection.dat");
 }
 
+// The hand and the code sheet end on a prompt and wait for a RETURN typed
+// after it was shown.
+void endPrivateScreen(const char* prompt) {
+    std::cout << prompt;
+    dropTypedAheadLines();
+    readRawChar();
+}
+
 void showLookAway(Console& console, const Player& player) {
     beginPrivateScreen(console);
-    std::cout << "\n        Will all players but ";
-    player.printName();
-    std::cout << " look away from the screen.\n"
+    const std::string name = player.getName();
+    std::cout << "\n        Will all players but " << name << " look away from the screen.\n"
               << "        Once everyone is looking away, and you have your notebook ready,\n"
-              << "        ";
-    player.printName();
-    std::cout << " may press [RETURN]\n";
+              << "        " << name << " may press [RETURN]\n";
+    dropTypedAheadLines();
     waitForReturn();
 }
 
@@ -34,8 +41,7 @@ void showHand(Console& console, const Player& player) {
     player.listSuspectCards();
     player.listWeaponCards();
     player.listRoomCards();
-    std::cout << "\n\n        When you are ready to copy your code, press [RETURN]";
-    readRawChar();
+    endPrivateScreen("\n\n        When you are ready to copy your code, press [RETURN]");
 }
 
 void showCodeSheet(Console& console, const Player& player) {
@@ -43,8 +49,7 @@ void showCodeSheet(Console& console, const Player& player) {
     std::cout << "\n\n        Please copy the following code that will be used\n"
               << "        in disproving suggestions:\n\n";
     player.listCodeSheet();
-    std::cout << "\n\n        When you are finished, please press [RETURN]";
-    readRawChar();
+    endPrivateScreen("\n\n        When you are finished, please press [RETURN]");
 }
 
 }  // namespace

@@ -145,6 +145,7 @@ void announceNobodyWon(Player slots[], Console& console) {
     slots[0].listRoomCards();
     std::cout << "\n        Thanks for playing!\n        ";
     setTextAttribute(console, 0);
+    dropTypedAheadLines();
     readRawChar();
 }
 

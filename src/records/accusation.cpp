@@ -56,6 +56,7 @@ void makeAccusation(Player solutionHolder, Player& current, bool& gameOver, Boar
         // Anything else starts over under the question; nothing has changed.
     }
 
+    dropTypedAheadLines();
     bool correct = true;
     for (int kind = Suspect; kind <= Room && correct; ++kind) {
         correct = solutionHolder.holdsCard(kind, items[kind]);

@@ -1,12 +1,15 @@
 """The game and the terminal it is started on: a TERM that cannot show it, and
 the locale's character set, checked from outside on pseudo-terminals."""
+import fcntl
 import os
 import re
 import select
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 import unittest
 
@@ -43,6 +46,8 @@ def run_on_pty(cwd, env, typed=b""):
     """Runs the game with its keyboard and screen on a new pseudo-terminal and
     its error stream on a pipe; returns (status, screen bytes, error text)."""
     master, slave = os.openpty()
+    # Large enough for the board and its menus, so no size notice comes first.
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 100, 0, 0))
     proc = subprocess.Popen([GAME], stdin=slave, stdout=slave, stderr=subprocess.PIPE,
                             cwd=cwd, env=env, close_fds=True)
     os.close(slave)

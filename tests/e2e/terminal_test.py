@@ -6,11 +6,13 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from pipegame import ROOMS, SUSPECTS, WEAPONS  # noqa: E402
 from tmuxterm import Pane, cells, ansi_of_windows  # noqa: E402
+from emulator import full_redraw_frames  # noqa: E402
 
 TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 PLAY = os.path.join(TOP, "scripts", "play")
@@ -38,10 +40,10 @@ class Game:
         self.pane = pane
         self.data = pane.env["XDG_DATA_HOME"]
 
-    def start(self):
+    def start(self, first_screen=r"Press \[return\] when ready"):
         self.pane.line("clear; echo BEFORE; cd /; LD_PRELOAD=%s FAKETIME='%s' %s; echo STATUS=$?"
                        % (FAKETIME_LIB, CLOCK, PLAY))
-        self.pane.wait_for(r"Press \[return\] when ready", timeout=120)
+        self.pane.wait_for(first_screen, timeout=120)
 
     def finished(self, status):
         self.pane.wait_for(r"^STATUS=%d$" % status)
@@ -59,9 +61,9 @@ class Game:
             test.assertEqual((fg, bg), (None, None), "colours left behind: %r" % line)
 
 
-def terminal(test):
+def terminal(test, width=100, height=50):
     data = tempfile.mkdtemp(prefix="murk-data-")
-    pane = Pane(env={"XDG_DATA_HOME": data})
+    pane = Pane(env={"XDG_DATA_HOME": data}, width=width, height=height)
     test.addCleanup(pane.close)
     return Game(pane)
 
@@ -273,8 +275,9 @@ class TakeUp(unittest.TestCase):
             glyph, fg, bg = row[7 + 2 * (x - 1) + 1]
             self.assertEqual(glyph, "☻", "suspect %d at (%d, %d)" % (suspect, x, y))
             self.assertEqual((fg, bg), (ansi_of_windows(colour), ansi_of_windows(7)))
-        # Glyph for glyph and colour for colour, the screen it showed then.
-        self.assertEqual(p.screen(escapes=True), turn_start)
+        # Glyph for glyph and colour for colour (blanks by their background),
+        # the screen it showed then.
+        self.assertEqual(shown(p.screen(escapes=True), 100, 50), shown(turn_start, 100, 50))
         # The same die as before the kill.
         p.line("R")
         self.assertIn("Ann has %s moves left" % rolled, p.wait_for(r"Please enter direction:"))
@@ -346,6 +349,102 @@ class Syscalls(unittest.TestCase):
         # One write before each wait for the keyboard, and the last one that
         # gives the terminal back.
         self.assertEqual(len(writes), len(reads) + 1, "\n".join(writes[:5]))
+
+
+def settle(pane):
+    """Waits until the pane has stopped changing."""
+    last = None
+    same = 0
+    while same < 4:
+        time.sleep(0.1)
+        now = pane.screen(escapes=True)
+        same = same + 1 if now == last else 0
+        last = now
+    return last
+
+
+def shown(capture, width, height):
+    """A captured pane as rows of (glyph, fg, bg); blanks by their background
+    alone, the default background as black. tmux states colours only where
+    they change, so they carry over from one line to the next."""
+    rows = [[]]
+    for g, fg, bg in cells(capture):
+        if g == "\n":
+            rows.append([])
+        else:
+            rows[-1].append((g, fg if g not in (" ", "\xa0") else None, 0 if bg is None else bg))
+    rows = (rows + [[]] * height)[:height]
+    return [row + [(" ", None, 0)] * (width - len(row)) for row in rows]
+
+
+class ScreenModel(unittest.TestCase):
+    """The game writes only what changed; tmux shows what the full redraw of
+    every screen shows, in a pane of the same size, after a walk and after each
+    resize."""
+
+    ANSWERS = ["", "n", "Ann", "5", "x", "", "", "", "R", "u", "u", "u"]
+
+    def assert_as_full_redraw(self, pane, stream, width, height):
+        with tempfile.NamedTemporaryFile(suffix=".out", delete=False) as f:
+            f.write(stream)
+        self.addCleanup(os.unlink, f.name)
+        reference = Pane(width=width, height=height)
+        try:
+            reference.line("cat %s; sleep 600" % f.name)
+            theirs = shown(settle(reference), width, height)
+        finally:
+            reference.close()
+        ours = shown(settle(pane), width, height)
+        for y in range(height):
+            self.assertEqual(ours[y], theirs[y], "row %d at %d x %d:\n%s"
+                             % (y, width, height, pane.screen()))
+
+    def test_a_walk_and_two_resizes_show_what_a_full_redraw_shows(self):
+        data = tempfile.mkdtemp(prefix="murk-ref-")
+        self.addCleanup(shutil.rmtree, data, True)
+        for f in os.listdir(os.path.join(TOP, "data")):
+            shutil.copy(os.path.join(TOP, "data", f), data)
+        _, _, stream = full_redraw_frames(os.path.join(TOP, "build-play", "murk"), data,
+                                          self.ANSWERS, 100, 50)
+        game = terminal(self)
+        p = game.pane
+        game.start()
+        for answer in self.ANSWERS:
+            settle(p)
+            p.line(answer)
+        self.assertIn("moves left", settle(p))
+        self.assert_as_full_redraw(p, stream, 100, 50)
+        for width, height in ((120, 50), (90, 46)):
+            # The pane is wiped behind the game's back, as some emulators do on
+            # a resize: only a repaint of every cell brings the screen back.
+            with open(p.flag("pane_tty"), "wb", buffering=0) as tty:
+                tty.write(b"\x1b[H\x1b[2J")
+            p.wait_for(r"\A\s*\Z")
+            p._tmux("resize-window", "-t", "t", "-x", str(width), "-y", str(height))
+            self.assert_as_full_redraw(p, stream, width, height)
+        # Nothing of the game ever reached the scrollback.
+        p.keys("C-d")
+        game.finished(0)
+        self.assertNotIn("moves left", p.history())
+        game.assert_restored(self)
+
+    def test_a_small_terminal_is_told_and_the_game_goes_on_by_itself(self):
+        game = terminal(self, 80, 24)
+        p = game.pane
+        game.start(r"This terminal is 80 x 24; Murk needs at least 80 x 40")
+        screen = p.screen()
+        self.assertIn("Enlarge the window and the game goes on by itself,", screen)
+        self.assertIn("or press RETURN to play at this size.", screen)
+        p._tmux("resize-window", "-t", "t", "-x", "90", "-y", "30")
+        p.wait_for(r"This terminal is 90 x 30")
+        p._tmux("resize-window", "-t", "t", "-x", "100", "-y", "45")
+        p.wait_for(r"Press \[return\] when ready")
+        self.assertNotIn("This terminal is", p.screen())
+        p.keys("Enter")
+        p.wait_for(r"Do you need instructions")
+        p.keys("C-d")
+        game.finished(0)
+        game.assert_restored(self)
 
 
 def game_pid(data):

@@ -1,0 +1,123 @@
+#include "console/lineeditor.h"
+
+namespace {
+
+constexpr unsigned char kEscape = 0x1b;
+constexpr unsigned char kEndOfInput = 0x04;  // Ctrl-D
+constexpr unsigned char kBackspace = 0x08;
+constexpr unsigned char kDelete = 0x7f;
+constexpr unsigned char kEraseWord = 0x17;  // Ctrl-W
+constexpr unsigned char kEraseLine = 0x15;  // Ctrl-U
+constexpr int kTabStop = 8;
+
+}  // namespace
+
+void LineEditor::add(unsigned char byte, ScreenModel* echo) {
+    unsigned char width = 1;
+    if (byte == '\t') {
+        width = static_cast<unsigned char>(kTabStop - (echo ? echo->column() % kTabStop : 0));
+        for (int i = 0; echo && i < width; ++i) {
+            echo->echo(' ');
+        }
+    } else if (byte < 0x20) {
+        width = 2;
+        if (echo) {
+            echo->echo('^');
+            echo->echo(static_cast<unsigned char>(byte + 0x40));
+        }
+    } else if (echo) {
+        echo->echo(byte);
+    }
+    line_ += static_cast<char>(byte);
+    widths_.push_back(width);
+}
+
+void LineEditor::eraseLast(ScreenModel* echo) {
+    if (line_.empty()) {
+        return;
+    }
+    if (echo) {
+        echo->erase(widths_.back());
+    }
+    line_.pop_back();
+    widths_.pop_back();
+}
+
+LineEditor::Fed LineEditor::feed(unsigned char byte, ScreenModel* echo, std::string& lines) {
+    switch (escape_) {
+        case Escape::Start:
+            if (byte == '[') {
+                escape_ = Escape::Csi;
+                return Fed::Nothing;
+            }
+            if (byte == 'O') {
+                escape_ = Escape::Ss3;
+                return Fed::Nothing;
+            }
+            escape_ = Escape::None;
+            if (byte >= 0x20) {
+                return Fed::Nothing;  // Alt and a key: both dropped
+            }
+            break;  // a control code after a lone escape counts as itself
+        case Escape::Csi:
+            if (byte >= 0x20 && byte < 0x40) {
+                return Fed::Nothing;  // parameters and intermediates
+            }
+            escape_ = Escape::None;
+            if (byte >= 0x40) {
+                return Fed::Nothing;  // the final byte
+            }
+            break;
+        case Escape::Ss3:
+            escape_ = Escape::None;
+            if (byte >= 0x20) {
+                return Fed::Nothing;
+            }
+            break;
+        case Escape::None:
+            break;
+    }
+    switch (byte) {
+        case kEscape:
+            escape_ = Escape::Start;
+            return Fed::Nothing;
+        case '\r':
+        case '\n':
+            if (echo) {
+                echo->lineEnd();
+            }
+            lines += line_;
+            lines += '\n';
+            line_.clear();
+            widths_.clear();
+            return Fed::Line;
+        case kEndOfInput:
+            if (line_.empty()) {
+                return Fed::End;
+            }
+            lines += line_;
+            line_.clear();
+            widths_.clear();
+            return Fed::Line;
+        case kBackspace:
+        case kDelete:
+            eraseLast(echo);
+            return Fed::Nothing;
+        case kEraseLine:
+            while (!line_.empty()) {
+                eraseLast(echo);
+            }
+            return Fed::Nothing;
+        case kEraseWord:
+            while (!line_.empty() && (line_.back() == ' ' || line_.back() == '\t')) {
+                eraseLast(echo);
+            }
+            while (!line_.empty() && line_.back() != ' ' && line_.back() != '\t') {
+                eraseLast(echo);
+            }
+            return Fed::Nothing;
+        default:
+            add(byte, echo);
+            return Fed::Nothing;
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/screenmodel.h"
+
+// The keyboard's line discipline, done by the game rather than the terminal:
+// it takes typed bytes (code page 437, already decoded) one at a time, echoes
+// them into the screen model and hands on whole lines when RETURN is
+// pressed.
+//  - printable bytes echo as their glyphs, other control codes as ^X, a tab
+//    as blanks to the next tab stop;
+//  - Backspace or DEL erases a character, Ctrl-W a word, Ctrl-U the line;
+//  - RETURN moves the echo to the next line and hands the line on with its
+//    line end;
+//  - Ctrl-D on an empty line is the end of input; on a line with text it
+//    hands that text on as it is;
+//  - escape sequences (arrow and function keys, paste markers) are dropped
+//    whole, unechoed.
+class LineEditor {
+  public:
+    enum class Fed { Nothing, Line, End };
+
+    // Takes one byte; a completed line is appended to `lines`. `echo` may be
+    // null when nothing is shown.
+    Fed feed(unsigned char byte, ScreenModel* echo, std::string& lines);
+
+    // What has been typed of the line not yet handed on.
+    const std::string& partial() const { return line_; }
+
+  private:
+    void add(unsigned char byte, ScreenModel* echo);
+    void eraseLast(ScreenModel* echo);
+
+    enum class Escape { None, Start, Csi, Ss3 };
+    Escape escape_ = Escape::None;
+    std::string line_;
+    std::vector<unsigned char> widths_;  // cells each character's echo took
+};

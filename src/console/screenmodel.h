@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <vector>
+
+// One character cell of the screen: the game byte shown and its colours (the
+// low eight bits of a console attribute).
+struct Cell {
+    unsigned char glyph = ' ';
+    unsigned char attribute = 7;
+    bool operator==(const Cell& other) const {
+        return glyph == other.glyph && attribute == other.attribute;
+    }
+};
+
+// The screen since the last clear, as the game wrote it: the lines it wrote
+// (not yet broken at any width) and the cursor, which always stands at the end
+// of the last line, since the game only ever writes on. Laid out on a
+// terminal's width and height it is what a terminal shows after the same
+// bytes: rows wrap at the right margin and, past the bottom, the top rows
+// scroll out of view.
+class ScreenModel {
+  public:
+    ScreenModel();
+
+    // A glyph at the cursor, in the current colours.
+    void put(unsigned char glyph);
+    // The line end: the cursor goes to column 0 of the next row.
+    void lineEnd();
+    // Empties the screen; blank cells show in the given colours.
+    void clear(int attribute);
+    void setAttribute(int attribute) { attribute_ = static_cast<unsigned char>(attribute); }
+    int attribute() const { return attribute_; }
+
+    // A typed key's echo: a glyph at the cursor, in the current colours.
+    void echo(unsigned char glyph);
+    // Takes back up to `cells` cells of echo written since the game last
+    // wrote; nothing the game wrote is ever erased.
+    void erase(size_t cells);
+    // The cursor's column in its line, counted before any wrapping.
+    size_t column() const { return lines_.back().size(); }
+
+    // The model on a width x height terminal: `grid` gets height rows of width
+    // cells, and the cursor's row and column on it.
+    void layout(int width, int height, std::vector<Cell>& grid, int& cursorRow,
+                int& cursorColumn) const;
+
+    const std::deque<std::vector<Cell>>& lines() const { return lines_; }
+
+    // The model keeps at most this much, so that no input can grow it without
+    // bound: the oldest lines go first, and a single line longer than the cap
+    // loses its start in steps that every usual width divides.
+    static constexpr size_t kMaxCells = size_t{1} << 22;
+    static constexpr size_t kMaxLineCells = size_t{1} << 20;
+    static constexpr size_t kLineDrop = 5040 * 100;
+
+  private:
+    void bound();
+
+    std::deque<std::vector<Cell>> lines_;
+    size_t cells_ = 0;
+    size_t echoed_ = 0;  // echo cells at the end of the last line
+    unsigned char attribute_ = 7;
+    unsigned char blank_ = 7;
+};

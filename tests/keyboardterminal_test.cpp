@@ -1,0 +1,218 @@
+// The keyboard and screen on real descriptors: lines typed ahead on a
+// pseudo-terminal, and descriptors left non-blocking.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "console/keyboardbuffer.h"
+#include "console/screenbuffer.h"
+
+namespace {
+
+void writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        ASSERT_GT(n, 0);
+        done += static_cast<size_t>(n);
+    }
+}
+
+// One game read, by name: 'k' the formatted character read, 'r' the raw one.
+char gameRead(char kind) {
+    return kind == 'k' ? readKey() : readRawChar();
+}
+
+// A pseudo-terminal whose slave end is the game's keyboard, read through
+// another stream buffer as a journal of the input would read it.
+class TypedAhead : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+        termios raw;
+        ::tcgetattr(slave_, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(slave_, TCSANOW, &raw);
+    }
+    void TearDown() override {
+        ::close(master_);
+        ::close(slave_);
+    }
+    int master_ = -1;
+    int slave_ = -1;
+};
+
+// Hands on one byte at a time from the keyboard, as a journaling buffer
+// between std::cin and the keyboard does.
+class PassThrough : public std::streambuf {
+  public:
+    explicit PassThrough(std::streambuf* from) : from_(from) {}
+
+  protected:
+    int_type underflow() override {
+        const int_type c = from_->sbumpc();
+        if (traits_type::eq_int_type(c, traits_type::eof())) {
+            return c;
+        }
+        byte_ = traits_type::to_char_type(c);
+        setg(&byte_, &byte_, &byte_ + 1);
+        return c;
+    }
+
+  private:
+    std::streambuf* from_;
+    char byte_ = 0;
+};
+
+TEST_F(TypedAhead, WholeLinesTypedBeforeTheScreenAreDroppedAndTheRestIsRead) {
+    struct Case {
+        const char* what;
+        bool terminal;
+        std::string typedAhead;  // typed before the game reads
+        std::string before;      // reads before the screen
+        std::string typedAfter;  // typed once the screen is shown
+        std::string after;       // reads at the screen
+        std::string expected;    // what those reads get
+    };
+    const Case cases[] = {
+        {"a RETURN typed twice at the cards screen", true, "\n\n", "", "x\n", "r", "x"},
+        {"the line end a formatted read leaves is still read", true, "5\n\n\n", "k", "z\n", "rr",
+         "\nz"},
+        {"the rest of a yes is read, the lines after it dropped", true, "yes\nno\n\n", "k", "q\n",
+         "rrrr", "es\nq"},
+        {"a line being typed is kept", true, "1\nab\ncd", "k", "e\n", "rrr", "\ncd"},
+        {"lines typed after the screen are read", true, "1\n", "k", "x\ny\n", "rrrr", "\nx\ny"},
+        {"a pipe never drops", false, "5\n\n\n", "k", "z\n", "rrrr", "\n\n\nz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::tcflush(slave_, TCIFLUSH);
+        int fds[2] = {slave_, master_};
+        int pipeEnds[2] = {-1, -1};
+        if (!c.terminal) {
+            ASSERT_EQ(::pipe(pipeEnds), 0);
+            fds[0] = pipeEnds[0];
+            fds[1] = pipeEnds[1];
+        }
+        std::string sink;
+        ScreenBuffer screen(ScreenMode::Terminal, &sink);
+        if (c.terminal) {
+            screen.useModel(40, 10, 7);
+        }
+        KeyboardBuffer keyboard(fds[0], &screen, c.terminal);
+        PassThrough journal(&keyboard);
+        std::streambuf* oldIn = std::cin.rdbuf(&journal);
+        writeAll(fds[1], c.typedAhead);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (char kind : c.before) {
+            gameRead(kind);
+        }
+        dropTypedAheadLines();
+        std::thread typist([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            writeAll(fds[1], c.typedAfter);
+        });
+        std::string got;
+        for (char kind : c.after) {
+            got += gameRead(kind);
+        }
+        typist.join();
+        std::cin.rdbuf(oldIn);
+        std::cin.clear();
+        EXPECT_EQ(got, c.expected);
+        if (!c.terminal) {
+            ::close(pipeEnds[0]);
+            ::close(pipeEnds[1]);
+        }
+    }
+}
+
+TEST_F(TypedAhead, WithoutTheDropLinesTypedAheadAreAllRead) {
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    screen.useModel(40, 10, 7);
+    KeyboardBuffer keyboard(slave_, &screen, true);
+    std::streambuf* oldIn = std::cin.rdbuf(&keyboard);
+    writeAll(master_, "a\nb\n\x04");
+    std::string got;
+    got += readRawChar();
+    got += readRawChar();
+    got += readRawChar();
+    got += readRawChar();
+    EXPECT_THROW(readRawChar(), InputEnded);
+    std::cin.rdbuf(oldIn);
+    std::cin.clear();
+    EXPECT_EQ(got, "a\nb\n");
+}
+
+TEST(NonBlocking, AKeyboardLeftNonBlockingWaitsForKeys) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+    KeyboardBuffer keyboard(ends[0], nullptr);
+    std::istream in(&keyboard);
+    std::thread typist([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        writeAll(ends[1], "hi\n");
+        ::close(ends[1]);
+    });
+    std::string line;
+    EXPECT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "hi");
+    EXPECT_FALSE(std::getline(in, line));  // and the end of input is still the end
+    typist.join();
+    ::close(ends[0]);
+}
+
+TEST(NonBlocking, AScreenLeftNonBlockingLosesNothing) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+    std::string received;
+    std::thread reader([&] {
+        char chunk[4096];
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a slow terminal
+        ssize_t n;
+        while ((n = ::read(ends[0], chunk, sizeof chunk)) > 0) {
+            received.append(chunk, static_cast<size_t>(n));
+        }
+    });
+    {
+        ScreenBuffer screen(ScreenMode::Terminal, ends[1]);
+        std::ostream out(&screen);
+        for (int i = 0; i < 30000; ++i) {
+            out << "line " << i << '\n';
+        }
+        screen.flushPending();
+    }
+    ::close(ends[1]);
+    reader.join();
+    ::close(ends[0]);
+    std::string expected;
+    for (int i = 0; i < 30000; ++i) {
+        expected += "line " + std::to_string(i) + '\n';
+    }
+    // Pending output is handed on in bounded pieces, each a batch.
+    std::string text;
+    const std::string begin = "\x1b[?2026h";
+    const std::string end = "\x1b[?2026l";
+    for (size_t at = 0; at < received.size();) {
+        ASSERT_EQ(received.compare(at, begin.size(), begin), 0) << at;
+        const size_t close = received.find(end, at);
+        ASSERT_NE(close, std::string::npos);
+        text += received.substr(at + begin.size(), close - at - begin.size());
+        at = close + end.size();
+    }
+    EXPECT_EQ(text, expected);
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The game's own echo and line editing of typed keys.
+#include "console/lineeditor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Typed {
+    std::string lines;              // what the game gets
+    std::vector<std::string> rows;  // what the screen shows (12 x 2)
+    bool ended = false;
+};
+
+Typed type(const std::string& keys, const std::string& prompt = "> ") {
+    ScreenModel model;
+    for (char c : prompt) {
+        model.put(static_cast<unsigned char>(c));
+    }
+    LineEditor editor;
+    Typed typed;
+    for (char c : keys) {
+        if (editor.feed(static_cast<unsigned char>(c), &model, typed.lines) ==
+            LineEditor::Fed::End) {
+            typed.ended = true;
+        }
+    }
+    std::vector<Cell> grid;
+    int row = 0;
+    int column = 0;
+    model.layout(12, 2, grid, row, column);
+    for (int y = 0; y < 2; ++y) {
+        std::string text;
+        for (int x = 0; x < 12; ++x) {
+            text += static_cast<char>(grid[static_cast<size_t>(y * 12 + x)].glyph);
+        }
+        typed.rows.push_back(text);
+    }
+    return typed;
+}
+
+TEST(LineEditor, EchoesAndEditsAsTheTerminalDid) {
+    struct Case {
+        const char* what;
+        std::string keys;
+        std::string lines;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"printable keys echo as typed", "Ann", "", {"> Ann       ", "            "}},
+        {"RETURN hands the line on and moves down",
+         "Ann\r",
+         "Ann\n",
+         {"> Ann       ", "            "}},
+        {"a line end does the same", "x\ny", "x\n", {"> x         ", "y           "}},
+        {"DEL erases", "Anm\x7fn\r", "Ann\n", {"> Ann       ", "            "}},
+        {"Backspace erases", "ab\b\b\bc", "", {"> c         ", "            "}},
+        {"erasing never reaches the prompt", "\x7f\x7f\x7f", "", {">           ", "            "}},
+        {"Ctrl-U erases the line", "yes\x15no", "", {"> no        ", "            "}},
+        {"Ctrl-W erases a word",
+         "a bc\x17"
+         "d",
+         "",
+         {"> a d       ", "            "}},
+        {"a control key echoes as ^X and reaches the game",
+         "\x01\r",
+         "\x01\n",
+         {"> ^A        ", "            "}},
+        {"its erasure takes both cells", "\x01\x7fz", "", {"> z         ", "            "}},
+        {"a tab echoes to the next stop", "\tx", "", {">       x   ", "            "}},
+        {"code page 437 bytes echo as themselves", "\x82", "", {"> \x82         ", "            "}},
+        {"arrow keys are dropped whole",
+         "a\x1b[Db\x1bOA\r",
+         "ab\n",
+         {"> ab        ", "            "}},
+        {"so are function keys and paste markers",
+         "\x1b[15~\x1b[200~hi\x1b[201~",
+         "",
+         {"> hi        ", "            "}},
+        {"Alt and a key is dropped", "\x1bxq", "", {"> q         ", "            "}},
+        {"a lone escape before RETURN leaves RETURN",
+         "q\x1b\r",
+         "q\n",
+         {"> q         ", "            "}},
+        {"Ctrl-D hands on a line with text", "ab\x04", "ab", {"> ab        ", "            "}},
+    };
+    for (const Case& c : cases) {
+        const Typed typed = type(c.keys);
+        EXPECT_EQ(typed.lines, c.lines) << c.what;
+        EXPECT_EQ(typed.rows, c.rows) << c.what;
+        EXPECT_FALSE(typed.ended) << c.what;
+    }
+}
+
+TEST(LineEditor, CtrlDOnAnEmptyLineEndsTheInput) {
+    EXPECT_TRUE(type("\x04").ended);
+    EXPECT_TRUE(type("a\x7f\x04").ended);
+    EXPECT_TRUE(type("a\r\x04").ended);
+    EXPECT_EQ(type("a\r\x04").lines, "a\n");
+}
+
+}  // namespace
