@@ -9,6 +9,7 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/geometry.h"
 #include "board/looks.h"
 #include "console/colour.h"
 #include "console/console.h"
@@ -52,7 +53,8 @@ Board shippedBoard() {
     Board board;
     loadBoard(board);
     for (int s = 1; s <= 6; ++s) {
-        showCorridorToken(board[kCharacters[s].x][kCharacters[s].y], kCharacters[s].colour);
+        const Square start = startingSquare(s);
+        showCorridorToken(board[start.x][start.y], kCharacters[s].colour);
     }
     return board;
 }
@@ -204,11 +206,10 @@ BENCHMARK(BM_WholeGameModelled)->Unit(benchmark::kMillisecond);
 // One step of a walk as the game draws it: the screen cleared, the board with
 // the token one square further, and the moves left; then the wait's flush.
 void walkStep(Board& board, Console& console, int step) {
-    const Character& c = kCharacters[5];
-    showEmptyCorridor(board[c.x][c.y - step % 2]);
-    showCorridorToken(board[c.x][c.y - (step + 1) % 2], c.colour);
-    clearScreen(console);
-    drawBoard(board, console);
+    const Square start = startingSquare(5);
+    showEmptyCorridor(board[start.x][start.y - step % 2]);
+    showCorridorToken(board[start.x][start.y - (step + 1) % 2], kCharacters[5].colour);
+    redrawBoard(board, console);
     std::cout << "\n        Ann has " << 5 - step % 2 << " moves left.  \n"
               << "        Which way? (u/d/l/r)  ";
 }

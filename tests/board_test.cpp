@@ -171,7 +171,7 @@ TEST_F(ShippedBoard, ExitAndStartingSquaresAreOpenCorridor) {
         squares.push_back({door.exit, "exit square"});
     }
     for (int suspect = 1; suspect <= kSuspectCount; ++suspect) {
-        squares.push_back({{kCharacters[suspect].x, kCharacters[suspect].y}, "starting square"});
+        squares.push_back({startingSquare(suspect), "starting square"});
     }
     for (const auto& [square, what] : squares) {
         EXPECT_EQ(space(square).roomNumber(), 0) << what << " " << at(square);
@@ -279,7 +279,7 @@ TEST_F(ShippedBoard, EachRoomShowsItsNameOnSquaresNoTokenOrWeaponUses) {
 
 TEST_F(ShippedBoard, EveryRoomCanBeReachedFromEveryStartingSquare) {
     for (int suspect = 1; suspect <= kSuspectCount; ++suspect) {
-        const Square start{kCharacters[suspect].x, kCharacters[suspect].y};
+        const Square start = startingSquare(suspect);
         const auto reached = reachableFrom(start);
         for (const Door& door : kDoors) {
             EXPECT_TRUE(reached.count({door.exit.x, door.exit.y}))

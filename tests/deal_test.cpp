@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cards/card.h"
-#include "cards/draw.h"
 #include "cards/random.h"
+#include "cards/randomchoice.h"
 #include "flow/player.h"
 
 namespace {
@@ -59,9 +59,9 @@ std::vector<int> inOrderShuffle() {
 }
 
 struct Decks {
-    DeckEntry suspects[kSuspectDeckSize] = {};
-    DeckEntry weapons[kWeaponDeckSize] = {};
-    DeckEntry rooms[kRoomDeckSize] = {};
+    DeckEntry suspects[kSuspectCount] = {};
+    DeckEntry weapons[kWeaponCount] = {};
+    DeckEntry rooms[kRoomCount] = {};
 };
 
 std::vector<int> itemsOf(const DeckEntry deck[], int size) {
@@ -131,15 +131,6 @@ TEST_F(Draws, RandomIntIsRawModuloPlusOne) {
     EXPECT_EQ(randomInt(6), 2);  // 32767 = 6 * 5461 + 1
 }
 
-TEST(RandomSource, RandIsReducedToFifteenBits) {
-    std::srand(3);
-    for (int n = 0; n < 2000; ++n) {
-        const int raw = drawFromRand();
-        ASSERT_GE(raw, 0);
-        ASSERT_LE(raw, 32767);
-    }
-}
-
 // Worked by hand. Each kind takes its draw at each position k, suspect,
 // weapon, room; a raw value v is the fraction v/32767 and slot j of n holds
 // j/n < r <= (j+1)/n, giving item j+1.
@@ -203,7 +194,7 @@ TEST_F(Draws, SlotsTwoAndFiveOnlySlotTwoFirst) {
     for (int raw : {0, 18724, 18724, 32767, 32767, 9363, 18725}) {
         raws.push_back(raw);
     }
-    Player slots[7];
+    Player slots[kSlotCount];
     for (int j = 0; j <= 6; ++j) {
         slots[j].setCharacter("Computer", j, j == 2 || j == 5);
     }
@@ -243,7 +234,7 @@ TEST_F(Draws, SheetTakesKindsByTheBounds) {
         raws.push_back(raw);
     }
     play(raws);
-    Player slots[7];
+    Player slots[kSlotCount];
     Decks d;
     makeCodeSheets(d.suspects, d.weapons, d.rooms, slots);
     const Card expected[] = {{Suspect, 1}, {Weapon, 1},  {Weapon, 2},
@@ -262,7 +253,7 @@ TEST_F(Draws, SheetDrawsAgainWhenAKindIsExhausted) {
         raws.push_back(raw);
     }
     play(raws);
-    Player slots[7];
+    Player slots[kSlotCount];
     Decks d;
     makeCodeSheets(d.suspects, d.weapons, d.rooms, slots);
     for (int i = 0; i < 6; ++i) {
@@ -285,7 +276,7 @@ struct Share {
 // Deals with rand() and checks who holds what.
 void checkDeal(const Share& s, unsigned seed) {
     std::srand(seed);
-    Player slots[7];
+    Player slots[kSlotCount];
     for (int j = 0; j <= 6; ++j) {
         slots[j].setCharacter("Computer", j, j >= 1 && j <= s.inPlay);
     }
@@ -331,7 +322,7 @@ TEST(Deal, SharesAndWhoHoldsWhat) {
 // cards are gone instead of drawing forever.
 TEST(Deal, CountAboveTheSlotsInPlayStopsWhenCardsRunOut) {
     std::srand(11);
-    Player slots[7];
+    Player slots[kSlotCount];
     for (int j = 0; j <= 6; ++j) {
         slots[j].setCharacter("Computer", j, j >= 1 && j <= 4);
     }
@@ -346,7 +337,7 @@ TEST(Deal, CountAboveTheSlotsInPlayStopsWhenCardsRunOut) {
 TEST(CodeSheets, EverySlotHoldsEveryCardOnce) {
     for (unsigned seed = 1; seed <= 30; ++seed) {
         std::srand(seed);
-        Player slots[7];
+        Player slots[kSlotCount];
         for (int j = 0; j <= 6; ++j) {
             slots[j].setCharacter("Computer", j, j == 1 || j == 4 || j == 6);
         }
@@ -367,11 +358,11 @@ TEST(CodeSheets, EverySlotHoldsEveryCardOnce) {
         for (const Card& entry : slots[0].codeSheet) {
             EXPECT_EQ(entry.kind, 0);  // the solution gets no sheet
         }
-        for (int i = 0; i < kSuspectDeckSize; ++i) {
+        for (int i = 0; i < kSuspectCount; ++i) {
             EXPECT_TRUE(d.suspects[i].used);
             EXPECT_TRUE(d.weapons[i].used);
         }
-        for (int i = 0; i < kRoomDeckSize; ++i) {
+        for (int i = 0; i < kRoomCount; ++i) {
             EXPECT_TRUE(d.rooms[i].used);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -71,6 +72,40 @@ TEST(LinkedList, AssigningEmptyOrSelf) {
     LinkedList& alias = target;
     target = alias;
     EXPECT_EQ(values(target), (std::vector<int>{8}));
+}
+
+TEST(LinkedList, MovesTakeTheNodesAndLeaveTheSourceEmpty) {
+    LinkedList source;
+    for (int v : {4, 5, 6}) {
+        source.insertFront(v);
+    }
+    const ListNode* head = source.head();
+    const ListNode* tail = source.tail();
+
+    LinkedList moved(std::move(source));
+    EXPECT_EQ(moved.head(), head);
+    EXPECT_EQ(moved.tail(), tail);
+    EXPECT_EQ(moved.size(), 3);
+    EXPECT_EQ(source.size(), 0);
+    EXPECT_EQ(source.head(), nullptr);
+    EXPECT_EQ(source.tail(), nullptr);
+    // The emptied source is a list like any other.
+    source.insertFront(1);
+    EXPECT_EQ(values(source), (std::vector<int>{1}));
+    EXPECT_EQ(source.tail()->value, 1);
+
+    // The target's own nodes go; the sanitizer build sees any that leak.
+    LinkedList target;
+    target.insertFront(9);
+    target = std::move(moved);
+    EXPECT_EQ(values(target), (std::vector<int>{6, 5, 4}));
+    EXPECT_EQ(target.tail(), tail);
+    EXPECT_EQ(moved.head(), nullptr);
+    EXPECT_EQ(moved.size(), 0);
+
+    LinkedList& alias = target;
+    target = std::move(alias);
+    EXPECT_EQ(values(target), (std::vector<int>{6, 5, 4}));
 }
 
 // A node source that runs out after a number of nodes.

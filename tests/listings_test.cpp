@@ -51,13 +51,13 @@ TEST(HandListing, EveryKindAlone) {
 
 TEST(HandListing, SolutionIsThreeLines) {
     std::srand(5);
-    Player slots[7];
+    Player slots[kSlotCount];
     for (int j = 0; j <= 6; ++j) {
         slots[j].setCharacter("Computer", j, j == 3);
     }
-    DeckEntry suspects[kSuspectDeckSize] = {};
-    DeckEntry weapons[kWeaponDeckSize] = {};
-    DeckEntry rooms[kRoomDeckSize] = {};
+    DeckEntry suspects[kSuspectCount] = {};
+    DeckEntry weapons[kWeaponCount] = {};
+    DeckEntry rooms[kRoomCount] = {};
     dealCards(suspects, weapons, rooms, slots, 1);
     std::string expected;
     for (int kind = Suspect; kind <= Room; ++kind) {

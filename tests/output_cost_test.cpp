@@ -1,13 +1,16 @@
-// What the screen costs in bytes: a repeated attribute costs nothing, and a
-// drawn board comes within 5% of the shortest encoding of its glyphs and
-// colour changes.
+// What the screen costs in bytes: a repeated attribute costs nothing, small
+// frames encoded by hand come out byte for byte (on a stream and through the
+// screen model), and a drawn board comes within 5% of the shortest encoding of
+// its glyphs and colour changes.
 #include <gtest/gtest.h>
 
 #include <iostream>
 #include <string>
 
 #include "board/board.h"
+#include "board/geometry.h"
 #include "board/looks.h"
+#include "console/charset.h"
 #include "console/colour.h"
 #include "console/console.h"
 #include "console/cp437.h"
@@ -61,13 +64,110 @@ size_t shortestEncoding(const std::string& transcript, int startAttribute) {
     return bytes;
 }
 
+// A frame small enough to encode by hand, starting from light grey on black:
+// one colour change of each kind (both halves, none, the background alone with
+// intensity, the foreground alone, the background alone) and two code page 437
+// glyphs.
+void drawHandFrame(Console& console) {
+    std::cout << "ab";
+    setTextAttribute(console, 0x1E);  // bright yellow on blue
+    std::cout << '\x02';              // smiling face
+    setTextAttribute(console, 0x1E);  // already shown
+    setTextAttribute(console, 0x9E);  // bright yellow on bright blue
+    std::cout << 'x';
+    setTextAttribute(console, 0x97);  // light grey on bright blue
+    std::cout << '\xb2';              // dark shade
+    setTextAttribute(console, 0x07);  // light grey on black
+    std::cout << '\n';
+}
+
+// Worked out by hand from the colour table: bright yellow is 93, blue behind
+// 44, bright blue behind 104, light grey 37, black behind 40.
+const std::string kHandFrameShortest =
+    "ab"
+    "\x1b[93;44m"
+    "\xe2\x98\xbb"  // U+263B
+    "\x1b[104m"
+    "x"
+    "\x1b[37m"
+    "\xe2\x96\x93"  // U+2593
+    "\x1b[40m"
+    "\n";
+
+TEST(OutputCost, HandWorkedFrameIsItsShortestEncoding) {
+    const Charset before = charsetInUse();
+    useCharset(Charset::Utf8);
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    Console console(screen);
+    console.assumeShown(7);
+    std::streambuf* old = std::cout.rdbuf(&screen);
+    drawHandFrame(console);
+    std::cout.rdbuf(old);
+    EXPECT_EQ(screen.pending(), kHandFrameShortest);
+
+    // The measure the board frame is held to agrees with the hand count.
+    std::string transcript;
+    {
+        Transcript t;
+        drawHandFrame(t.console());
+        transcript = t.take();
+    }
+    EXPECT_EQ(shortestEncoding(transcript, 7), kHandFrameShortest.size());
+    useCharset(before);
+}
+
+// The same frame on a terminal with a screen model, 8 columns by 3 rows
+// cleared in light grey on black: each glyph is sent once, at the cursor as it
+// already stands, with the fewest colour parameters; the frame drawn again
+// sends only the one glyph added to it, and again unchanged sends nothing at
+// all, not even an empty batch.
+TEST(OutputCost, HandWorkedFramesOnAModelledTerminal) {
+    const Charset before = charsetInUse();
+    useCharset(Charset::Utf8);
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    Console console(screen);
+    console.assumeShown(7);
+    screen.useModel(8, 3, 7);
+    std::streambuf* old = std::cout.rdbuf(&screen);
+    const auto frame = [&](const char* extra) {
+        setTextAttribute(console, 7);
+        clearScreen(console);
+        std::cout << "ab";
+        setTextAttribute(console, 0x1E);
+        std::cout << '\x02';
+        setTextAttribute(console, 0x9E);
+        std::cout << 'x' << extra;
+        sink.clear();
+        screen.flushPending();
+        return sink;
+    };
+    const std::string first = frame("");
+    const std::string second = frame("z");
+    const std::string third = frame("z");
+    std::cout.rdbuf(old);
+    useCharset(before);
+
+    EXPECT_EQ(first,
+              "\x1b[?2026h"
+              "ab"
+              "\x1b[93;44m"
+              "\xe2\x98\xbb"
+              "\x1b[104m"
+              "x"
+              "\x1b[?2026l");
+    EXPECT_EQ(second, "\x1b[?2026hz\x1b[?2026l");
+    EXPECT_EQ(third, "");
+}
+
 TEST(OutputCost, BoardFrameIsWithinFivePercentOfTheShortestEncoding) {
     DataDir dir;
     Board board;
     loadBoard(board);
     for (int s = 1; s <= 6; ++s) {
-        const Character& c = kCharacters[s];
-        showCorridorToken(board[c.x][c.y], c.colour);
+        const Square start = startingSquare(s);
+        showCorridorToken(board[start.x][start.y], kCharacters[s].colour);
     }
     std::string transcript;
     {

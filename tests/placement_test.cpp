@@ -19,7 +19,7 @@ namespace {
 // square; only suspects 1 and 5 are played by a person.
 struct Table {
     Board board = handBoard();
-    Player slots[7];
+    Player slots[kSlotCount];
 
     Table() {
         for (int k = 0; k <= 6; ++k) {

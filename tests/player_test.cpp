@@ -2,24 +2,94 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace {
+
+// Each field as a reader sees it, with its value in a new player.
+struct Field {
+    const char* name;
+    std::string (*read)(const Player&);
+    const char* fresh;
+};
+
+std::string cards(const LinkedList& list) {
+    std::string out;
+    for (const ListNode* node = list.head(); node != nullptr; node = node->next) {
+        out += std::to_string(node->value) + " ";
+    }
+    return out;
+}
+
+std::string sheet(const Player& p) {
+    std::string out;
+    for (const Card& entry : p.codeSheet) {
+        out += std::to_string(entry.kind) + std::to_string(entry.item) + " ";
+    }
+    return out;
+}
+
+const std::string kFreshSheet = [] {
+    std::string out;
+    for (int i = 0; i < kCardCount; ++i) {
+        out += "00 ";
+    }
+    return out;
+}();
+
+// clang-format off
+const Field kFields[] = {
+    {"name",              [](const Player& p) { return p.getName(); },                          " "},
+    {"inPlay",            [](const Player& p) { return std::to_string(p.isInPlay()); },         "0"},
+    {"canRoll",           [](const Player& p) { return std::to_string(p.canRoll); },            "0"},
+    {"canSuggest",        [](const Player& p) { return std::to_string(p.canSuggest); },         "1"},
+    {"canUsePassage",     [](const Player& p) { return std::to_string(p.canUsePassage); },      "0"},
+    {"movedBySuggestion", [](const Player& p) { return std::to_string(p.movedBySuggestion); },  "0"},
+    {"suspect",           [](const Player& p) { return std::to_string(p.getSuspect()); },       "0"},
+    {"turnOrder",         [](const Player& p) { return std::to_string(p.getTurnOrder()); },     "0"},
+    {"colour",            [](const Player& p) { return std::to_string(p.getColour()); },        "0"},
+    {"x",                 [](const Player& p) { return std::to_string(p.getX()); },             "0"},
+    {"y",                 [](const Player& p) { return std::to_string(p.getY()); },             "0"},
+    {"suspect cards",     [](const Player& p) { return cards(p.cardsOfKind(Suspect)); },        ""},
+    {"weapon cards",      [](const Player& p) { return cards(p.cardsOfKind(Weapon)); },         ""},
+    {"room cards",        [](const Player& p) { return cards(p.cardsOfKind(Room)); },           ""},
+    {"code sheet",        sheet,                                                                nullptr},
+};
+// clang-format on
+
+// A player whose every field differs from a new player's.
+Player unlikeAFreshOne() {
+    Player p;
+    p.setCharacter("Ann", 5, true);
+    p.canRoll = true;
+    p.canSuggest = false;
+    p.canUsePassage = true;
+    p.movedBySuggestion = true;
+    p.addCard(Suspect, 3);
+    p.addCard(Suspect, 6);
+    p.addCard(Weapon, 2);
+    p.addCard(Room, 7);
+    for (int i = 0; i < kCardCount; ++i) {
+        p.codeSheet[i] = Card{i % 3 + 1, i + 1};
+    }
+    return p;
+}
+
+void expectSameFields(const Player& actual, const Player& expected) {
+    for (const Field& field : kFields) {
+        EXPECT_EQ(field.read(actual), field.read(expected)) << field.name;
+    }
+}
 
 TEST(Player, DefaultConstruction) {
     const Player p;
-    EXPECT_EQ(p.getName(), " ");
-    EXPECT_FALSE(p.isInPlay());
-    EXPECT_FALSE(p.canRoll);
-    EXPECT_TRUE(p.canSuggest);
-    EXPECT_FALSE(p.canUsePassage);
-    EXPECT_FALSE(p.movedBySuggestion);
-    EXPECT_EQ(p.getSuspect(), 0);
-    EXPECT_EQ(p.getTurnOrder(), 0);
-    EXPECT_EQ(p.getColour(), 0);
-    EXPECT_EQ(p.getX(), 0);
-    EXPECT_EQ(p.getY(), 0);
-    for (const Card& entry : p.codeSheet) {
-        EXPECT_EQ(entry.kind, 0);
-        EXPECT_EQ(entry.item, 0);
+    for (const Field& field : kFields) {
+        EXPECT_EQ(field.read(p), field.fresh ? field.fresh : kFreshSheet) << field.name;
+    }
+    const Player unlike = unlikeAFreshOne();
+    for (const Field& field : kFields) {
+        EXPECT_NE(field.read(unlike), field.read(p)) << field.name;
     }
 }
 
@@ -91,6 +161,28 @@ TEST(Player, CardsGoToTheListOfTheirKind) {
     EXPECT_EQ(p.cardsOfKind(Suspect).size(), 2);
 }
 
+TEST(Player, CopiesAndMovesCarryEveryField) {
+    const Player source = unlikeAFreshOne();
+
+    const Player copy(source);
+    expectSameFields(copy, source);
+
+    Player assigned;
+    assigned.addCard(Room, 1);
+    assigned = source;
+    expectSameFields(assigned, source);
+
+    Player moveFrom = source;
+    const Player moved(std::move(moveFrom));
+    expectSameFields(moved, source);
+
+    Player moveAssigned;
+    moveAssigned.addCard(Weapon, 4);
+    Player moveFromAgain = source;
+    moveAssigned = std::move(moveFromAgain);
+    expectSameFields(moveAssigned, source);
+}
+
 TEST(Player, CopiesShareNothing) {
     Player source;
     source.setCharacter("Ann", 1, true);
@@ -106,24 +198,15 @@ TEST(Player, CopiesShareNothing) {
     assigned = source;
     assigned.addCard(3, 3);
     EXPECT_FALSE(source.holdsCard(3, 3));
-    EXPECT_EQ(assigned.getName(), "Ann");
-    EXPECT_TRUE(assigned.isInPlay());
     EXPECT_TRUE(assigned.holdsCard(2, 1));
 }
 
 TEST(Player, SelfAssignmentChangesNothing) {
-    Player p;
-    p.setCharacter("Ann", 5, true);
-    p.addCard(3, 7);
-    p.canRoll = true;
-    p.codeSheet[20] = Card{1, 1};
+    Player p = unlikeAFreshOne();
+    const Player before = p;
     Player& alias = p;
     p = alias;
-    EXPECT_EQ(p.getName(), "Ann");
-    EXPECT_TRUE(p.holdsCard(3, 7));
-    EXPECT_EQ(p.cardsOfKind(Room).size(), 1);
-    EXPECT_TRUE(p.canRoll);
-    EXPECT_EQ(p.codeSheet[20].item, 1);
+    expectSameFields(p, before);
 }
 
 }  // namespace

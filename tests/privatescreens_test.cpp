@@ -28,9 +28,9 @@ class PrivateScreens : public testing::Test {
         slots[5].setCharacter("Ann", 5, true);
         slots[1].setCharacter("Bob", 1, true);
         slots[3].setCharacter("Cid", 3, true);
-        DeckEntry suspects[kSuspectDeckSize] = {};
-        DeckEntry weapons[kWeaponDeckSize] = {};
-        DeckEntry rooms[kRoomDeckSize] = {};
+        DeckEntry suspects[kSuspectCount] = {};
+        DeckEntry weapons[kWeaponCount] = {};
+        DeckEntry rooms[kRoomCount] = {};
         dealCards(suspects, weapons, rooms, slots, 3);
         makeCodeSheets(suspects, weapons, rooms, slots);
     }
@@ -62,7 +62,7 @@ class PrivateScreens : public testing::Test {
     }
 
     DataDir dir;
-    Player slots[7];
+    Player slots[kSlotCount];
 };
 
 TEST_F(PrivateScreens, SlotOrderTextsAndReads) {

@@ -98,7 +98,7 @@ std::string printed(void (*show)()) {
 // Cy (suspect 2) has been put out by a wrong accusation.
 struct Table {
     Board board = handBoard();
-    Player slots[7];
+    Player slots[kSlotCount];
     Player ann;  // the turn's working copy of slot 5
 
     explicit Table(int room = kLoft) {
@@ -298,8 +298,8 @@ TEST(Suggestion, AnythingButYesStartsOverUnderTheQuestionKeepingNothing) {
     EXPECT_EQ(lookOf(table.board[cord.x][cord.y]), look(showWeapon, 4));
     EXPECT_EQ(lookOf(table.board[paperweight.x][paperweight.y]),
               lookOf(handBoard()[paperweight.x][paperweight.y]));
-    EXPECT_EQ(table.slots[3].getX(), kCharacters[3].x);
-    EXPECT_EQ(table.slots[3].getY(), kCharacters[3].y);
+    EXPECT_EQ(table.slots[3].getX(), startingSquare(3).x);
+    EXPECT_EQ(table.slots[3].getY(), startingSquare(3).y);
 }
 
 // Cards written "S3 W4 R6": kind letter and item number.
@@ -397,7 +397,7 @@ TEST(Suggestion, NamesTheRoomOfTheSquareOnTheShippedBoard) {
     DataDir dir;
     Board board;
     loadBoard(board);
-    Player slots[7];
+    Player slots[kSlotCount];
     for (int k = 0; k <= 6; ++k) {
         slots[k].setCharacter(k == 5 ? "Ann" : "Computer", k, k == 5);
     }

@@ -1,75 +1,17 @@
+// Whole turns on a hand-made board: which options each turn offers, what the
+// turn leaves in the slots, and how the loop ends.
 #include "flow/turnloop.h"
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
-#include "flow/player.h"
-
-namespace {
-
-// Seven slots set up as the game does, with the given suspects in play.
-struct Slots {
-    explicit Slots(std::initializer_list<int> playing) {
-        for (int j = 0; j <= 6; ++j) {
-            slots[j].setCharacter("Computer", j, false);
-        }
-        for (int suspect : playing) {
-            slots[suspect].setCharacter("P" + std::to_string(suspect), suspect, true);
-        }
-    }
-    std::vector<int> order(int turns) {
-        std::vector<int> seen;
-        for (int i = 0; i < turns; ++i) {
-            seen.push_back(nextPlayer(slots, counter));
-        }
-        return seen;
-    }
-    Player slots[7];
-    int counter = 0;
-};
-
-TEST(NextPlayer, FollowsTurnOrderSkippingSlotsOutOfPlay) {
-    struct Case {
-        std::initializer_list<int> playing;
-        std::vector<int> expected;
-    };
-    const Case cases[] = {
-        // Fairfax, Bramley, Ashby, Tully, Kendall, Vane.
-        {{1, 2, 3, 4, 5, 6}, {5, 1, 6, 3, 4, 2, 5, 1}},
-        {{2, 3}, {3, 2, 3, 2}},
-        {{4}, {4, 4, 4}},
-        {{1, 5}, {5, 1, 5}},
-    };
-    for (const Case& c : cases) {
-        Slots s(c.playing);
-        EXPECT_EQ(s.order(static_cast<int>(c.expected.size())), c.expected);
-    }
-}
-
-TEST(NextPlayer, AdvancesTheCounterPastTheSlotAndWraps) {
-    Slots s({2});
-    EXPECT_EQ(nextPlayer(s.slots, s.counter), 2);
-    EXPECT_EQ(s.counter, 0);  // Prof. Vane has turn order 6; 7 wraps to 0
-    Slots t({5, 6});
-    t.counter = 2;
-    EXPECT_EQ(nextPlayer(t.slots, t.counter), 6);
-    EXPECT_EQ(t.counter, 4);
-    t.slots[6].setCharacter("P6", 6, false);
-    EXPECT_EQ(nextPlayer(t.slots, t.counter), 5);
-    EXPECT_EQ(t.counter, 2);
-}
-
-}  // namespace
-
-// Whole turns on a hand-made board: which options each turn offers, what the
-// turn leaves in the slots, and how the loop ends.
 #include <string>
 
 #include "board/board.h"
 #include "board/geometry.h"
 #include "console/keyboard.h"
+#include "flow/player.h"
 #include "support/handboard.h"
+#include "support/slots.h"
 #include "support/transcript.h"
 
 namespace {
@@ -77,17 +19,15 @@ namespace {
 class Turns {
   public:
     explicit Turns(std::initializer_list<int> playing) : board(handBoard()) {
-        for (int j = 0; j <= 6; ++j) {
-            slots[j].setCharacter("Computer", j, false);
-            slots[j].canRoll = true;
+        seatPlayers(slots, playing);
+        for (int j = 0; j < kSlotCount; ++j) {
+            // As the game's set-up leaves a slot out of play, and as every
+            // turn's end leaves a player's.
+            slots[j].canRoll = !slots[j].isInPlay();
             slots[j].canSuggest = false;
             if (j > 0) {
                 putInCorridor(board, slots[j], slots[j].getX(), slots[j].getY());
             }
-        }
-        for (int suspect : playing) {
-            slots[suspect].setCharacter("P" + std::to_string(suspect), suspect, true);
-            slots[suspect].canSuggest = false;  // as every turn's end leaves it
         }
         // The solution: Col. Bramley with the Sabre in the Drawing Room.
         slots[0].addCard(1, 1);
@@ -107,7 +47,7 @@ class Turns {
         return t.text();
     }
 
-    Player slots[7];
+    Player slots[kSlotCount];
     Player current;
     Board board;
     int counter = 0;

@@ -22,3 +22,8 @@ void drawBoard(const Board& board, Console& console) {
         std::cout << "\n";
     }
 }
+
+void redrawBoard(const Board& board, Console& console) {
+    clearScreen(console);
+    drawBoard(board, console);
+}

@@ -34,3 +34,7 @@ void loadBoard(Board& board);
 // Draws the playing area: per row seven blanks, 27 spaces, attribute 7 and a
 // line end. Leaves attribute 7.
 void drawBoard(const Board& board, Console& console);
+
+// Clears the screen and draws the board on it: the screen of every step of a
+// turn.
+void redrawBoard(const Board& board, Console& console);

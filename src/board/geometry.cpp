@@ -53,6 +53,10 @@ const Square kWeaponSquares[9][6] = {
 // Sabre, Paperweight, Crossbow, Cord, Fire Iron, Hammer.
 const unsigned char kWeaponSymbols[6] = {231, 141, 169, 21, 179, 226};
 
+// [suspect - 1]: Col. Bramley, Prof. Vane, Mr. Tully, Mrs. Kendall,
+// Miss Fairfax, Ms. Ashby.
+const Square kStartingSquares[6] = {{19, 25}, {21, 2}, {2, 11}, {8, 2}, {26, 18}, {2, 16}};
+
 }  // namespace
 
 RoomDoors doorsOf(int room) {
@@ -102,4 +106,11 @@ int passageTarget(int room) {
         default:
             return 0;
     }
+}
+
+Square startingSquare(int suspect) {
+    if (suspect < 1 || suspect > 6) {
+        return Square{0, 0};
+    }
+    return kStartingSquares[suspect - 1];
 }

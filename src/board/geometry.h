@@ -2,8 +2,7 @@
 
 // The fixed places of the mansion that the game relies on: doors and the exit
 // squares in front of them, each suspect's square and each weapon's square in
-// every room, the secret passages, and the starting squares (in the character
-// table of the player record).
+// every room, the secret passages, and each suspect's starting square.
 
 struct Square {
     int x;
@@ -52,3 +51,8 @@ unsigned char weaponSymbol(int weapon);
 
 // The room a corner room's secret passage leads to; 0 for any other room.
 int passageTarget(int room);
+
+// The corridor square a suspect's token starts the game on (suspect 1..6);
+// (0, 0), outside the playing area, for the solution's slot 0 and anything
+// else.
+Square startingSquare(int suspect);

@@ -17,18 +17,6 @@ void writeMovesLeft(const Player& player, int movesLeft) {
     std::cout << " has " << movesLeft << " moves left.  \n";
 }
 
-void redraw(const Board& board, Console& console) {
-    clearScreen(console);
-    drawBoard(board, console);
-}
-
-// Waits for RETURN after a formatted read: the first read takes the line end
-// left waiting, the second waits for the key.
-void waitForReturn() {
-    readRawChar();
-    readRawChar();
-}
-
 // Whether a token on (fromX, fromY) may step onto (toX, toY): an open corridor
 // square, or an open square of a room whose exit square the token stands on.
 bool isWayOn(const Board& board, int fromX, int fromY, int toX, int toY) {
@@ -86,7 +74,7 @@ void leaveRoom(Player& player, Board& board, int room, int movesLeft, Console& c
             const Door& door = doors.first[i];
             showDoorNumber(board[door.door.x][door.door.y], door);
         }
-        redraw(board, console);
+        redrawBoard(board, console);
         writeMovesLeft(player, movesLeft);
         chosen = &chooseDoor(doors, board);
         for (int i = 0; i < doors.count; ++i) {
@@ -193,7 +181,7 @@ void moveByDie(Player& player, Board& board, int& movesLeft, Console& console) {
         stepInCorridor(player, board, movesLeft);
     }
     for (;;) {
-        redraw(board, console);
+        redrawBoard(board, console);
         if (isDeadEnd(board, player.getX(), player.getY())) {
             endAtDeadEnd(movesLeft);
         }

@@ -25,7 +25,7 @@ void useSecretPassage(Player& player, Board& board) {
 
 void placeSuggested(int room, int suspect, int weapon, Player slots[], Board& board) {
     int found = 0;
-    for (int i = 0; i <= 6; ++i) {
+    for (int i = 0; i < kSlotCount; ++i) {
         if (slots[i].getSuspect() == suspect) {
             found = i;
         }

@@ -1,8 +1,8 @@
 #include "cards/deal.h"
 
 #include "cards/card.h"
-#include "cards/draw.h"
 #include "cards/random.h"
+#include "cards/randomchoice.h"
 #include "flow/player.h"
 
 namespace {
@@ -47,7 +47,7 @@ bool usedIn(const DeckEntry deck[], int size, int item) {
 
 // The used marks travel with their items into the new order.
 void replaceDeck(DeckEntry deck[], const DeckEntry fresh[], int size) {
-    bool used[kRoomDeckSize] = {};
+    bool used[kRoomCount] = {};
     for (int i = 0; i < size; ++i) {
         used[i] = usedIn(deck, size, fresh[i].item);
     }
@@ -116,25 +116,25 @@ int shareOf(int playerCount) {
 }  // namespace
 
 void shuffleDecks(DeckEntry suspectDeck[], DeckEntry weaponDeck[], DeckEntry roomDeck[]) {
-    DeckEntry suspects[kSuspectDeckSize] = {};
-    DeckEntry weapons[kWeaponDeckSize] = {};
-    DeckEntry rooms[kRoomDeckSize] = {};
-    bool suspectTaken[kSuspectDeckSize] = {};
-    bool weaponTaken[kWeaponDeckSize] = {};
-    bool roomTaken[kRoomDeckSize] = {};
+    DeckEntry suspects[kSuspectCount] = {};
+    DeckEntry weapons[kWeaponCount] = {};
+    DeckEntry rooms[kRoomCount] = {};
+    bool suspectTaken[kSuspectCount] = {};
+    bool weaponTaken[kWeaponCount] = {};
+    bool roomTaken[kRoomCount] = {};
     // The kinds take turns position by position, each with its own draws.
-    for (int k = 0; k < kRoomDeckSize; ++k) {
-        if (k < kSuspectDeckSize) {
-            suspects[k].item = drawFreeItem(suspectTaken, kSuspectDeckSize);
+    for (int k = 0; k < kRoomCount; ++k) {
+        if (k < kSuspectCount) {
+            suspects[k].item = drawFreeItem(suspectTaken, kSuspectCount);
         }
-        if (k < kWeaponDeckSize) {
-            weapons[k].item = drawFreeItem(weaponTaken, kWeaponDeckSize);
+        if (k < kWeaponCount) {
+            weapons[k].item = drawFreeItem(weaponTaken, kWeaponCount);
         }
-        rooms[k].item = drawFreeItem(roomTaken, kRoomDeckSize);
+        rooms[k].item = drawFreeItem(roomTaken, kRoomCount);
     }
-    replaceDeck(suspectDeck, suspects, kSuspectDeckSize);
-    replaceDeck(weaponDeck, weapons, kWeaponDeckSize);
-    replaceDeck(roomDeck, rooms, kRoomDeckSize);
+    replaceDeck(suspectDeck, suspects, kSuspectCount);
+    replaceDeck(weaponDeck, weapons, kWeaponCount);
+    replaceDeck(roomDeck, rooms, kRoomCount);
 }
 
 void dealCards(DeckEntry suspectDeck[], DeckEntry weaponDeck[], DeckEntry roomDeck[],
@@ -151,7 +151,7 @@ void dealCards(DeckEntry suspectDeck[], DeckEntry weaponDeck[], DeckEntry roomDe
     shuffleDecks(suspectDeck, weaponDeck, roomDeck);
 
     const int share = shareOf(playerCount);
-    for (int slot = 1; slot <= 6; ++slot) {
+    for (int slot = 1; slot < kSlotCount; ++slot) {
         if (!slots[slot].isInPlay()) {
             continue;
         }
@@ -171,7 +171,7 @@ void dealCards(DeckEntry suspectDeck[], DeckEntry weaponDeck[], DeckEntry roomDe
 void makeCodeSheets(DeckEntry suspectDeck[], DeckEntry weaponDeck[], DeckEntry roomDeck[],
                     Player slots[]) {
     const Decks decks{suspectDeck, weaponDeck, roomDeck};
-    for (int slot = 1; slot <= 6; ++slot) {
+    for (int slot = 1; slot < kSlotCount; ++slot) {
         for (int kind = Suspect; kind <= Room; ++kind) {
             DeckEntry* deck = decks.of(kind);
             for (int j = 0; j < itemCount(kind); ++j) {

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "cards/card.h"
+
 class Player;
 
 // One card of a deck array: its item number and whether the operation at work
-// has taken it.
+// has taken it. The three decks hold kSuspectCount, kWeaponCount and
+// kRoomCount entries.
 struct DeckEntry {
     int item;
     bool used;
 };
-
-constexpr int kSuspectDeckSize = 6;
-constexpr int kWeaponDeckSize = 6;
-constexpr int kRoomDeckSize = 9;
 
 // Gives each deck a fresh random order; the used marks travel with the items.
 void shuffleDecks(DeckEntry suspectDeck[], DeckEntry weaponDeck[], DeckEntry roomDeck[]);

@@ -22,11 +22,9 @@ int askItem(const ItemQuestion& question, const Board& board, Console& console) 
         const bool valid = answer >= '1' && answer < '1' + question.count;
         if (!valid) {
             std::cout << question.invalid;
-            readRawChar();  // the rest of the answer's line
-            readRawChar();  // RETURN
+            waitForReturn();
         }
-        clearScreen(console);
-        drawBoard(board, console);
+        redrawBoard(board, console);
         if (valid) {
             return answer - '0';
         }

@@ -36,8 +36,29 @@ LinkedList& LinkedList::operator=(const LinkedList& source) {
     return *this;
 }
 
+LinkedList::LinkedList(LinkedList&& source) noexcept {
+    takeFrom(source);
+}
+
+LinkedList& LinkedList::operator=(LinkedList&& source) noexcept {
+    if (this != &source) {
+        removeAll();
+        takeFrom(source);
+    }
+    return *this;
+}
+
 LinkedList::~LinkedList() {
     removeAll();
+}
+
+void LinkedList::takeFrom(LinkedList& source) {
+    count = source.count;
+    first = source.first;
+    last = source.last;
+    source.count = 0;
+    source.first = nullptr;
+    source.last = nullptr;
 }
 
 void LinkedList::copyFrom(const LinkedList& source) {

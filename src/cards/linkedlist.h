@@ -12,6 +12,9 @@ class LinkedList {
     LinkedList() = default;
     LinkedList(const LinkedList& source);
     LinkedList& operator=(const LinkedList& source);
+    // A move takes the source's nodes and leaves the source empty.
+    LinkedList(LinkedList&& source) noexcept;
+    LinkedList& operator=(LinkedList&& source) noexcept;
     ~LinkedList();
 
     // Puts the value before the first node, so values read in the reverse
@@ -26,13 +29,16 @@ class LinkedList {
 
   private:
     void copyFrom(const LinkedList& source);
+    void takeFrom(LinkedList& source);
 
     int count = 0;
     ListNode* first = nullptr;
     ListNode* last = nullptr;
 };
 
-// Where list nodes come from: returns nullptr when memory has run out, which
-// stops the game. Tests point it elsewhere to provoke that.
+// Where list nodes come from: nullptr when memory has run out, which stops the
+// game.
+// Seam for tests: the game keeps allocateListNodeFromHeap; a test replaces it
+// with a source that runs out.
 extern ListNode* (*allocateListNode)();
 ListNode* allocateListNodeFromHeap();

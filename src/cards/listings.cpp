@@ -1,6 +1,7 @@
 // The Player members that print a hand or a code sheet, and the look-up of a
-// card's code number. Everything goes by item number, never by the order the
-// cards were dealt in or stand on the sheet.
+// card's code number. They are declared with the rest of Player in
+// flow/player.h; this file has no header of its own. Everything goes by item
+// number, never by the order the cards were dealt in or stand on the sheet.
 #include <iostream>
 #include <string>
 

@@ -3,7 +3,9 @@
 // Every random draw of the game comes from one generator: the C library's
 // rand(), seeded once at start. Its raw values are reduced to 0..32767.
 
-// The raw draw, 0 to 32767. Tests point it at a scripted sequence.
+// The raw draw, 0 to 32767.
+// Seam for tests: the game keeps drawFromRand; a test replaces it with a
+// scripted sequence of values.
 extern int (*drawRaw)();
 
 // rand() reduced to 15 bits by keeping its top bits (glibc's rand() gives 31).

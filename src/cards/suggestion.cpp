@@ -95,8 +95,7 @@ void makeSuggestion(Player& current, Player solution, Board& board, Console& con
     }
 
     placeSuggested(items[Room], items[Suspect], items[Weapon], slots, board);
-    clearScreen(console);
-    drawBoard(board, console);
+    redrawBoard(board, console);
 
     const int kind = disprovingKind(items, solution, current);
     if (kind == 0) {

@@ -18,6 +18,11 @@ char readRawChar() {
     return static_cast<char>(key);
 }
 
+void waitForReturn() {
+    readRawChar();
+    readRawChar();
+}
+
 std::string readWord() {
     std::string word;
     if (!(std::cin >> word)) {

@@ -15,6 +15,11 @@ char readKey();
 // typed line when nothing is waiting.
 char readRawChar();
 
+// Waits for RETURN after a formatted read: the first raw read takes the line
+// end the formatted read left waiting, the second waits for the key. Where
+// nothing is left waiting, one readRawChar is the wait.
+void waitForReturn();
+
 // Formatted word read: skips blanks and line ends, takes one word up to the
 // next blank or line end, which stays waiting.
 std::string readWord();

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "console/signalhandler.h"
 #include "console/sizenotice.h"
 #include "console/stop.h"
 #include "console/terminalsize.h"
@@ -129,19 +130,10 @@ extern "C" void onSuspend(int) {
 }
 
 void installHandlers() {
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        sigaction(sig, &action, nullptr);
+        setSignalHandler(sig, onSignal, 0);
     }
-    struct sigaction suspend;
-    std::memset(&suspend, 0, sizeof suspend);
-    suspend.sa_handler = onSuspend;
-    sigemptyset(&suspend.sa_mask);
-    suspend.sa_flags = SA_RESTART;
-    sigaction(SIGTSTP, &suspend, nullptr);
+    setSignalHandler(SIGTSTP, onSuspend, SA_RESTART);
     // A closed terminal is noticed by the failing write, not by a signal.
     signal(SIGPIPE, SIG_IGN);
 }

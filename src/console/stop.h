@@ -5,7 +5,9 @@
 // Ends the program at once after a check that the game cannot go on without
 // has failed: flushes the screen, gives the terminal back, writes a diagnostic
 // naming the failed check and the unit that made it on the error stream, and
-// exits with a failure status.
+// exits with a failure status. The check and unit strings the callers pass
+// ("!info_in.fail()", "murkfcts", "newNode!= NULL" with its missing blank) are
+// kept exactly as they are on purpose: they are how a stop is recognised.
 [[noreturn]] void stop(const std::string& check, const std::string& unit,
                        const std::string& detail = std::string());
 

@@ -5,7 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "console/signalhandler.h"
 
 namespace {
 
@@ -38,13 +39,8 @@ int install() {
             return -1;
         }
     }
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = onWake;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGWINCH, &action, nullptr);
-    sigaction(SIGCONT, &action, nullptr);
+    setSignalHandler(SIGWINCH, onWake, SA_RESTART);
+    setSignalHandler(SIGCONT, onWake, SA_RESTART);
     return pipeEnds[0];
 }
 

@@ -28,12 +28,12 @@ bool isQuit(const std::string& name) {
 
 // Everything the game owns for the run.
 struct Game {
-    Player slots[7];
+    Player slots[kSlotCount];
     Player current;
     Board board;
-    DeckEntry suspectDeck[kSuspectDeckSize] = {};
-    DeckEntry weaponDeck[kWeaponDeckSize] = {};
-    DeckEntry roomDeck[kRoomDeckSize] = {};
+    DeckEntry suspectDeck[kSuspectCount] = {};
+    DeckEntry weaponDeck[kWeaponCount] = {};
+    DeckEntry roomDeck[kRoomCount] = {};
     bool gameOver = false;
     int turnCounter = 0;
     int playerCount = 0;
@@ -49,7 +49,7 @@ void showTitle() {
 }
 
 void setUpSlots(Game& game) {
-    for (int j = 0; j <= 6; ++j) {
+    for (int j = 0; j < kSlotCount; ++j) {
         Player& slot = game.slots[j];
         slot.setCharacter("Computer", j, false);
         slot.canRoll = true;
@@ -97,8 +97,7 @@ bool registerPlayers(Console& console, Game& game) {
         std::cout << "\n        So, I guess you don't want to play, then, huh?"
                   << "\n        Oh well.  Have a nice day!  "
                   << "\n           ...";
-        readRawChar();
-        readRawChar();
+        waitForReturn();
         return false;
     }
     while (!isQuit(name)) {
@@ -107,8 +106,7 @@ bool registerPlayers(Console& console, Game& game) {
         if (slot.isInPlay()) {
             std::cout << "\n          That character has already been selected."
                       << "\n          Press [return] to resubmit data.";
-            readRawChar();
-            readRawChar();
+            waitForReturn();
         } else {
             slot.setCharacter(name, suspect, true);
             ++game.playerCount;

@@ -64,7 +64,7 @@ JournalMark markFor(MarkKind kind, const Player& player, const Player slots[]) {
     JournalMark mark;
     mark.kind = kind;
     mark.suspect = player.getSuspect();
-    for (int s = 1; s <= 6; ++s) {
+    for (int s = 1; s < kSlotCount; ++s) {
         if (isRegistered(slots[s])) {
             mark.players.emplace_back(slots[s].getSuspect(), slots[s].getName());
         }

@@ -3,14 +3,16 @@
 #include <iostream>
 #include <utility>
 
-const Character kCharacters[7] = {
-    {0, 0, 0, 0},     // the solution
-    {2, 19, 25, 14},  // Col. Bramley, bright yellow
-    {6, 21, 2, 13},   // Prof. Vane, bright magenta
-    {4, 2, 11, 10},   // Mr. Tully, bright green
-    {5, 8, 2, 9},     // Mrs. Kendall, bright blue
-    {1, 26, 18, 12},  // Miss Fairfax, bright red
-    {3, 2, 16, 15},   // Ms. Ashby, bright white
+#include "board/geometry.h"
+
+const Character kCharacters[kSlotCount] = {
+    {0, 0},   // the solution
+    {2, 14},  // Col. Bramley, bright yellow
+    {6, 13},  // Prof. Vane, bright magenta
+    {4, 10},  // Mr. Tully, bright green
+    {5, 9},   // Mrs. Kendall, bright blue
+    {1, 12},  // Miss Fairfax, bright red
+    {3, 15},  // Ms. Ashby, bright white
 };
 
 Player::Player()
@@ -27,24 +29,6 @@ Player::Player()
       turnOrder(0),
       name(" ") {}
 
-void Player::operator=(Player source) {
-    name = std::move(source.name);
-    suspect = source.suspect;
-    colour = source.colour;
-    turnOrder = source.turnOrder;
-    x = source.x;
-    y = source.y;
-    canRoll = source.canRoll;
-    canSuggest = source.canSuggest;
-    canUsePassage = source.canUsePassage;
-    movedBySuggestion = source.movedBySuggestion;
-    inPlay = source.inPlay;
-    codeSheet = source.codeSheet;
-    suspectCards = source.suspectCards;
-    weaponCards = source.weaponCards;
-    roomCards = source.roomCards;
-}
-
 void Player::setCharacter(std::string newName, int newSuspect, bool newInPlay) {
     name = std::move(newName);
     suspect = newSuspect;
@@ -52,11 +36,12 @@ void Player::setCharacter(std::string newName, int newSuspect, bool newInPlay) {
     canRoll = false;
     canSuggest = true;
     canUsePassage = false;
-    if (newSuspect >= 0 && newSuspect <= 6) {
+    if (newSuspect >= 0 && newSuspect < kSlotCount) {
         const Character& row = kCharacters[newSuspect];
+        const Square start = startingSquare(newSuspect);
         turnOrder = row.turnOrder;
-        x = row.x;
-        y = row.y;
+        x = start.x;
+        y = start.y;
         colour = row.colour;
     }
 }

@@ -5,19 +5,24 @@
 #include "cards/card.h"
 #include "cards/linkedlist.h"
 
-// One of the seven player slots: slot 0 holds the solution and never plays;
-// slot k (1 to 6) belongs to suspect k whether a person plays it or not.
+// The player slots: slot 0 holds the solution and never plays; slot k (1 to 6)
+// belongs to suspect k whether a person plays it or not.
+constexpr int kSlotCount = 7;
+
+// One of the player slots.
 class Player {
   public:
     Player();
+    // Copies are deep: each card list copies its nodes.
     Player(const Player& source) = default;
-    // Takes the source by value, so assigning a player to itself is harmless.
-    void operator=(Player source);
+    Player& operator=(const Player& source) = default;
+    Player(Player&& source) noexcept = default;
+    Player& operator=(Player&& source) noexcept = default;
     ~Player() = default;
 
     // Gives the slot its name, suspect and whether it is in play, clears the
     // turn flags (canSuggest stays on) and, for suspects 0 to 6, takes the
-    // turn order, starting square and colour from the character table.
+    // turn order and colour from the character table and the starting square.
     // Cards, code sheet and movedBySuggestion are left as they are.
     void setCharacter(std::string name, int suspect, bool inPlay);
     void setPosition(int x, int y);
@@ -69,12 +74,11 @@ class Player {
     LinkedList roomCards;
 };
 
-// The character table: turn order, starting square and token colour of each
-// suspect number; row 0 is the solution's slot.
+// The character table: turn order and token colour of each suspect number;
+// row 0 is the solution's slot. The starting squares are with the rest of the
+// board's fixed places (startingSquare).
 struct Character {
     int turnOrder;
-    int x;
-    int y;
     int colour;
 };
-extern const Character kCharacters[7];
+extern const Character kCharacters[kSlotCount];

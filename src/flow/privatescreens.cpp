@@ -1,6 +1,7 @@
 #include "flow/privatescreens.h"
 
 #include <iostream>
+#include <string>
 
 #include "console/console.h"
 #include "console/keyboard.h"
@@ -10,53 +11,52 @@
 
 namespace {
 
-const char* const kPicture = "graphic_protection.dat";
-
-// Two reads: the first may only take a line end left by the last formatted
-// read, the second waits for RETURN.
-void showLookAway(Console& console, const Player& player) {
+// Every private screen begins on a cleared screen with the same picture.
+void beginPrivateScreen(Console& console) {
     clearScreen(console);
-    showGraphic(console, kPicture);
-    std::cout << "\n        Will all players but ";
-    player.printName();
-    std::cout << " look away from the screen.\n"
-              << "        Once everyone is looking away, and you have your notebook ready,\n"
-              << "        ";
-    player.printName();
-    std::cout << " may press [RETURN]\n";
+    showGraphic(console, "graphic_protection.dat");
+}
+
+// The hand and the code sheet end on a prompt and wait for a RETURN typed
+// after it was shown.
+void endPrivateScreen(const char* prompt) {
+    std::cout << prompt;
     dropTypedAheadLines();
-    readRawChar();
     readRawChar();
 }
 
+void showLookAway(Console& console, const Player& player) {
+    beginPrivateScreen(console);
+    const std::string name = player.getName();
+    std::cout << "\n        Will all players but " << name << " look away from the screen.\n"
+              << "        Once everyone is looking away, and you have your notebook ready,\n"
+              << "        " << name << " may press [RETURN]\n";
+    dropTypedAheadLines();
+    waitForReturn();
+}
+
 void showHand(Console& console, const Player& player) {
-    clearScreen(console);
-    showGraphic(console, kPicture);
+    beginPrivateScreen(console);
     std::cout << "        You were dealt the following cards:  \n";
     player.listSuspectCards();
     player.listWeaponCards();
     player.listRoomCards();
-    std::cout << "\n\n        When you are ready to copy your code, press [RETURN]";
-    dropTypedAheadLines();
-    readRawChar();
+    endPrivateScreen("\n\n        When you are ready to copy your code, press [RETURN]");
 }
 
 void showCodeSheet(Console& console, const Player& player) {
-    clearScreen(console);
-    showGraphic(console, kPicture);
+    beginPrivateScreen(console);
     std::cout << "\n\n        Please copy the following code that will be used\n"
               << "        in disproving suggestions:\n\n";
     player.listCodeSheet();
-    std::cout << "\n\n        When you are finished, please press [RETURN]";
-    dropTypedAheadLines();
-    readRawChar();
+    endPrivateScreen("\n\n        When you are finished, please press [RETURN]");
 }
 
 }  // namespace
 
 void showPrivateScreens(Console& console, Player slots[]) {
     // Slot order, which is suspect order, not turn order.
-    for (int slot = 1; slot <= 6; ++slot) {
+    for (int slot = 1; slot < kSlotCount; ++slot) {
         const Player& player = slots[slot];
         if (!player.isInPlay()) {
             continue;

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kSlotCount = 7;
-
 int roomAt(const Board& board, int x, int y) {
     return inPlayingArea(x, y) ? board[x][y].roomNumber() : 0;
 }
@@ -36,11 +34,6 @@ bool anyExitOpen(const Board& board, int room) {
 
 bool isCornerRoom(int room) {
     return passageTarget(room) != 0;
-}
-
-void redraw(const Board& board, Console& console) {
-    clearScreen(console);
-    drawBoard(board, console);
 }
 
 // What the player may do at the start of the turn, from where the token stands.
@@ -73,7 +66,7 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
               int& dieRoll, Console& console) {
     current = slots[nextPlayer(slots, turnCounter)];
     markTurnStart(current, slots);
-    redraw(board, console);
+    redrawBoard(board, console);
     setStartOfTurnFlags(current, slots, board);
 
     char choice;
@@ -82,7 +75,7 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
         current.printName();
         std::cout << ":\n";
         choice = turnMenu(current);
-        redraw(board, console);
+        redrawBoard(board, console);
         switch (choice) {
             case 'R':
                 current.canRoll = false;
@@ -96,15 +89,14 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                 current.movedBySuggestion = false;
                 current.canUsePassage = false;
                 useSecretPassage(current, board);
-                redraw(board, console);
+                redrawBoard(board, console);
                 break;
             case 'S':
                 current.movedBySuggestion = false;
                 current.canSuggest = false;
                 makeSuggestion(current, slots[0], board, console, slots);
-                readRawChar();  // the line end of the last answer
-                readRawChar();  // RETURN
-                redraw(board, console);
+                waitForReturn();
+                redrawBoard(board, console);
                 break;
             case 'A':
                 makeAccusation(slots[0], current, gameOver, board, console);
@@ -113,8 +105,7 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                 current.canRoll = false;
                 current.canUsePassage = false;
                 choice = 'E';  // an accusation ends the turn, right or wrong
-                readRawChar();
-                readRawChar();
+                waitForReturn();
                 break;
             default:
                 break;

@@ -15,8 +15,9 @@ enum class TurnLoopEnd {
     NobodyLeft,  // every player accused wrongly; the solution has been shown
 };
 
-// Called after every turn's write-back when set; tests use it to check the
-// whole game state between turns.
+// Called after every turn's write-back when set.
+// Seam for tests: the game keeps nullptr; a test replaces it with a check of
+// the whole game state between turns.
 extern void (*afterTurn)(const Player slots[], const Board& board);
 
 // Plays turns until an accusation is correct or nobody is left in play.

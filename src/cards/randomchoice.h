@@ -1,6 +1,7 @@
 #pragma once
 
-// How a random fraction (0.0 to 1.0) becomes a choice.
+// How a random fraction (0.0 to 1.0) becomes a choice of slot or of card
+// kind. The fractions themselves come from cards/random.h.
 
 // The bounds of the kind choice, in single precision: 2/7 and 4/7, because the
 // kinds hold 6, 6 and 9 of the 21 cards. A fraction on a bound takes the lower

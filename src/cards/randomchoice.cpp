@@ -1,4 +1,4 @@
-#include "cards/draw.h"
+#include "cards/randomchoice.h"
 
 #include "cards/card.h"
 
