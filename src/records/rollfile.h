@@ -29,8 +29,9 @@ RollUpdate appendToRoll(const char* name, const std::string& newRecord,
 // opened for reading and is a regular file.
 void checkRoll(const char* name);
 
-// A seam for tests: the calls that read, write and flush the roll, so that a
-// test can make them fail part-way. The game leaves them as they are.
+// The calls that read, write and flush the roll.
+// Seam for tests: the game keeps ::read, ::write and ::fsync; a test replaces
+// them with calls that fail part-way.
 struct RollCalls {
     ssize_t (*read)(int fd, void* buffer, size_t size);
     ssize_t (*write)(int fd, const void* buffer, size_t size);
