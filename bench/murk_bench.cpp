@@ -139,12 +139,18 @@ void playScript(Console& console, AtWait atWait) {
     keyboard.uninstall();
 }
 
-void BM_WholeGame(benchmark::State& state) {
+// The scripted game redrawn whole, or on a 100 x 60 terminal through the
+// screen model.
+template <bool kModelled>
+void wholeGame(benchmark::State& state) {
     long long bytes = 0;
     long long writes = 0;
     for (auto _ : state) {
         std::string sink;
         ScreenBuffer screen(ScreenMode::Terminal, &sink);
+        if (kModelled) {
+            screen.useModel(100, 60, 7);
+        }
         Console console(screen);
         console.assumeShown(7);
         std::streambuf* old = std::cout.rdbuf(&screen);
@@ -156,6 +162,10 @@ void BM_WholeGame(benchmark::State& state) {
     }
     state.counters["bytes_per_game"] = static_cast<double>(bytes);
     state.counters["writes_per_game"] = static_cast<double>(writes);
+}
+
+void BM_WholeGame(benchmark::State& state) {
+    wholeGame<false>(state);
 }
 BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond);
 
@@ -181,25 +191,8 @@ void BM_WholeGameNaive(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeGameNaive)->Unit(benchmark::kMillisecond);
 
-// The same game on a 100 x 60 terminal through the screen model.
 void BM_WholeGameModelled(benchmark::State& state) {
-    long long bytes = 0;
-    long long writes = 0;
-    for (auto _ : state) {
-        std::string sink;
-        ScreenBuffer screen(ScreenMode::Terminal, &sink);
-        screen.useModel(100, 60, 7);
-        Console console(screen);
-        console.assumeShown(7);
-        std::streambuf* old = std::cout.rdbuf(&screen);
-        playScript(console, [&] { screen.flushPending(); });
-        screen.flushPending();
-        std::cout.rdbuf(old);
-        bytes = screen.bytesFlushed();
-        writes = screen.writesMade();
-    }
-    state.counters["bytes_per_game"] = static_cast<double>(bytes);
-    state.counters["writes_per_game"] = static_cast<double>(writes);
+    wholeGame<true>(state);
 }
 BENCHMARK(BM_WholeGameModelled)->Unit(benchmark::kMillisecond);
 

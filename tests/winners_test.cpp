@@ -18,6 +18,7 @@
 #include "console/stop.h"
 #include "flow/player.h"
 #include "support/datadir.h"
+#include "support/errorcapture.h"
 #include "support/transcript.h"
 
 namespace {
@@ -53,18 +54,6 @@ std::string record(const DataDir& dir, const std::string& before, const std::str
     recordWinner(named(name), defeated, when);
     return t.text();
 }
-
-// Everything written on std::cerr while the object lives.
-class ErrorCapture {
-  public:
-    ErrorCapture() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
-    ~ErrorCapture() { std::cerr.rdbuf(old_); }
-    std::string text() const { return text_.str(); }
-
-  private:
-    std::ostringstream text_;
-    std::streambuf* old_;
-};
 
 TEST(Winners, ShowsPastWinnersThenTheNewOneAndAppendsIt) {
     struct Case {

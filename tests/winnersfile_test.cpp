@@ -24,6 +24,7 @@
 #include "records/rollfile.h"
 #include "records/winners.h"
 #include "support/datadir.h"
+#include "support/errorcapture.h"
 #include "support/transcript.h"
 
 namespace {
@@ -48,18 +49,6 @@ Player named(const std::string& name) {
     player.setCharacter(name, 1, true);
     return player;
 }
-
-// Everything written on std::cerr while the object lives.
-class ErrorCapture {
-  public:
-    ErrorCapture() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
-    ~ErrorCapture() { std::cerr.rdbuf(old_); }
-    std::string text() const { return text_.str(); }
-
-  private:
-    std::ostringstream text_;
-    std::streambuf* old_;
-};
 
 // Puts the real calls back whatever a test has put in their place.
 class RollCallsRestored {

@@ -26,9 +26,6 @@ class LineEditor {
     // null when nothing is shown.
     Fed feed(unsigned char byte, ScreenModel* echo, std::string& lines);
 
-    // What has been typed of the line not yet handed on.
-    const std::string& partial() const { return line_; }
-
   private:
     void add(unsigned char byte, ScreenModel* echo);
     void eraseLast(ScreenModel* echo);

@@ -70,10 +70,6 @@ void ScreenBuffer::resizeModel(int width, int height) {
     painter_.resize(width, height);
 }
 
-void ScreenBuffer::repaintAll() {
-    painter_.forget();
-}
-
 void ScreenBuffer::setColours(int attribute) {
     drain();
     if (!silent_) {

@@ -59,9 +59,6 @@ class ScreenBuffer : public std::streambuf {
     // The terminal has a new size; the next flush lays the model out for it
     // and writes every cell.
     void resizeModel(int width, int height);
-    // Nothing is known of what the terminal shows: the next flush writes
-    // every cell.
-    void repaintAll();
     // The model's colours and clear, in order with the game bytes written.
     void setColours(int attribute);
     void clearModel(int attribute);
@@ -72,7 +69,6 @@ class ScreenBuffer : public std::streambuf {
     // While silent, everything written is dropped: game bytes, colours,
     // clears, echo. The next output after it begins with a clear.
     void setSilent(bool silent);
-    bool silent() const { return silent_; }
     // Set when silence ends, until taken: the colours the game believes in
     // force were never sent.
     bool takeColoursForgotten();

@@ -47,12 +47,28 @@ void writeAll(const char* data, size_t left) {
     }
 }
 
-void giveTerminalBack() {
+// Once per taking of the terminal. With `mayBlock` false the restore sequence
+// gets one try on a descriptor made non-blocking for it, so that a terminal
+// nobody reads (Ctrl-S, a stalled link) cannot keep a signal from ending the
+// game.
+void giveTerminalBack(bool mayBlock = true) {
     if (restored) {
         return;
     }
     restored = 1;
-    writeAll(kRestoreSequence, std::strlen(kRestoreSequence));
+    if (mayBlock) {
+        writeAll(kRestoreSequence, std::strlen(kRestoreSequence));
+    } else {
+        const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+        if (flags >= 0) {
+            ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+        }
+        [[maybe_unused]] ssize_t ignored =
+            ::write(STDOUT_FILENO, kRestoreSequence, std::strlen(kRestoreSequence));
+        if (flags >= 0) {
+            ::fcntl(STDOUT_FILENO, F_SETFL, flags);
+        }
+    }
     if (haveTermios) {
         ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
     }
@@ -84,24 +100,9 @@ void takeTerminal() {
     ::tcsetattr(STDIN_FILENO, TCSANOW, &game);
 }
 
-// A signal that ends the game: one try at giving the terminal back, which
-// must not block when nobody reads the terminal, and out.
+// A signal that ends the game: one try at giving the terminal back, and out.
 extern "C" void onSignal(int sig) {
-    if (!restored) {
-        restored = 1;
-        const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
-        if (flags >= 0) {
-            ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
-        }
-        [[maybe_unused]] ssize_t ignored =
-            ::write(STDOUT_FILENO, kRestoreSequence, std::strlen(kRestoreSequence));
-        if (flags >= 0) {
-            ::fcntl(STDOUT_FILENO, F_SETFL, flags);
-        }
-        if (haveTermios) {
-            ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
-        }
-    }
+    giveTerminalBack(false);
     ::_exit(sig == SIGINT ? 130 : 128 + sig);
 }
 

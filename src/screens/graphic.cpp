@@ -30,13 +30,19 @@ void writeCell(Console& console, long long attribute, long long code) {
     std::cout << static_cast<char>(code & 0xFF);
 }
 
-// Draws `fileName` with `indent` blanks before every row; `winner` is null for
-// the ordinary pictures, in which -1, -10 and -11 are plain attributes.
-void drawPicture(Console& console, const std::string& fileName, int indent, const Player* winner) {
+// The picture file, open for reading; stops the game when it cannot be opened.
+std::ifstream openPicture(const std::string& fileName) {
     std::ifstream fin(fileName);
     if (fin.fail()) {
         stop("!fin.fail()", "murkfcts", fileName + " could not be opened");
     }
+    return fin;
+}
+
+// Draws `fileName` with `indent` blanks before every row; `winner` is null for
+// the ordinary pictures, in which -1, -10 and -11 are plain attributes.
+void drawPicture(Console& console, const std::string& fileName, int indent, const Player* winner) {
+    std::ifstream fin = openPicture(fileName);
     const std::string margin(static_cast<size_t>(indent), ' ');
     std::cout << "\n\n\n" << margin;
     long long lead = 0;
@@ -74,10 +80,7 @@ void drawPicture(Console& console, const std::string& fileName, int indent, cons
 }  // namespace
 
 void checkGraphic(const std::string& fileName) {
-    std::ifstream fin(fileName);
-    if (fin.fail()) {
-        stop("!fin.fail()", "murkfcts", fileName + " could not be opened");
-    }
+    openPicture(fileName);
 }
 
 void showGraphic(Console& console, std::string fileName) {

@@ -4,32 +4,21 @@ import fcntl
 import os
 import re
 import select
-import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import termios
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pipegame import ROOMS, SUSPECTS, WEAPONS  # noqa: E402
+from pipegame import ROOMS, SUSPECTS, WEAPONS, data_copy  # noqa: E402
 from tmuxterm import Pane, cells  # noqa: E402
 
 GAME = os.path.abspath(sys.argv.pop(1))
-TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 CLOCK = "2027-03-07 12:00:00"
 PLAYERS = [("Ann", 5), ("Bob", 1), ("Cy", 6)]
-
-
-def data_copy(test):
-    work = tempfile.mkdtemp(prefix="murk-charset-")
-    test.addCleanup(shutil.rmtree, work, True)
-    for name in os.listdir(os.path.join(TOP, "data")):
-        shutil.copy(os.path.join(TOP, "data", name), work)
-    return work
 
 
 def environment(**changes):

@@ -4,19 +4,17 @@ full redraw of every screen shows, while writing a tenth of the bytes and
 never clearing or scrolling after its first frame."""
 import os
 import pty
-import shutil
 import signal
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
+from pipegame import data_copy  # noqa: E402
 from emulator import (full_redraw_frames, game_env, modelled_frames, peak_memory,  # noqa: E402
                       read_to_wait, set_size)
 
 BINARY = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else None
-TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 # Three players: the private screens, walks of several steps, a suggestion,
 # typing mistakes erased with Backspace, and wrong accusations until nobody
@@ -28,14 +26,6 @@ ANSWERS = (["", "n", "Ann", "5", "Bob", "1", "Cy", "6", "x"] + [""] * 11 +
             "", "", "E"] +
            ["A", "1", "1", "1", "y", ""] + ["A", "2\x7f3", "2", "2", "y", ""] +
            ["A", "3", "3", "3", "y", ""] + [""])
-
-
-def data_copy(test):
-    folder = tempfile.mkdtemp(prefix="murk-emu-")
-    test.addCleanup(shutil.rmtree, folder, True)
-    for f in os.listdir(os.path.join(TOP, "data")):
-        shutil.copy(os.path.join(TOP, "data", f), folder)
-    return folder
 
 
 class AgainstTheFullRedraw(unittest.TestCase):

@@ -3,7 +3,9 @@ whose keyboard is written line by line, each answer sent when the game waits."""
 import os
 import re
 import select
+import shutil
 import subprocess
+import tempfile
 import time
 
 ESCAPE = re.compile(r"\x1b\[[0-9;?]*[A-Za-z]")
@@ -102,3 +104,14 @@ def win_three_player_game(game, names=("Ann", "Bob", "Cy"), suspects=(5, 1, 6)):
     game.expect(r"Thanks for Playing!")
     game.send("")
     return solution, listing
+
+
+def data_copy(test, prefix="murk-data-"):
+    """A scratch folder holding the checkout's data files, removed after the
+    test."""
+    top = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+    folder = tempfile.mkdtemp(prefix=prefix)
+    test.addCleanup(shutil.rmtree, folder, True)
+    for name in os.listdir(os.path.join(top, "data")):
+        shutil.copy(os.path.join(top, "data", name), folder)
+    return folder

@@ -61,6 +61,17 @@ class Game:
             test.assertEqual((fg, bg), (None, None), "colours left behind: %r" % line)
 
 
+def see_the_game_out(pane):
+    """From an accusation's result to the goodbye, RETURN on each screen."""
+    screen = pane.wait_for(r"correctly guessed|accusation was incorrect")
+    pane.line("")
+    if "correctly guessed" in screen:
+        pane.wait_for(r"List of Winners")
+        pane.line("")
+    pane.wait_for(r"Thanks for [Pp]laying!")
+    pane.line("")
+
+
 def terminal(test, width=100, height=50):
     data = tempfile.mkdtemp(prefix="murk-data-")
     pane = Pane(env={"XDG_DATA_HOME": data}, width=width, height=height)
@@ -292,13 +303,7 @@ class TakeUp(unittest.TestCase):
             p.line("1")
         p.wait_for(r"\(y/n\)")
         p.line("y")
-        screen = p.wait_for(r"correctly guessed|accusation was incorrect")
-        p.keys("Enter")
-        if "correctly guessed" in screen:
-            p.wait_for(r"List of Winners")
-            p.keys("Enter")
-        p.wait_for(r"Thanks for [Pp]laying!")
-        p.keys("Enter")
+        see_the_game_out(p)
         game.finished(0)
         self.assertFalse(os.path.exists(journal))
 
@@ -328,13 +333,7 @@ class Syscalls(unittest.TestCase):
         for pattern, answer in answers:
             pane.wait_for(pattern)
             pane.line(answer)
-        screen = pane.wait_for(r"correctly guessed|accusation was incorrect")
-        pane.line("")
-        if "correctly guessed" in screen:
-            pane.wait_for(r"List of Winners")
-            pane.line("")
-        pane.wait_for(r"Thanks for [Pp]laying!")
-        pane.line("")
+        see_the_game_out(pane)
         pane.wait_for(r"^STATUS=0$")
         with open(log) as f:
             trace = f.read().splitlines()
