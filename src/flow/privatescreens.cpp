@@ -1,7 +1,6 @@
 #include "flow/privatescreens.h"
 
 #include <iostream>
-#include <string>
 
 #include "console/console.h"
 #include "console/keyboard.h"
@@ -27,10 +26,13 @@ void endPrivateScreen(const char* prompt) {
 
 void showLookAway(Console& console, const Player& player) {
     beginPrivateScreen(console);
-    const std::string name = player.getName();
-    std::cout << "\n        Will all players but " << name << " look away from the screen.\n"
+    std::cout << "\n        Will all players but ";
+    player.printName();
+    std::cout << " look away from the screen.\n"
               << "        Once everyone is looking away, and you have your notebook ready,\n"
-              << "        " << name << " may press [RETURN]\n";
+              << "        ";
+    player.printName();
+    std::cout << " may press [RETURN]\n";
     dropTypedAheadLines();
     waitForReturn();
 }
