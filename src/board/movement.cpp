@@ -36,18 +36,18 @@ bool isDeadEnd(const Board& board, int x, int y) {
            !isWayOn(board, x, y, x - 1, y);
 }
 
-void endAtDeadEnd(int& movesLeft) {
+void endAtDeadEnd(const Player& player, int& movesLeft) {
     std::cout << "\n        All spaces blocked.  Turn is over.\n";
     movesLeft = -1;
-    waitForReturn();
+    waitForReturn(ReturnWait::AfterAnswer, player.getSuspect());
 }
 
 // Asks for a door number until the character names a door of the room whose
 // exit square is open.
-const Door& chooseDoor(const RoomDoors& doors, const Board& board) {
+const Door& chooseDoor(const RoomDoors& doors, const Board& board, const Player& player) {
     for (;;) {
         std::cout << "        Please enter Door Number:  ";
-        const char key = readKey();
+        const char key = readKey({Question::Door, player.getSuspect()});
         if (key < '1' || key >= '1' + doors.count) {
             std::cout << "        ***INVALID DOOR ID***\n";
             continue;
@@ -68,7 +68,7 @@ void leaveRoom(Player& player, Board& board, int room, int movesLeft, Console& c
     const Door* chosen = doors.first;
     if (doors.count == 1) {
         showDoor(board[chosen->door.x][chosen->door.y], *chosen, false);
-        waitForReturn();
+        waitForReturn(ReturnWait::AfterAnswer, player.getSuspect());
     } else {
         for (int i = 0; i < doors.count; ++i) {
             const Door& door = doors.first[i];
@@ -76,7 +76,7 @@ void leaveRoom(Player& player, Board& board, int room, int movesLeft, Console& c
         }
         redrawBoard(board, console);
         writeMovesLeft(player, movesLeft);
-        chosen = &chooseDoor(doors, board);
+        chosen = &chooseDoor(doors, board, player);
         for (int i = 0; i < doors.count; ++i) {
             const Door& door = doors.first[i];
             showDoor(board[door.door.x][door.door.y], door, false);
@@ -121,7 +121,7 @@ void stepInCorridor(Player& player, Board& board, int& movesLeft) {
     for (;;) {
         std::cout << "        Please enter direction:  ";
         Direction direction{0, 0};
-        if (!directionOf(readKey(), direction)) {
+        if (!directionOf(readKey({Question::Direction, player.getSuspect()}), direction)) {
             std::cout << "        ***INVALID DIRECTION!***\n";
             continue;
         }
@@ -174,7 +174,7 @@ void moveByDie(Player& player, Board& board, int& movesLeft, Console& console) {
     } else if (isDeadEnd(board, player.getX(), player.getY())) {
         // Boxed in before the first step: without this the direction prompt
         // would refuse every answer for ever.
-        endAtDeadEnd(movesLeft);
+        endAtDeadEnd(player, movesLeft);
         openAllDoors(board);
         return;
     } else {
@@ -183,7 +183,7 @@ void moveByDie(Player& player, Board& board, int& movesLeft, Console& console) {
     for (;;) {
         redrawBoard(board, console);
         if (isDeadEnd(board, player.getX(), player.getY())) {
-            endAtDeadEnd(movesLeft);
+            endAtDeadEnd(player, movesLeft);
         }
         --movesLeft;
         if (movesLeft <= 0) {

@@ -3,8 +3,32 @@
 #include <iostream>
 
 #include "board/board.h"
+#include "cards/card.h"
+#include "cards/pickers.h"
 #include "console/console.h"
 #include "console/keyboard.h"
+
+namespace {
+
+// Indexed by kind - 1.
+const ItemQuestion kItemQuestions[3] = {
+    {0, nullptr, "        Suspects:\n", showSuspectMenu,
+     "\n        Enter suspect code:  ", "        INVALID SUSPECT!  Press [return] to restart.\n",
+     kSuspectCount, Question::SuspectCode},
+    {0, nullptr, "        Weapons:\n", showWeaponMenu, "\n        Enter weapon code:  ",
+     "        INVALID WEAPON!  Press [return] to restart.\n", kWeaponCount, Question::WeaponCode},
+    {0, nullptr, "        Rooms:\n", showRoomMenu, "\n        Enter room code:  ",
+     "        INVALID ROOM!  Press [return] to restart.\n", kRoomCount, Question::RoomCode},
+};
+
+}  // namespace
+
+ItemQuestion itemQuestion(int kind, int headingColour, const char* heading) {
+    ItemQuestion question = kItemQuestions[kind - 1];
+    question.headingColour = headingColour;
+    question.heading = heading;
+    return question;
+}
 
 void writeHeading(int colour, const char* heading, Console& console) {
     setTextAttribute(console, colour);
@@ -12,17 +36,17 @@ void writeHeading(int colour, const char* heading, Console& console) {
     setTextAttribute(console, 7);
 }
 
-int askItem(const ItemQuestion& question, const Board& board, Console& console) {
+int askItem(const ItemQuestion& question, int player, const Board& board, Console& console) {
     for (;;) {
         writeHeading(question.headingColour, question.heading, console);
         std::cout << question.title;
         question.showMenu();
         std::cout << question.prompt;
-        const char answer = readKey();
+        const char answer = readKey({question.question, player});
         const bool valid = answer >= '1' && answer < '1' + question.count;
         if (!valid) {
             std::cout << question.invalid;
-            waitForReturn();
+            waitForReturn(ReturnWait::AfterAnswer, player);
         }
         redrawBoard(board, console);
         if (valid) {

@@ -6,7 +6,6 @@
 #include "board/placement.h"
 #include "cards/card.h"
 #include "cards/itemquestion.h"
-#include "cards/pickers.h"
 #include "cards/random.h"
 #include "console/console.h"
 #include "console/keyboard.h"
@@ -17,25 +16,15 @@ namespace {
 constexpr int kHeadingColour = 10;
 constexpr char kHeading[] = "\n        SUGGESTION:\n\n";
 
-const ItemQuestion kSuspectQuestion = {
-    kHeadingColour,
-    kHeading,
-    "        Suspects:\n",
-    showSuspectMenu,
-    "\n        Enter suspect code:  ",
-    "       INVALID SUSPECT!  Press [return] to restart.\n",
-    kSuspectCount,
-};
+// The suggestion's suspect question has always said it with seven blanks.
+ItemQuestion suspectQuestion() {
+    ItemQuestion question = itemQuestion(Suspect, kHeadingColour, kHeading);
+    question.invalid = "       INVALID SUSPECT!  Press [return] to restart.\n";
+    return question;
+}
 
-const ItemQuestion kWeaponQuestion = {
-    kHeadingColour,
-    kHeading,
-    "        Weapons:\n",
-    showWeaponMenu,
-    "\n        Enter weapon code:  ",
-    "        INVALID WEAPON!  Press [return] to restart.\n",
-    kWeaponCount,
-};
+const ItemQuestion kSuspectQuestion = suspectQuestion();
+const ItemQuestion kWeaponQuestion = itemQuestion(Weapon, kHeadingColour, kHeading);
 
 // 1/3 and 2/3 rounded to single precision; the draw is compared as a float.
 constexpr float kOneThird = 0.33333334f;
@@ -75,8 +64,8 @@ void makeSuggestion(Player& current, Player solution, Board& board, Console& con
             return;
         }
 
-        items[Suspect] = askItem(kSuspectQuestion, board, console);
-        items[Weapon] = askItem(kWeaponQuestion, board, console);
+        items[Suspect] = askItem(kSuspectQuestion, current.getSuspect(), board, console);
+        items[Weapon] = askItem(kWeaponQuestion, current.getSuspect(), board, console);
         items[Room] = room;
 
         writeHeading(kHeadingColour, kHeading, console);
@@ -87,7 +76,7 @@ void makeSuggestion(Player& current, Player solution, Board& board, Console& con
                   << announcedName(Weapon, items[Weapon]) << " in the "
                   << announcedName(Room, items[Room]) << ".\n"
                   << "        Is this correct? (y/n)  ";
-        const char answer = readKey();
+        const char answer = readKey({Question::Confirmation, current.getSuspect()});
         if (answer == 'Y' || answer == 'y') {
             break;
         }

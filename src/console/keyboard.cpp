@@ -2,12 +2,34 @@
 
 #include <iostream>
 
-char readKey() {
+void (*onAsk)(const Asked& asked) = nullptr;
+
+namespace {
+
+void ask(const Asked& asked) {
+    if (onAsk != nullptr) {
+        onAsk(asked);
+    }
+}
+
+}  // namespace
+
+char readKey(Asked asked) {
+    ask(asked);
     char key = 0;
     if (!(std::cin >> key)) {
         throw InputEnded{};
     }
     return key;
+}
+
+std::string readWord(Asked asked) {
+    ask(asked);
+    std::string word;
+    if (!(std::cin >> word)) {
+        throw InputEnded{};
+    }
+    return word;
 }
 
 char readRawChar() {
@@ -18,15 +40,10 @@ char readRawChar() {
     return static_cast<char>(key);
 }
 
-void waitForReturn() {
+void waitForReturn(ReturnWait wait, int player) {
+    ask(Asked{Question::Return, player});
     readRawChar();
-    readRawChar();
-}
-
-std::string readWord() {
-    std::string word;
-    if (!(std::cin >> word)) {
-        throw InputEnded{};
+    if (wait == ReturnWait::AfterAnswer) {
+        readRawChar();
     }
-    return word;
 }

@@ -2,27 +2,39 @@
 
 #include <string>
 
-// The game's three keyboard reads, all on std::cin. When the input has ended
-// (the terminal closed, end of file typed) each of them throws InputEnded, so
-// no loop ever asks a closed keyboard again; the game ends where it is caught.
+#include "console/question.h"
+
+// The game's keyboard reads, all on std::cin. Each names what it asks and of
+// whom (see question.h). When the input has ended (the terminal closed, end of
+// file typed) each of them throws InputEnded, so no loop ever asks a closed
+// keyboard again; the game ends where it is caught.
 struct InputEnded {};
 
 // Formatted character read: skips blanks and line ends, takes one character
 // and leaves the rest of the typed line waiting.
-char readKey();
-
-// Raw character read: the next character, a line end included; waits for a
-// typed line when nothing is waiting.
-char readRawChar();
-
-// Waits for RETURN after a formatted read: the first raw read takes the line
-// end the formatted read left waiting, the second waits for the key. Where
-// nothing is left waiting, one readRawChar is the wait.
-void waitForReturn();
+char readKey(Asked asked);
 
 // Formatted word read: skips blanks and line ends, takes one word up to the
 // next blank or line end, which stays waiting.
-std::string readWord();
+std::string readWord(Asked asked);
+
+// A wait for RETURN, as the game's screens make it:
+//  Fresh:       one raw read, where no answer has just been read;
+//  AfterAnswer: two raw reads, the first meant to take the line end that the
+//               formatted read just before left waiting, the second to wait.
+// Both read exactly that many characters, whatever they are: where nothing is
+// left waiting, the first read of AfterAnswer already waits for a line.
+enum class ReturnWait { Fresh, AfterAnswer };
+void waitForReturn(ReturnWait wait, int player = kNobody);
+
+// The stream's raw character read beneath waitForReturn: the next character,
+// a line end included; waits for a typed line when nothing is waiting.
+char readRawChar();
+
+// Called before every read above with what it asks, when set.
+// Seam for the places answers come from: the game keeps nullptr; a test
+// records the questions a game asks.
+extern void (*onAsk)(const Asked& asked);
 
 // Before a screen that must not be passed unseen: from a terminal, every whole
 // line typed before the screen is shown is dropped, so that the wait is for a

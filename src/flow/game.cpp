@@ -45,7 +45,7 @@ void showTitle() {
               << "\n\n\n\n\n               For best results, maximize window\n"
               << "                     or view full screen.\n"
               << "                  Press [return] when ready\n";
-    readRawChar();
+    waitForReturn(ReturnWait::Fresh);
 }
 
 void setUpSlots(Game& game) {
@@ -63,28 +63,28 @@ void setUpSlots(Game& game) {
 
 void askForInstructions(Console& console) {
     std::cout << "\n\n              Do you need instructions (y/n, default yes):  ";
-    const char answer = readKey();
+    const char answer = readKey({Question::Instructions, kNobody});
     if (answer != 'N' && answer != 'n') {
         clearScreen(console);
         showRules(console);
-        readRawChar();
+        waitForReturn(ReturnWait::Fresh);
     }
 }
 
 std::string askForName(Console& console) {
     showGraphic(console, "graphic_suspects.dat");
     std::cout << "\n\n        " << kNamePrompt;
-    return readWord();
+    return readWord({Question::Name, kNobody});
 }
 
 int askForSuspect() {
     showSuspectMenu();
     std::cout << "\n        Please enter desired character:  ";
-    char key = readKey();
+    char key = readKey({Question::Character, kNobody});
     while (key < '1' || key > '6') {
         std::cout << "        Incorrect character choice.\n"
                   << "        Please enter desired character:  ";
-        key = readKey();
+        key = readKey({Question::Character, kNobody});
     }
     return key - '0';
 }
@@ -97,7 +97,7 @@ bool registerPlayers(Console& console, Game& game) {
         std::cout << "\n        So, I guess you don't want to play, then, huh?"
                   << "\n        Oh well.  Have a nice day!  "
                   << "\n           ...";
-        waitForReturn();
+        waitForReturn(ReturnWait::AfterAnswer);
         return false;
     }
     while (!isQuit(name)) {
@@ -106,7 +106,7 @@ bool registerPlayers(Console& console, Game& game) {
         if (slot.isInPlay()) {
             std::cout << "\n          That character has already been selected."
                       << "\n          Press [return] to resubmit data.";
-            waitForReturn();
+            waitForReturn(ReturnWait::AfterAnswer);
         } else {
             slot.setCharacter(name, suspect, true);
             ++game.playerCount;
@@ -129,12 +129,12 @@ void showWinner(Console& console, Game& game) {
     recordWinner(game.current, game.playerCount - 1);
     endJournal();
     dropTypedAheadLines();
-    readRawChar();
+    waitForReturn(ReturnWait::Fresh);
     clearScreen(console);
     std::cout << "\n\n\n\n\n                    Thanks for Playing!\n\n\n\n\n        ";
     setTextAttribute(console, 0);
     dropTypedAheadLines();
-    readRawChar();
+    waitForReturn(ReturnWait::Fresh);
 }
 
 // The files still to be opened once players have registered: a game is never

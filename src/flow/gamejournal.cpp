@@ -138,10 +138,10 @@ bool GameJournal::askToTakeUp() {
         std::cout << "before " << nameOf(mark, mark.suspect) << " sees the cards dealt.\n";
     }
     std::cout << "\n        Take it up (y/n)?  ";
-    char answer = readKey();
+    char answer = readKey({Question::TakeUp, kNobody});
     while (answer != 'y' && answer != 'Y' && answer != 'n' && answer != 'N') {
         std::cout << "        Please answer y or n:  ";
-        answer = readKey();
+        answer = readKey({Question::TakeUp, kNobody});
     }
     // The rest of the answer's line belongs to no screen of the game.
     std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');

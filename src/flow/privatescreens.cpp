@@ -18,10 +18,10 @@ void beginPrivateScreen(Console& console) {
 
 // The hand and the code sheet end on a prompt and wait for a RETURN typed
 // after it was shown.
-void endPrivateScreen(const char* prompt) {
+void endPrivateScreen(const char* prompt, const Player& player) {
     std::cout << prompt;
     dropTypedAheadLines();
-    readRawChar();
+    waitForReturn(ReturnWait::Fresh, player.getSuspect());
 }
 
 void showLookAway(Console& console, const Player& player) {
@@ -34,7 +34,7 @@ void showLookAway(Console& console, const Player& player) {
     player.printName();
     std::cout << " may press [RETURN]\n";
     dropTypedAheadLines();
-    waitForReturn();
+    waitForReturn(ReturnWait::AfterAnswer, player.getSuspect());
 }
 
 void showHand(Console& console, const Player& player) {
@@ -43,7 +43,7 @@ void showHand(Console& console, const Player& player) {
     player.listSuspectCards();
     player.listWeaponCards();
     player.listRoomCards();
-    endPrivateScreen("\n\n        When you are ready to copy your code, press [RETURN]");
+    endPrivateScreen("\n\n        When you are ready to copy your code, press [RETURN]", player);
 }
 
 void showCodeSheet(Console& console, const Player& player) {
@@ -51,7 +51,7 @@ void showCodeSheet(Console& console, const Player& player) {
     std::cout << "\n\n        Please copy the following code that will be used\n"
               << "        in disproving suggestions:\n\n";
     player.listCodeSheet();
-    endPrivateScreen("\n\n        When you are finished, please press [RETURN]");
+    endPrivateScreen("\n\n        When you are finished, please press [RETURN]", player);
 }
 
 }  // namespace

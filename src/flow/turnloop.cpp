@@ -95,7 +95,7 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                 current.movedBySuggestion = false;
                 current.canSuggest = false;
                 makeSuggestion(current, slots[0], board, console, slots);
-                waitForReturn();
+                waitForReturn(ReturnWait::AfterAnswer, current.getSuspect());
                 redrawBoard(board, console);
                 break;
             case 'A':
@@ -105,7 +105,7 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                 current.canRoll = false;
                 current.canUsePassage = false;
                 choice = 'E';  // an accusation ends the turn, right or wrong
-                waitForReturn();
+                waitForReturn(ReturnWait::AfterAnswer, current.getSuspect());
                 break;
             default:
                 break;
@@ -146,7 +146,7 @@ void announceNobodyWon(Player slots[], Console& console) {
     std::cout << "\n        Thanks for playing!\n        ";
     setTextAttribute(console, 0);
     dropTypedAheadLines();
-    readRawChar();
+    waitForReturn(ReturnWait::Fresh);
 }
 
 }  // namespace

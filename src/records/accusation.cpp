@@ -5,7 +5,6 @@
 #include "board/board.h"
 #include "cards/card.h"
 #include "cards/itemquestion.h"
-#include "cards/pickers.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "flow/player.h"
@@ -14,17 +13,6 @@ namespace {
 
 constexpr int kHeadingColour = 4;
 constexpr char kHeading[] = "\n        ACCUSATION:\n\n";
-
-const ItemQuestion kQuestions[3] = {
-    {kHeadingColour, kHeading, "        Suspects:\n", showSuspectMenu,
-     "\n        Enter suspect code:  ", "        INVALID SUSPECT!  Press [return] to restart.\n",
-     kSuspectCount},
-    {kHeadingColour, kHeading, "        Weapons:\n", showWeaponMenu,
-     "\n        Enter weapon code:  ", "        INVALID WEAPON!  Press [return] to restart.\n",
-     kWeaponCount},
-    {kHeadingColour, kHeading, "        Rooms:\n", showRoomMenu, "\n        Enter room code:  ",
-     "        INVALID ROOM!  Press [return] to restart.\n", kRoomCount},
-};
 
 }  // namespace
 
@@ -38,7 +26,8 @@ void makeAccusation(Player solutionHolder, Player& current, bool& gameOver, Boar
     int items[4] = {0, 0, 0, 0};
     for (;;) {
         for (int kind = Suspect; kind <= Room; ++kind) {
-            items[kind] = askItem(kQuestions[kind - 1], board, console);
+            items[kind] = askItem(itemQuestion(kind, kHeadingColour, kHeading),
+                                  current.getSuspect(), board, console);
         }
 
         writeHeading(kHeadingColour, kHeading, console);
@@ -49,7 +38,7 @@ void makeAccusation(Player solutionHolder, Player& current, bool& gameOver, Boar
                   << announcedName(Room, items[Room]) << ".\n"
                   << "        Is this correct? Remember, if your accusation is wrong\n"
                   << "        you will no longer be allowed to play.  (y/n)  ";
-        const char answer = readKey();
+        const char answer = readKey({Question::Confirmation, current.getSuspect()});
         if (answer == 'Y' || answer == 'y') {
             break;
         }

@@ -220,8 +220,8 @@ void showRules(Console& console) {
             setTextAttribute(console, piece.attribute);
             std::cout << piece.text;
         }
-        for (int read = 0; read < kPages[page].reads; ++read) {
-            readRawChar();
+        if (kPages[page].reads > 0) {
+            waitForReturn(kPages[page].reads == 2 ? ReturnWait::AfterAnswer : ReturnWait::Fresh);
         }
         if (page + 1 < kPages.size()) {
             clearScreen(console);

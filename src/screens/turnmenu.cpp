@@ -20,7 +20,7 @@ char turnMenu(Player player) {
     std::cout << "             [E]nd Turn\n";
     for (;;) {
         std::cout << "        Selection:  ";
-        switch (readKey()) {
+        switch (readKey({Question::Menu, player.getSuspect()})) {
             case 'A':
             case 'a':
                 return 'A';

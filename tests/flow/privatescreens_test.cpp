@@ -97,7 +97,7 @@ TEST_F(PrivateScreens, LineEndLeftWaitingCountsOnTheFirstScreenOnly) {
     // The character typed last, then one RETURN per screen of Bob and one
     // for Cid's first screen.
     Transcript t("3\n\n\n\n\n");
-    EXPECT_EQ(readKey(), '3');
+    EXPECT_EQ(readKey({Question::Character, kNobody}), '3');
     EXPECT_THROW(showPrivateScreens(t.console(), slots), InputEnded);
     const std::string out = t.text();
     const std::string cidWaits = "        Cid may press [RETURN]\n";

@@ -1,5 +1,7 @@
 // The keyboard and screen on real descriptors: lines typed ahead on a
 // pseudo-terminal, and descriptors left non-blocking.
+#include "console/keyboardbuffer.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -13,7 +15,6 @@
 
 #include "console/console.h"
 #include "console/keyboard.h"
-#include "console/keyboardbuffer.h"
 #include "console/screenbuffer.h"
 
 namespace {
@@ -29,7 +30,7 @@ void writeAll(int fd, const std::string& bytes) {
 
 // One game read, by name: 'k' the formatted character read, 'r' the raw one.
 char gameRead(char kind) {
-    return kind == 'k' ? readKey() : readRawChar();
+    return kind == 'k' ? readKey({Question::Menu, kNobody}) : readRawChar();
 }
 
 // A pseudo-terminal whose slave end is the game's keyboard, read through
