@@ -1,15 +1,11 @@
 #include "console/screenbuffer.h"
 
-#include <poll.h>
-#include <sys/uio.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 
 #include "console/charset.h"
+#include "console/writeall.h"
 
 const char* const kClearMarker = "\x1b[CLS]";
 
@@ -165,41 +161,6 @@ namespace {
 constexpr std::string_view kBeginBatch = "\x1b[?2026h";
 constexpr std::string_view kEndBatch = "\x1b[?2026l";
 
-// Writes all the pieces with as few write(2) calls as the descriptor takes:
-// one, unless it accepts only part of them.
-void writeAll(int fd, std::string_view first, std::string_view second, std::string_view third) {
-    iovec parts[3] = {{const_cast<char*>(first.data()), first.size()},
-                      {const_cast<char*>(second.data()), second.size()},
-                      {const_cast<char*>(third.data()), third.size()}};
-    iovec* part = parts;
-    int count = 3;
-    while (count > 0) {
-        ssize_t written = ::writev(fd, part, count);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                // A descriptor left non-blocking: wait until it takes more.
-                pollfd request{fd, POLLOUT, 0};
-                ::poll(&request, 1, -1);
-                continue;
-            }
-            return;  // the terminal is gone; there is nobody left to show it to
-        }
-        size_t done = static_cast<size_t>(written);
-        while (count > 0 && done >= part->iov_len) {
-            done -= part->iov_len;
-            ++part;
-            --count;
-        }
-        if (count > 0) {
-            part->iov_base = static_cast<char*>(part->iov_base) + done;
-            part->iov_len -= done;
-        }
-    }
-}
-
 }  // namespace
 
 void ScreenBuffer::flushPending() {
@@ -224,7 +185,11 @@ void ScreenBuffer::flushPending() {
         sink_->append(pending_);
         sink_->append(end);
     } else if (fd_ >= 0) {
-        writeAll(fd_, begin, pending_, end);
+        iovec parts[3] = {{const_cast<char*>(begin.data()), begin.size()},
+                          {&pending_[0], pending_.size()},
+                          {const_cast<char*>(end.data()), end.size()}};
+        // A failure means the terminal is gone: nobody is left to show it to.
+        writeAllParts(fd_, parts, 3);
     }
     bytesFlushed_ += static_cast<long long>(begin.size() + pending_.size() + end.size());
     ++writesMade_;

@@ -15,6 +15,7 @@
 #include "console/stop.h"
 #include "console/terminalsize.h"
 #include "console/wakeup.h"
+#include "console/writeall.h"
 
 const char* const kRestoreSequence = "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?1049l";
 // The alternate screen, in the normal colours.
@@ -35,18 +36,6 @@ bool noticeShown = false;  // the small-terminal notice is up
 termios savedTermios;
 volatile sig_atomic_t restored = 0;
 
-// Async-signal-safe, as everything the signal handlers call.
-void writeAll(const char* data, size_t left) {
-    while (left > 0) {
-        ssize_t written = ::write(STDOUT_FILENO, data, left);
-        if (written <= 0) {
-            break;
-        }
-        data += written;
-        left -= static_cast<size_t>(written);
-    }
-}
-
 // Once per taking of the terminal. With `mayBlock` false the restore sequence
 // gets one try on a descriptor made non-blocking for it, so that a terminal
 // nobody reads (Ctrl-S, a stalled link) cannot keep a signal from ending the
@@ -57,7 +46,7 @@ void giveTerminalBack(bool mayBlock = true) {
     }
     restored = 1;
     if (mayBlock) {
-        writeAll(kRestoreSequence, std::strlen(kRestoreSequence));
+        writeAll(STDOUT_FILENO, kRestoreSequence, std::strlen(kRestoreSequence));
     } else {
         const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
         if (flags >= 0) {
@@ -125,7 +114,7 @@ extern "C" void onSuspend(int) {
     if (!modelled) {
         takeTerminal();
         restored = 0;
-        writeAll(kEnterSequence, std::strlen(kEnterSequence));
+        writeAll(STDOUT_FILENO, kEnterSequence, std::strlen(kEnterSequence));
     }
     errno = savedErrno;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/stop.h"
+#include "console/writeall.h"
 
 RollCalls rollCalls = {::read, ::write, ::fsync};
 
@@ -91,21 +92,6 @@ bool readAll(int fd, std::string& text) {
     }
 }
 
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = rollCalls.write(fd, text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(put);
-    }
-    return true;
-}
-
 // A carriage return counts as part of a line end, for files written elsewhere.
 bool isSkipped(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -164,8 +150,9 @@ bool replaceRoll(const std::string& roll, const struct stat& old, const std::str
     if (fchown(fd, old.st_uid, old.st_gid) != 0) {
         // Not ours to give away: the new roll stays this user's.
     }
-    bool written =
-        fchmod(fd, old.st_mode & 07777) == 0 && writeAll(fd, text) && rollCalls.fsync(fd) == 0;
+    bool written = fchmod(fd, old.st_mode & 07777) == 0 &&
+                   writeAll(fd, text.data(), text.size(), rollCalls.write) &&
+                   rollCalls.fsync(fd) == 0;
     written = close(fd) == 0 && written;
     if (!written || rename(fresh.c_str(), roll.c_str()) != 0) {
         unlink(fresh.c_str());
