@@ -6,6 +6,8 @@ void (*onAsk)(const Asked& asked) = nullptr;
 
 namespace {
 
+ReturnRule rule = ReturnRule::Stream;
+
 void ask(const Asked& asked) {
     if (onAsk != nullptr) {
         onAsk(asked);
@@ -13,6 +15,14 @@ void ask(const Asked& asked) {
 }
 
 }  // namespace
+
+void setReturnRule(ReturnRule newRule) {
+    rule = newRule;
+}
+
+ReturnRule returnRule() {
+    return rule;
+}
 
 char readKey(Asked asked) {
     ask(asked);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "console/question.h"
@@ -26,6 +27,21 @@ std::string readWord(Asked asked);
 // left waiting, the first read of AfterAnswer already waits for a line.
 enum class ReturnWait { Fresh, AfterAnswer };
 void waitForReturn(ReturnWait wait, int player = kNobody);
+
+// Which reads a wait for RETURN makes.
+//  Stream:   the raw reads above, as they stand (a pipe, a file, a script).
+//  Terminal: whatever is left of the line being read is dropped, its line end
+//            included, and then exactly one fresh line is waited for, so that
+//            one RETURN is one RETURN and no leftover passes a screen.
+// A game is played under one rule from start to end; the journal keeps it.
+enum class ReturnRule { Stream, Terminal };
+void setReturnRule(ReturnRule rule);
+ReturnRule returnRule();
+
+// The longest line the game takes, its line end included. What is typed past
+// it on the same line is dropped, from a keyboard and from a pipe alike, so
+// that every line the game reads fits one journal record.
+constexpr size_t kMaxLineLength = 4096;
 
 // The stream's raw character read beneath waitForReturn: the next character,
 // a line end included; waits for a typed line when nothing is waiting.
