@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class Console;
 
 // Plays one whole game on std::cin and std::cout, from the title screen to the
@@ -13,6 +15,12 @@ struct GameOptions {
     // cut off can be taken up again, and first offers any unfinished game
     // found there.
     bool journal = false;
+    // The computer players asked for, one word each, comma-separated as
+    // "sharp,casual"; empty for none. A game taken up is played with the
+    // computers it was begun with, whatever this says.
+    std::string computers;
+    // Milliseconds a computer player pauses per answer on a terminal.
+    int pace = 333;
 };
 
 // The same, with the options given.
