@@ -5,12 +5,12 @@
 #include "board/board.h"
 #include "console/console.h"
 #include "console/screenbuffer.h"
+#include "console/stop.h"
 #include "fuzzsupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     enterScratchDirectory();
     writeFile("boardinfo.dat", data, size);
-    std::cerr.setstate(std::ios::badbit);  // diagnostics are expected here
     Board board;
     try {
         loadBoard(board);

@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <fstream>
 
-#include "console/stop.h"
-
 void enterScratchDirectory() {
     static bool entered = false;
     if (entered) {
@@ -18,15 +16,10 @@ void enterScratchDirectory() {
         std::perror("murk fuzz: scratch directory");
         std::abort();
     }
-    setStopHandler(stopByThrowing);
     entered = true;
 }
 
 void writeFile(const char* name, const uint8_t* data, size_t size) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
-void stopByThrowing() {
-    throw Stopped{};
 }

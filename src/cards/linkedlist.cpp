@@ -62,17 +62,21 @@ void LinkedList::takeFrom(LinkedList& source) {
 }
 
 void LinkedList::copyFrom(const LinkedList& source) {
-    if (source.first == nullptr) {
-        return;
+    // Built apart and taken over whole: a stop halfway through unwinds with
+    // the nodes made so far freed and this list still empty.
+    LinkedList copy;
+    for (const ListNode* from = source.first; from != nullptr; from = from->next) {
+        ListNode* node =
+            newNodeOrStop(from->value, from == source.first ? "first != NULL" : "newNode!= NULL");
+        if (copy.last == nullptr) {
+            copy.first = node;
+        } else {
+            copy.last->next = node;
+        }
+        copy.last = node;
+        ++copy.count;
     }
-    count = source.count;
-    first = newNodeOrStop(source.first->value, "first != NULL");
-    last = first;
-    for (const ListNode* from = source.first->next; from != nullptr; from = from->next) {
-        ListNode* node = newNodeOrStop(from->value, "newNode!= NULL");
-        last->next = node;
-        last = node;
-    }
+    takeFrom(copy);
 }
 
 void LinkedList::insertFront(const int& value) {

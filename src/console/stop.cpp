@@ -8,15 +8,6 @@ namespace {
 
 void (*stopHandler)() = nullptr;
 
-[[noreturn]] void giveBackAndExit(const std::string& message) {
-    std::cout.flush();
-    if (stopHandler != nullptr) {
-        stopHandler();
-    }
-    std::cerr << "murk: " << message << std::endl;
-    std::exit(EXIT_FAILURE);
-}
-
 }  // namespace
 
 void setStopHandler(void (*handler)()) {
@@ -44,7 +35,25 @@ void stop(const std::string& check, const std::string& unit, const std::string& 
     if (!detail.empty()) {
         message += ": " + visibleBytes(detail);
     }
-    giveBackAndExit(message);
+    throw Stopped{message};
+}
+
+std::string unexpectedExceptionMessage() {
+    const std::exception_ptr current = std::current_exception();
+    if (!current) {
+        return "stopped: the program was terminated";
+    }
+    std::string message = "stopped by an unexpected exception";
+    try {
+        std::rethrow_exception(current);
+    } catch (const Stopped& stopped) {
+        return stopped.message;  // a stop that met a noexcept boundary
+    } catch (const std::exception& error) {
+        message += std::string(": ") + error.what();
+    } catch (...) {
+        message += " of unknown type";
+    }
+    return visibleBytes(message);
 }
 
 void stopOnException() {
@@ -58,17 +67,11 @@ void stopOnException() {
         std::_Exit(EXIT_FAILURE);
     }
     stopping = true;
-    std::string message = "stopped by an unexpected exception";
-    if (std::exception_ptr current = std::current_exception()) {
-        try {
-            std::rethrow_exception(current);
-        } catch (const std::exception& error) {
-            message += std::string(": ") + error.what();
-        } catch (...) {
-            message += " of unknown type";
-        }
-    } else {
-        message = "stopped: the program was terminated";
+    const std::string message = unexpectedExceptionMessage();
+    std::cout.flush();
+    if (stopHandler != nullptr) {
+        stopHandler();
     }
-    giveBackAndExit(visibleBytes(message));
+    std::cerr << "murk: " << message << std::endl;
+    std::exit(EXIT_FAILURE);
 }

@@ -1,5 +1,6 @@
 // Reading boardinfo.dat into the grid, and drawing the grid.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "board/board.h"
 #include "support/datadir.h"
+#include "support/stopmessage.h"
 #include "support/transcript.h"
 
 namespace {
@@ -218,14 +220,7 @@ TEST(BoardFile, ShippedFileHasExactlyTheRecordsOfThePlayingArea) {
 }
 
 // A file that cannot be read stops the game before anything of the board is
-// written. The child keeps its standard output and hands it to the error
-// stream as it exits, after the diagnostic, where it must be empty.
-std::ostringstream childOutput;
-
-void reportChildOutput() {
-    std::cerr << "standard output: [" << childOutput.str() << "]";
-}
-
+// written, with a diagnostic that names the check and the record.
 struct BadFile {
     const char* what;
     std::string contents;
@@ -236,9 +231,9 @@ void PrintTo(const BadFile& bad, std::ostream* out) {
     *out << bad.what;
 }
 
-class BoardFileDeathTest : public ::testing::TestWithParam<BadFile> {};
+class BoardFileStop : public ::testing::TestWithParam<BadFile> {};
 
-TEST_P(BoardFileDeathTest, StopsNamingTheCheckAndTheRecord) {
+TEST_P(BoardFileStop, StopsNamingTheCheckAndTheRecord) {
     const BadFile& bad = GetParam();
     DataDir dir;
     if (std::string(bad.what) == "missing") {
@@ -246,24 +241,22 @@ TEST_P(BoardFileDeathTest, StopsNamingTheCheckAndTheRecord) {
     } else {
         dir.write("boardinfo.dat", bad.contents);
     }
-    std::string pattern = "!info_in\\.fail\\(\\)[^\n]*murkfcts[^\n]*";
+    std::string pattern = "^check failed: !info_in\\.fail\\(\\) \\(in murkfcts\\): [^\n]*";
     if (bad.record != nullptr) {
         pattern += std::string(bad.record) + "[^\n]*";
     }
-    pattern += "\nstandard output: \\[\\]$";
-    EXPECT_EXIT(
-        {
-            std::cout.rdbuf(childOutput.rdbuf());
-            std::atexit(reportChildOutput);
-            Board board;
-            loadBoard(board);
-        },
-        ::testing::ExitedWithCode(EXIT_FAILURE), pattern)
-        << bad.what;
+    pattern += "$";
+    std::ostringstream written;
+    std::streambuf* screen = std::cout.rdbuf(written.rdbuf());
+    Board board;
+    const std::string message = stopMessage([&] { loadBoard(board); });
+    std::cout.rdbuf(screen);
+    EXPECT_THAT(message, ::testing::ContainsRegex(pattern));
+    EXPECT_EQ(written.str(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BoardFile, BoardFileDeathTest,
+    BoardFile, BoardFileStop,
     ::testing::Values(
         BadFile{"missing", "", nullptr}, BadFile{"empty", "", "record 1 \\(x 1, y 1\\)"},
         BadFile{"cut short", boardFile(36) + "10 2 221 95", "record 37 \\(x 10, y 2\\)"},

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "support/stopmessage.h"
 
 namespace {
 
@@ -123,29 +126,32 @@ struct FailureCase {
     const char* diagnostic;
 };
 
-TEST(LinkedListDeathTest, AllocationFailureStopsNamingTheCheck) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+// A stop halfway through leaves the lists whole: the source as it was, a
+// copy's nodes made so far freed (a leak shows under the sanitizers).
+TEST(LinkedList, AllocationFailureStopsNamingTheCheck) {
     const FailureCase cases[] = {
-        {"insertFront", 0, "newNode != NULL.*linkedlist"},
-        {"first node of a copy", 0, "first != NULL.*linkedlist"},
-        {"later node of a copy", 1, "newNode!= NULL.*linkedlist"},
+        {"insertFront", 0, "check failed: newNode != NULL (in linkedlist)"},
+        {"first node of a copy", 0, "check failed: first != NULL (in linkedlist)"},
+        {"later node of a copy", 1, "check failed: newNode!= NULL (in linkedlist)"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EXIT(
-            {
-                LinkedList source;
-                source.insertFront(1);
-                source.insertFront(2);
-                nodesLeft = c.nodesAvailable;
-                allocateListNode = scarceNode;
-                if (std::string(c.what) == "insertFront") {
-                    source.insertFront(3);
-                } else {
-                    LinkedList copy(source);
-                }
-            },
-            testing::ExitedWithCode(EXIT_FAILURE), c.diagnostic);
+        LinkedList source;
+        source.insertFront(1);
+        source.insertFront(2);
+        nodesLeft = c.nodesAvailable;
+        allocateListNode = scarceNode;
+        const std::string message = stopMessage([&] {
+            if (std::string(c.what) == "insertFront") {
+                source.insertFront(3);
+            } else {
+                LinkedList copy(source);
+            }
+        });
+        allocateListNode = allocateListNodeFromHeap;
+        EXPECT_EQ(message, std::string(c.diagnostic) + ": out of memory for a list node");
+        EXPECT_EQ(values(source), (std::vector<int>{2, 1}));
+        EXPECT_EQ(source.size(), 2);
     }
 }
 

@@ -1,4 +1,7 @@
 // The program entry up to the deal: title, instructions, registration.
+#include "flow/game.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,8 +9,8 @@
 #include <iostream>
 #include <string>
 
-#include "flow/game.h"
 #include "support/datadir.h"
+#include "support/stopmessage.h"
 #include "support/transcript.h"
 
 namespace {
@@ -141,26 +144,21 @@ TEST_F(Entry, AnyAnswerButNShowsTheRules) {
 
 namespace {
 
-// Whether the child of a death test had shown the name prompt when it ended.
-Transcript* shownScreen = nullptr;
-void reportNamePrompt() {
-    const bool shown = shownScreen->text().find("Please enter player's name") != std::string::npos;
-    std::cerr << "\nname prompt " << (shown ? "shown" : "never shown");
-}
-
 // A file needed only after the win, or the roll itself, stops the game before
 // anyone registers, with the diagnostic it would have given at the end.
-TEST(EntryDeathTest, AFileNeededLaterStopsTheGameBeforeTheFirstNamePrompt) {
+TEST(EntryStop, AFileNeededLaterStopsTheGameBeforeTheFirstNamePrompt) {
     const struct {
         const char* file;
         bool folder;  // a folder in its place, else missing
         const char* check;
     } cases[] = {
-        {"graphic_suspects.dat", false, "!fin\\.fail\\(\\)[^\n]*graphic_suspects\\.dat"},
-        {"graphic_protection.dat", false, "!fin\\.fail\\(\\)[^\n]*graphic_protection\\.dat"},
-        {"graphic_winner.dat", false, "!fin\\.fail\\(\\)[^\n]*graphic_winner\\.dat"},
-        {"winners.dat", false, "!receive\\.fail\\(\\)[^\n]*winners\\.dat"},
-        {"winners.dat", true, "!receive\\.fail\\(\\)[^\n]*not a regular file"},
+        {"graphic_suspects.dat", false,
+         "^check failed: !fin\\.fail\\(\\)[^\n]*graphic_suspects\\.dat"},
+        {"graphic_protection.dat", false,
+         "^check failed: !fin\\.fail\\(\\)[^\n]*graphic_protection\\.dat"},
+        {"graphic_winner.dat", false, "^check failed: !fin\\.fail\\(\\)[^\n]*graphic_winner\\.dat"},
+        {"winners.dat", false, "^check failed: !receive\\.fail\\(\\)[^\n]*winners\\.dat"},
+        {"winners.dat", true, "^check failed: !receive\\.fail\\(\\)[^\n]*not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -169,14 +167,11 @@ TEST(EntryDeathTest, AFileNeededLaterStopsTheGameBeforeTheFirstNamePrompt) {
         if (c.folder) {
             std::filesystem::create_directory(dir.file(c.file));
         }
-        EXPECT_EXIT(
-            {
-                shownScreen = new Transcript("\nn\nAnn\n1\nX\n");
-                std::atexit(reportNamePrompt);
-                runGame(shownScreen->console(), 1);
-            },
-            testing::ExitedWithCode(EXIT_FAILURE),
-            std::string(c.check) + "[^\n]*\n\nname prompt never shown$");
+        Transcript t("\nn\nAnn\n1\nX\n");
+        const std::string message = stopMessage([&] { runGame(t.console(), 1); });
+        EXPECT_THAT(message, testing::ContainsRegex(c.check));
+        EXPECT_NE(t.text().find("Do you need instructions"), std::string::npos);
+        EXPECT_EQ(t.text().find("Please enter player's name"), std::string::npos);
     }
 }
 

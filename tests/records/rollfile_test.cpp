@@ -1,7 +1,10 @@
 // winners.dat under attack: failing reads and writes, games ending together,
 // files that are not a roll, and the order in which the new roll reaches the
 // disk.
+#include "records/rollfile.h"
+
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,10 +24,10 @@
 
 #include "console/screenbuffer.h"
 #include "flow/player.h"
-#include "records/rollfile.h"
 #include "records/winners.h"
 #include "support/datadir.h"
 #include "support/errorcapture.h"
+#include "support/stopmessage.h"
 #include "support/transcript.h"
 
 namespace {
@@ -445,41 +448,41 @@ const Unopenable kUnopenable[] = {
      }},
 };
 
-TEST(WinnersFileDeathTest, ARollThatCannotBeOpenedStopsTheGameAndNothingIsMade) {
-    GTEST_FLAG_SET(death_test_style, "fast");  // the child shares the folder
+TEST(WinnersFile, ARollThatCannotBeOpenedStopsTheGameAndNothingIsMade) {
     for (const Unopenable& u : kUnopenable) {
         SCOPED_TRACE(u.what);
         DataDir dir;
         u.plant(dir);
         const auto before = entries(dir.path());
-        EXPECT_EXIT(
-            {
-                std::string sink;
-                std::cout.rdbuf(new ScreenBuffer(ScreenMode::Transcript, &sink));
-                recordWinner(named("Sam"), 2, march7());
-            },
-            testing::ExitedWithCode(EXIT_FAILURE), "!receive\\.fail\\(\\)");
+        std::string sink;
+        ScreenBuffer screen(ScreenMode::Transcript, &sink);
+        std::streambuf* old = std::cout.rdbuf(&screen);
+        const std::string message = stopMessage([] { recordWinner(named("Sam"), 2, march7()); });
+        std::cout.rdbuf(old);
+        EXPECT_THAT(message, testing::StartsWith("check failed: !receive.fail() (in murkfcts)"));
         EXPECT_EQ(entries(dir.path()), before);
     }
 }
 
 // The check made before the first name prompt: the same stop for everything
 // but a regular file that can be read.
-TEST(WinnersFileDeathTest, TheEarlyCheckStopsForAnythingButARegularRoll) {
+TEST(WinnersFile, TheEarlyCheckStopsForAnythingButARegularRoll) {
     for (const Unopenable& u : kUnopenable) {
         SCOPED_TRACE(u.what);
         DataDir dir;
         u.plant(dir);
-        EXPECT_EXIT(checkWinnersFile(), testing::ExitedWithCode(EXIT_FAILURE),
-                    "!receive\\.fail\\(\\).*could not be opened");
+        EXPECT_THAT(
+            stopMessage(checkWinnersFile),
+            testing::ContainsRegex("^check failed: !receive\\.fail\\(\\) .*could not be opened"));
     }
     for (const Planted& p : kPlanted) {
         SCOPED_TRACE(p.what);
         DataDir dir;
         p.plant(dir);
         if (p.errorWords != nullptr && std::string(p.errorWords) == "not a regular file") {
-            EXPECT_EXIT(checkWinnersFile(), testing::ExitedWithCode(EXIT_FAILURE),
-                        "!receive\\.fail\\(\\).*not a regular file");
+            EXPECT_THAT(stopMessage(checkWinnersFile),
+                        testing::ContainsRegex(
+                            "^check failed: !receive\\.fail\\(\\) .*not a regular file"));
         } else {
             checkWinnersFile();  // a roll, writable or not: the game goes on
         }

@@ -1,6 +1,7 @@
 // The list of winners: reading, showing and rewriting winners.dat.
 #include "records/winners.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "flow/player.h"
 #include "support/datadir.h"
 #include "support/errorcapture.h"
+#include "support/stopmessage.h"
 #include "support/transcript.h"
 
 namespace {
@@ -234,28 +236,17 @@ TEST(Winners, NamesAreStoredInUtf8AndShownRightInTheNextGame) {
     }
 }
 
-// The screen of a test that is about to stop, shown ahead of the diagnostic so
-// that a death test can see what was written.
-std::string stopScreenText;
-ScreenBuffer* stopScreen = nullptr;
-void showScreenAtStop() {
-    stopScreen->flushPending();
-    std::cerr << "written[" << stopScreenText << "]";
-}
-
-TEST(WinnersDeathTest, MissingFileStopsAndCreatesNothing) {
-    // The child shares this directory, so what it leaves behind can be seen.
-    GTEST_FLAG_SET(death_test_style, "fast");
+TEST(Winners, MissingFileStopsAndCreatesNothing) {
     DataDir dir;
     dir.remove("winners.dat");
-    EXPECT_EXIT(
-        {
-            stopScreen = new ScreenBuffer(ScreenMode::Transcript, &stopScreenText);
-            std::cout.rdbuf(stopScreen);
-            setStopHandler(showScreenAtStop);
-            recordWinner(named("Sam"), 2, kMarch7);
-        },
-        testing::ExitedWithCode(EXIT_FAILURE), "^written\\[\\].*!receive\\.fail\\(\\)");
+    std::string written;
+    ScreenBuffer screen(ScreenMode::Transcript, &written);
+    std::streambuf* old = std::cout.rdbuf(&screen);
+    const std::string message = stopMessage([] { recordWinner(named("Sam"), 2, kMarch7); });
+    std::cout.rdbuf(old);
+    screen.flushPending();
+    EXPECT_EQ(written, "");
+    EXPECT_THAT(message, testing::StartsWith("check failed: !receive.fail() (in murkfcts)"));
     EXPECT_FALSE(fs::exists(dir.file("winners.dat")));
     EXPECT_FALSE(fs::exists(dir.file("winners.dat.tmp")));
 }

@@ -1,6 +1,7 @@
 // Drawing picture files: the number format, rows, and the winner's entries.
 #include "screens/graphic.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "console/stop.h"
 #include "flow/player.h"
 #include "support/datadir.h"
+#include "support/stopmessage.h"
 #include "support/transcript.h"
 
 namespace {
@@ -85,31 +87,37 @@ TEST(Graphic, WinnerPictureFillsInTheWinner) {
     }
 }
 
-// The screen of a test that is about to stop, shown ahead of the diagnostic so
-// that a death test can see what was drawn.
-std::string stopScreenText;
-ScreenBuffer* stopScreen = nullptr;
-void showScreenAtStop() {
-    stopScreen->flushPending();
-    std::cerr << "drawn[" << stopScreenText << "]";
+// What a drawing wrote to the screen before it stopped, and the diagnostic.
+std::string drawUntilStop(void (*draw)(Console&), std::string& message) {
+    std::string drawn;
+    ScreenBuffer screen(ScreenMode::Transcript, &drawn);
+    std::streambuf* old = std::cout.rdbuf(&screen);
+    Console console(screen);
+    message = stopMessage([&] { draw(console); });
+    std::cout.rdbuf(old);
+    screen.flushPending();
+    return drawn;
 }
 
-void drawUntilStop(void (*draw)(Console&)) {
-    stopScreen = new ScreenBuffer(ScreenMode::Transcript, &stopScreenText);
-    std::cout.rdbuf(stopScreen);
-    setStopHandler(showScreenAtStop);
-    Console console(*stopScreen);
-    draw(console);
-}
-
-TEST(GraphicDeathTest, MissingFileStopsBeforeDrawing) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST(Graphic, MissingFileStopsBeforeDrawing) {
     DataDir dir;
     dir.remove("graphic_winner.dat");
-    EXPECT_EXIT(drawUntilStop([](Console& console) { showGraphic(console, "missing.dat"); }),
-                testing::ExitedWithCode(EXIT_FAILURE), "^drawn\\[\\].*!fin\\.fail\\(\\)");
-    EXPECT_EXIT(drawUntilStop([](Console& console) { showWinnerGraphic(console, Player()); }),
-                testing::ExitedWithCode(EXIT_FAILURE), "^drawn\\[\\].*!fin\\.fail\\(\\)");
+    const struct {
+        const char* what;
+        void (*draw)(Console&);
+        const char* file;
+    } cases[] = {
+        {"a picture", [](Console& console) { showGraphic(console, "missing.dat"); }, "missing.dat"},
+        {"the winner's picture", [](Console& console) { showWinnerGraphic(console, Player()); },
+         "graphic_winner.dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string message;
+        EXPECT_EQ(drawUntilStop(c.draw, message), "");
+        EXPECT_EQ(message, std::string("check failed: !fin.fail() (in murkfcts): ") + c.file +
+                               " could not be opened");
+    }
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+#include "flow/programentry.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "console/session.h"
+#include "console/stop.h"
+#include "console/termcheck.h"
+#include "flow/game.h"
+#include "flow/options.h"
+
+namespace {
+
+int playTheGame(Console& console, const GameOptions& options) {
+    return runGame(console, options);
+}
+
+}  // namespace
+
+int murkMain(int argc, char* argv[]) {
+    return murkMain(argc, argv, playTheGame);
+}
+
+int murkMain(int argc, char* argv[], int (*play)(Console&, const GameOptions&)) {
+    // No exception leaves the game with the terminal still in its hands.
+    std::set_terminate(stopOnException);
+    Options options;
+    std::string problem;
+    if (!parseOptions(argc, argv, options, problem)) {
+        std::cerr << "murk: " << problem << "\n";
+        return 2;
+    }
+    // Before anything is drawn: a terminal that cannot show the game is told
+    // so on the error stream, and its screen is left alone.
+    problem = terminalProblem();
+    if (!problem.empty()) {
+        std::cerr << "murk: " << problem << "\n";
+        return 1;
+    }
+    applyOptions(options);
+    GameOptions game;
+    game.seed = static_cast<unsigned>(std::time(nullptr));
+    game.journal = true;
+    std::string diagnostic;
+    {
+        // The session gives the terminal back as it goes, before the
+        // diagnostic is written.
+        TerminalSession session;
+        try {
+            return play(session.console(), game);
+        } catch (const Stopped& stopped) {
+            diagnostic = stopped.message;
+        } catch (...) {
+            diagnostic = unexpectedExceptionMessage();
+        }
+    }
+    std::cerr << "murk: " << diagnostic << std::endl;
+    return EXIT_FAILURE;
+}
