@@ -102,47 +102,64 @@ int cp437FromCodePoint(char32_t cp) {
 void Utf8ToCp437::feed(unsigned char byte, std::string& out) {
     if (needed_ > 0) {
         if ((byte & 0xC0) == 0x80) {
+            held_[heldCount_++] = byte;
             codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
             if (--needed_ == 0) {
                 emit(out);
             }
             return;
         }
-        // A sequence cut short: the partial character is unreadable.
-        out += '?';
-        needed_ = 0;
+        // A sequence cut short; the byte that cut it is read afresh.
+        dropHeld(out);
     }
     if (byte < 0x80) {
         out += static_cast<char>(byte);
     } else if (byte >= 0xC2 && byte <= 0xDF) {
-        start(byte & 0x1F, 1, 0x80);
+        start(byte, byte & 0x1F, 1, 0x80);
     } else if (byte >= 0xE0 && byte <= 0xEF) {
-        start(byte & 0x0F, 2, 0x800);
+        start(byte, byte & 0x0F, 2, 0x800);
     } else if (byte >= 0xF0 && byte <= 0xF4) {
-        start(byte & 0x07, 3, 0x10000);
+        start(byte, byte & 0x07, 3, 0x10000);
     } else {
-        out += '?';  // a stray continuation byte or a byte UTF-8 never uses
+        // A stray continuation byte or a byte UTF-8 never uses.
+        held_[0] = byte;
+        heldCount_ = 1;
+        dropHeld(out);
     }
 }
 
 void Utf8ToCp437::finish(std::string& out) {
     if (needed_ > 0) {
-        out += '?';
-        needed_ = 0;
+        dropHeld(out);
     }
 }
 
-void Utf8ToCp437::start(char32_t bits, int needed, char32_t minimum) {
+void Utf8ToCp437::start(unsigned char lead, char32_t bits, int needed, char32_t minimum) {
+    held_[0] = lead;
+    heldCount_ = 1;
     codePoint_ = bits;
     needed_ = needed;
     minimum_ = minimum;
 }
 
 void Utf8ToCp437::emit(std::string& out) {
-    int byte = -1;
-    if (codePoint_ >= minimum_ && codePoint_ <= 0x10FFFF &&
-        !(codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF)) {
-        byte = cp437FromCodePoint(codePoint_);
+    // Overlong forms, surrogates and code points past Unicode are not UTF-8.
+    if (codePoint_ < minimum_ || codePoint_ > 0x10FFFF ||
+        (codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF)) {
+        dropHeld(out);
+        return;
     }
+    heldCount_ = 0;
+    const int byte = cp437FromCodePoint(codePoint_);
     out += byte < 0 ? '?' : static_cast<char>(byte);
+}
+
+void Utf8ToCp437::dropHeld(std::string& out) {
+    if (bad_ == BadUtf8::QuestionMark) {
+        out += '?';
+    } else {
+        out.append(reinterpret_cast<const char*>(held_), static_cast<size_t>(heldCount_));
+    }
+    heldCount_ = 0;
+    needed_ = 0;
 }
