@@ -1,6 +1,7 @@
 #include "console/session.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,9 +11,11 @@
 #include <iostream>
 #include <string>
 
+#include "console/jobcontrol.h"
 #include "console/signalhandler.h"
 #include "console/sizenotice.h"
 #include "console/stop.h"
+#include "console/suspendnotice.h"
 #include "console/terminalsize.h"
 #include "console/wakeup.h"
 #include "console/writeall.h"
@@ -33,6 +36,7 @@ bool haveTermios = false;
 bool ownEcho = false;      // the keyboard is read key by key
 bool modelled = false;     // the screen is a model
 bool noticeShown = false;  // the small-terminal notice is up
+int wakeFd = -1;           // the wakeup pipe the keyboard wait polls
 termios savedTermios;
 volatile sig_atomic_t restored = 0;
 
@@ -98,10 +102,18 @@ extern "C" void onSignal(int sig) {
 // Ctrl-Z: the shell gets its own screen and colours back while the game is
 // stopped. When it goes on, the keyboard wait repaints the screen (noted by
 // the SIGCONT handler); without a model the alternate screen is taken back
-// here.
+// here. Where the stop would be dropped (no shell could take the game back),
+// the terminal is kept as it is and the keyboard wait says so.
 extern "C" void onSuspend(int) {
     const int savedErrno = errno;
-    giveTerminalBack();
+    if (!canBeSuspended()) {
+        wakeup::noteSuspendRefused();
+        errno = savedErrno;
+        return;
+    }
+    // One try, as for the signals that end the game: with output stopped
+    // (Ctrl-S) a blocking write would keep the stop from ever happening.
+    giveTerminalBack(false);
     signal(SIGTSTP, SIG_DFL);
     // The signal is blocked while its handler runs; let the stop through.
     sigset_t stopSignal;
@@ -141,17 +153,33 @@ void showNotice() {
     out.flush();
 }
 
+// A Ctrl-Z that could not suspend the game: one line on the bottom row, over
+// the screen as it was, until the next key (or signal), when every cell is
+// painted again from the model.
+void showSuspendRefused() {
+    const TerminalSize size = terminalSize(STDOUT_FILENO);
+    activeScreen->writeRaw(suspendNotice(size));
+    activeScreen->flushPending();
+    pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    while (::poll(waits, wakeFd >= 0 ? 2 : 1, -1) < 0 && errno == EINTR) {
+    }
+}
+
 // Called from the keyboard wait after a signal was noted.
 void seeToSignals() {
     const bool continued = wakeup::takeContinued();
     const bool resized = wakeup::takeResized();
-    if (!continued && !resized) {
+    const bool refused = wakeup::takeSuspendRefused();
+    if (!continued && !resized && !refused) {
         return;
     }
     if (continued) {
         takeTerminal();
         restored = 0;
         activeScreen->writeRaw(kEnterSequence);
+    }
+    if (refused && !continued) {
+        showSuspendRefused();
     }
     const TerminalSize size = terminalSize(STDOUT_FILENO);
     activeScreen->resizeModel(size.width, size.height);
@@ -190,7 +218,8 @@ TerminalSession::TerminalSession()
         screen_.writeRaw(kFirstClear);
         const TerminalSize size = terminalSize(STDOUT_FILENO);
         screen_.useModel(size.width, size.height, 7);
-        keyboard_.setWakeup(wakeup::install(), seeToSignals);
+        wakeFd = wakeup::install();
+        keyboard_.setWakeup(wakeFd, seeToSignals);
         // Typed input only: piped input is not the player's to spend on it.
         if (ownEcho && !bigEnough(size)) {
             noticeShown = true;
@@ -209,6 +238,7 @@ TerminalSession::~TerminalSession() {
     restoreDefaultHandlers();
     if (modelled) {
         wakeup::uninstall();
+        wakeFd = -1;
     }
     activeScreen = nullptr;
     activeConsole = nullptr;

@@ -13,6 +13,14 @@ namespace {
 int pipeEnds[2] = {-1, -1};
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
+volatile sig_atomic_t suspendRefused = 0;
+
+void wake() {
+    if (pipeEnds[1] >= 0) {
+        const char noted = 1;
+        [[maybe_unused]] ssize_t ignored = ::write(pipeEnds[1], &noted, 1);
+    }
+}
 
 extern "C" void onWake(int sig) {
     const int savedErrno = errno;
@@ -21,10 +29,7 @@ extern "C" void onWake(int sig) {
     } else {
         continued = 1;
     }
-    if (pipeEnds[1] >= 0) {
-        const char noted = 1;
-        [[maybe_unused]] ssize_t ignored = ::write(pipeEnds[1], &noted, 1);
-    }
+    wake();
     errno = savedErrno;
 }
 
@@ -58,6 +63,19 @@ bool takeResized() {
 bool takeContinued() {
     const bool was = continued != 0;
     continued = 0;
+    return was;
+}
+
+void noteSuspendRefused() {
+    const int savedErrno = errno;
+    suspendRefused = 1;
+    wake();
+    errno = savedErrno;
+}
+
+bool takeSuspendRefused() {
+    const bool was = suspendRefused != 0;
+    suspendRefused = 0;
     return was;
 }
 
