@@ -14,13 +14,20 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from emulator import Screen, game_env  # noqa: E402
+from emulator import Screen  # noqa: E402
 from pipegame import data_copy  # noqa: E402
 
 GAME = os.path.abspath(sys.argv.pop(1))
 WIDTH, HEIGHT = 100, 50
 NOTICE = "Murk cannot be suspended here: no shell in this terminal would take it back."
 RESTORE = b"\x1b[?1049l"
+
+
+def game_env():
+    # No preloaded clock: nothing here shows a date, and a sanitizer build
+    # wants its runtime first.
+    return {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color",
+            "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
 
 
 def set_size(fd):
