@@ -11,6 +11,7 @@
 #include "cards/card.h"
 #include "flow/game.h"
 #include "records/journal.h"
+#include "records/journalfile.h"
 #include "support/datadir.h"
 #include "support/livekeyboard.h"
 #include "support/transcript.h"
@@ -22,6 +23,21 @@ constexpr unsigned kSeed = 3;
 constexpr unsigned kLaterSeed = 4;
 const char* const kOldWinners = "Old defeated 1 players May 01, 2001.\n";
 const char* const kOfferPrompt = "Take it up (y/n)?  ";
+
+// The one journal in the working directory; empty when there is none.
+std::string theJournal() {
+    const std::vector<std::string> names = journalNames();
+    EXPECT_LE(names.size(), 1u);
+    return names.empty() ? std::string() : names[0];
+}
+
+bool journalLeft() {
+    return !journalNames().empty();
+}
+
+JournalContents readTheJournal(const DataDir& dir) {
+    return parseJournal(dir.read(theJournal()));
+}
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() &&
@@ -185,7 +201,7 @@ const Uninterrupted& uninterrupted() {
         ThreePlayers players;
         result.run = play([&](const std::string& shown) { return players.answer(shown); });
         result.winners = dir.read("winners.dat");
-        result.journalLeft = journalExists(kJournalFile);
+        result.journalLeft = journalLeft();
         return result;
     }();
     return game;
@@ -258,11 +274,11 @@ TEST(TakeUp, ACutOffGameTakenUpEndsAsTheUninterruptedGame) {
         dir.write("winners.dat", kOldWinners);
         const size_t cut = exchangeShowing(point.shownAtCut, point.nth);
         play(typing(typedLines(whole.run, 0, cut)));
-        ASSERT_TRUE(journalExists(kJournalFile));
+        ASSERT_TRUE(journalLeft());
         EXPECT_EQ(dir.read("winners.dat"), kOldWinners);
 
         // The journal holds exactly the lines typed before its last mark.
-        const JournalContents journal = readJournal(kJournalFile);
+        const JournalContents journal = readTheJournal(dir);
         ASSERT_GT(journal.marks, 0);
         const size_t goesOnAt = journal.lines.size();
         ASSERT_LE(goesOnAt, cut);
@@ -276,7 +292,7 @@ TEST(TakeUp, ACutOffGameTakenUpEndsAsTheUninterruptedGame) {
         const Played takenUp = play(typing(keys), kLaterSeed);
         expectEndsAsUninterrupted(takenUp, point.resumesWith);
         EXPECT_EQ(dir.read("winners.dat"), whole.winners);
-        EXPECT_FALSE(journalExists(kJournalFile));
+        EXPECT_FALSE(journalLeft());
     }
 }
 
@@ -284,18 +300,18 @@ TEST(TakeUp, ACutOffGameTakenUpEndsAsTheUninterruptedGame) {
 void cutOffMidWalk() {
     play(typing(
         typedLines(uninterrupted().run, 0, exchangeShowing("Please enter direction:  ", 3))));
-    ASSERT_TRUE(journalExists(kJournalFile));
+    ASSERT_TRUE(journalLeft());
 }
 
 TEST(TakeUp, ATornLastMarkGoesOnFromTheMarkBefore) {
     DataDir dir;
     dir.write("winners.dat", kOldWinners);
     cutOffMidWalk();
-    const JournalContents before = readJournal(kJournalFile);
+    const JournalContents before = readTheJournal(dir);
     JournalMark bobsTurn = before.lastMark;
     bobsTurn.suspect = 1;
     const std::string torn = encodeLine("E\n") + encodeMark(bobsTurn);
-    dir.write(kJournalFile, dir.read(kJournalFile) + torn.substr(0, torn.size() - 3));
+    dir.write(theJournal(), dir.read(theJournal()) + torn.substr(0, torn.size() - 3));
 
     std::vector<std::string> keys = {"y\n"};
     const Played& whole = uninterrupted().run;
@@ -316,9 +332,9 @@ TEST(TakeUp, DecliningRemovesTheJournalAndTheTitleFollows) {
     ASSERT_NE(offer, std::string::npos);
     const std::string title = CLS + "\n\n\n\n\n                        M  U  R  K\n";
     EXPECT_EQ(declined.text.substr(offer + 19, title.size()), title);
-    // What is left is the journal of the game declined into, cut off at its
-    // title: it has no mark, so the next start offers nothing and removes it.
-    EXPECT_EQ(readJournal(kJournalFile).marks, 0);
+    // The game declined into was cut off at its title, before its first
+    // mark: it left no journal, and the next start offers nothing.
+    EXPECT_FALSE(journalLeft());
     const Played next = play(typing({}));
     EXPECT_EQ(next.text.rfind("\n\n\n\n\n                        M  U  R  K\n", 0), 0u)
         << next.text.substr(0, 200);
@@ -331,11 +347,11 @@ TEST(TakeUp, AJournalThatCannotBeTakenUpIsRemovedWithALineWhy) {
     };
     const auto withHeader = [](std::function<void(JournalHeader&)> change) {
         return [change](DataDir& dir) {
-            JournalContents read = readJournal(kJournalFile);
-            const std::string bytes = dir.read(kJournalFile);
+            JournalContents read = readTheJournal(dir);
+            const std::string bytes = dir.read(theJournal());
             const size_t headerSize = encodeHeader(read.header).size();
             change(read.header);
-            dir.write(kJournalFile, encodeHeader(read.header) + bytes.substr(headerSize));
+            dir.write(theJournal(), encodeHeader(read.header) + bytes.substr(headerSize));
         };
     };
     const Case cases[] = {
@@ -343,12 +359,14 @@ TEST(TakeUp, AJournalThatCannotBeTakenUpIsRemovedWithALineWhy) {
          [](DataDir& dir) { dir.write("boardinfo.dat", dir.read("boardinfo.dat") + "\n"); }},
         {"was left by another version of the game",
          withHeader([](JournalHeader& header) { header.gameVersion = "0.9.0"; })},
-        {"could not be read", withHeader([](JournalHeader& header) { header.format = 2; })},
+        {"could not be read", withHeader([](JournalHeader& header) { header.format = 3; })},
+        {"could not be read",
+         withHeader([](JournalHeader& header) { header.started = 9000000000000000000LL; })},
         {"could not be read",
          [](DataDir& dir) {
-             std::string bytes = dir.read(kJournalFile);
+             std::string bytes = dir.read(theJournal());
              bytes[10] ^= 0x01;
-             dir.write(kJournalFile, bytes);
+             dir.write(theJournal(), bytes);
          }},
     };
     for (const Case& c : cases) {
@@ -387,7 +405,7 @@ TEST(TakeUp, EveryNormalEndRemovesTheJournal) {
         DataDir dir;
         const Played run = play(typing(c.keys));
         EXPECT_TRUE(contains(run.text, c.shown));
-        EXPECT_FALSE(journalExists(kJournalFile));
+        EXPECT_FALSE(journalLeft());
     }
 }
 
@@ -395,7 +413,7 @@ TEST(TakeUp, OffByDefault) {
     DataDir dir;
     Transcript t("\n");
     EXPECT_EQ(runGame(t.console(), 1u), 0);
-    EXPECT_FALSE(journalExists(kJournalFile));
+    EXPECT_FALSE(journalLeft());
 }
 
 }  // namespace

@@ -108,12 +108,16 @@ TEST(WinnersFile, AReadThatFailsLeavesTheRollByteForByteAndSaysSo) {
         const char* what;
         std::vector<long> reads;
         bool recorded;
+        const char* shown;  // the records read whole before the failure
     } cases[] = {
-        {"an error on the first read", {-EIO}, false},
-        {"an error after a short read", {10, -EIO}, false},
-        {"an error after the whole roll, before its end is seen", {1000, -EIO}, false},
-        {"short reads of one byte are no error", std::vector<long>(200, 1), true},
-        {"an interrupted read is made again", {-EINTR, 5, -EINTR}, true},
+        {"an error on the first read", {-EIO}, false, ""},
+        {"an error after a short read", {10, -EIO}, false, ""},
+        {"an error after the first record", {37, -EIO}, false,
+         "Ann defeated 3 players May 01, 2003.\n"},
+        {"an error after the whole roll, before its end is seen", {1000, -EIO}, false,
+         "Ann defeated 3 players May 01, 2003.\nBob defeated 1 players June 02, 2003.\n"},
+        {"short reads of one byte are no error", std::vector<long>(200, 1), true, ""},
+        {"an interrupted read is made again", {-EINTR, 5, -EINTR}, true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,7 +136,13 @@ TEST(WinnersFile, AReadThatFailsLeavesTheRollByteForByteAndSaysSo) {
         } else {
             EXPECT_EQ(dir.read("winners.dat"), kBefore);
             expectOneLineNaming(out.errors, "not recorded");
-            EXPECT_EQ(out.screen, kIndent + kSam) << "a list read part-way is not shown";
+            // The roll is shown as it is read: what came before the failure.
+            std::string shown;
+            std::istringstream records(c.shown);
+            for (std::string record; std::getline(records, record);) {
+                shown += kIndent + record + "\n";
+            }
+            EXPECT_EQ(out.screen, shown + kIndent + kSam);
         }
     }
 }
