@@ -19,6 +19,7 @@
 #include "records/journalfile.h"
 #include "records/rollfile.h"
 #include "support/datadir.h"
+#include "support/errorcapture.h"
 #include "support/livekeyboard.h"
 #include "support/transcript.h"
 
@@ -681,7 +682,11 @@ TEST(TakeUp, ARollThatCannotBeWrittenKeepsTheJournalForTheNextStart) {
         return -1;
     };
     ThreePlayers players;
-    play([&](const std::string& shown) { return players.answer(shown); });
+    {
+        ErrorCapture errors;
+        play([&](const std::string& shown) { return players.answer(shown); });
+        EXPECT_TRUE(contains(errors.text(), "could not rewrite winners.dat")) << errors.text();
+    }
     rollCalls = saved;
     EXPECT_EQ(dir.read("winners.dat"), kOldWinners);
     const JournalContents journal = readTheJournal(dir);
