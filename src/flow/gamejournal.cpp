@@ -198,8 +198,8 @@ GameOptions GameJournal::offer(const GameOptions& options) {
 
 bool GameJournal::askToTakeUp(const Unfinished& game) {
     const JournalMark& mark = game.contents.lastMark;
-    std::cout << "\n\n        An unfinished game from "
-              << startTime(game.contents.header.started) << ",\n        played by\n";
+    std::cout << "\n\n        An unfinished game from " << startTime(game.contents.header.started)
+              << ",\n        played by\n";
     for (const auto& player : mark.players) {
         std::cout << "            " << player.second << " (" << suspectName(player.first) << ")\n";
     }

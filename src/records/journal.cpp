@@ -304,4 +304,3 @@ JournalContents parseJournal(std::string_view bytes) {
     }
     return contents;
 }
-

@@ -64,9 +64,9 @@ bool isJournalName(const std::string& name) {
     }
     const std::string middle =
         name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
-    return middle.front() != '-' &&
-           std::all_of(middle.begin(), middle.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
+    return middle.front() != '-' && std::all_of(middle.begin(), middle.end(), [](char c) {
+               return (c >= '0' && c <= '9') || c == '-';
+           });
 }
 
 std::vector<std::string> journalNames() {
@@ -97,6 +97,9 @@ JournalFound JournalFile::open(const std::string& path, JournalContents& content
     if (fd < 0) {
         if (notAFile) {
             return JournalFound::NotAFile;
+        }
+        if (errno == ENOENT) {
+            return JournalFound::Busy;  // removed since it was listed
         }
         return status.st_uid != ::geteuid() ? JournalFound::NotOwned : JournalFound::Unopenable;
     }

@@ -22,7 +22,7 @@ std::vector<std::string> journalNames();
 // What opening a journal found.
 enum class JournalFound {
     Opened,      // open, locked and read
-    Busy,        // held by a game that is running: not to be touched
+    Busy,        // held by a game that is running, or gone: not to be touched
     Begun,       // empty: a game making it right now (or killed doing so)
     NotAFile,    // a link, a FIFO, a device, a folder
     TooLarge,    // more than any journal holds

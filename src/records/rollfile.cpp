@@ -291,8 +291,8 @@ RollUpdate appendToRoll(const char* name, const std::string& newRecord,
     const bool writing = update == RollUpdate::Recorded;
 
     // Replaced since the record was claimed: the record may be in it already.
-    const bool mayBeIn = earlier.known && (earlier.device != status.st_dev ||
-                                           earlier.inode != status.st_ino);
+    const bool mayBeIn =
+        earlier.known && (earlier.device != status.st_dev || earlier.inode != status.st_ino);
     const std::string wanted = newRecord.substr(0, newRecord.find_last_not_of("\r\n") + 1);
     bool found = false;
     std::string heldBack;

@@ -103,4 +103,3 @@ bool recordWinner(Player winner, int defeated, PendingWin& win,
     }
     return true;
 }
-

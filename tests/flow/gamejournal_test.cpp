@@ -463,9 +463,8 @@ TEST(TakeUp, TwoGamesInOneFolderKeepTheirOwnJournals) {
         JournalFile running;  // the first game, still being played
         JournalContents contents;
         ASSERT_EQ(running.open(first, contents), JournalFound::Opened);
-        const Played second = play(
-            typing(typedLines(uninterrupted().run, 0,
-                              exchangeShowing("Please enter direction:  ", 3))));
+        const Played second = play(typing(
+            typedLines(uninterrupted().run, 0, exchangeShowing("Please enter direction:  ", 3))));
         EXPECT_FALSE(contains(second.text, kOfferPrompt));
         EXPECT_FALSE(contains(second.text, "unfinished"));
         EXPECT_EQ(dir.read(first), firstBytes);
@@ -476,8 +475,9 @@ TEST(TakeUp, TwoGamesInOneFolderKeepTheirOwnJournals) {
     // Both wait; the offer names both, and the one not chosen stays.
     const JournalContents journal = parseJournal(dir.read(names[0]));
     const Played chosen = play(typing(keysToTakeUp(journal, "1\n")), kLaterSeed);
-    const size_t offer = chosen.text.find("Take up which one (1-2, or n for a new game; the "
-                                          "others wait)?  ");
+    const size_t offer = chosen.text.find(
+        "Take up which one (1-2, or n for a new game; the "
+        "others wait)?  ");
     ASSERT_NE(offer, std::string::npos) << chosen.text.substr(0, 600);
     EXPECT_EQ(chosen.text.rfind("\n\n        2 unfinished games can be taken up:\n\n        1.  "
                                 "From ",
@@ -510,10 +510,11 @@ TEST(TakeUp, AFileThatIsNoJournalIsLeftAloneWithALine) {
         {"a FIFO", [](const DataDir& dir) { ASSERT_EQ(::mkfifo(dir.file(kOld).c_str(), 0600), 0); },
          "is not a regular file"},
         {"a link to /dev/urandom",
-         [](const DataDir& dir) { std::filesystem::create_symlink("/dev/urandom", dir.file(kOld)); },
+         [](const DataDir& dir) {
+             std::filesystem::create_symlink("/dev/urandom", dir.file(kOld));
+         },
          "is not a regular file"},
-        {"a folder",
-         [](const DataDir& dir) { std::filesystem::create_directory(dir.file(kOld)); },
+        {"a folder", [](const DataDir& dir) { std::filesystem::create_directory(dir.file(kOld)); },
          "is not a regular file"},
         {"a 4 GiB sparse file",
          [](const DataDir& dir) {
@@ -564,8 +565,7 @@ TEST(TakeUp, AJournalThatFailsSaysSoOnceAndTheGamePlaysOn) {
         int failAt;
     } cases[] = {
         {"its making", {failingJournalWrite, ::fdatasync, ::ftruncate, ::linkat}, 1},
-        {"a line in the first walk", {failingJournalWrite, ::fdatasync, ::ftruncate, ::linkat},
-         20},
+        {"a line in the first walk", {failingJournalWrite, ::fdatasync, ::ftruncate, ::linkat}, 20},
         {"a flush at a later mark", {::write, failingJournalSync, ::ftruncate, ::linkat}, 30},
     };
     const std::string notice =

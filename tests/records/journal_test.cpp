@@ -114,11 +114,10 @@ TEST(Journal, HeaderValuesOutOfRangeAreDamage) {
     };
     const Case cases[] = {
         {"as written", [](JournalHeader&) {}, true},
-        {"format 1, before the computers and the rule",
-         [](JournalHeader& h) { h.format = 1; }, true},
+        {"format 1, before the computers and the rule", [](JournalHeader& h) { h.format = 1; },
+         true},
         {"a start in the year 9999", [](JournalHeader& h) { h.started = 253402300799LL; }, true},
-        {"a start past the year 9999", [](JournalHeader& h) { h.started = 253402300800LL; },
-         false},
+        {"a start past the year 9999", [](JournalHeader& h) { h.started = 253402300800LL; }, false},
         {"a start of 9e18", [](JournalHeader& h) { h.started = 9000000000000000000LL; }, false},
         {"a start before 1970", [](JournalHeader& h) { h.started = -1; }, false},
         {"a format to come", [](JournalHeader& h) { h.format = kJournalFormat + 1; }, false},
@@ -127,8 +126,7 @@ TEST(Journal, HeaderValuesOutOfRangeAreDamage) {
          false},
         {"a blank in the computers", [](JournalHeader& h) { h.computers = "sharp, casual"; },
          false},
-        {"a version of 300 bytes", [](JournalHeader& h) { h.gameVersion.assign(300, '1'); },
-         false},
+        {"a version of 300 bytes", [](JournalHeader& h) { h.gameVersion.assign(300, '1'); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -54,9 +54,9 @@ TEST(JournalFile, NamesTellJournalsFromOtherFiles) {
         const char* name;
         bool journal;
     } cases[] = {
-        {"unfinished-game.dat", true},     {"unfinished-game-4711.dat", true},
-        {"unfinished-game-4711-3.dat", true}, {"unfinished-game-.dat", false},
-        {"unfinished-game--1.dat", false}, {"unfinished-game-47x.dat", false},
+        {"unfinished-game.dat", true},           {"unfinished-game-4711.dat", true},
+        {"unfinished-game-4711-3.dat", true},    {"unfinished-game-.dat", false},
+        {"unfinished-game--1.dat", false},       {"unfinished-game-47x.dat", false},
         {"unfinished-game-4711.dat.swp", false}, {"winners.dat", false},
     };
     for (const auto& c : cases) {

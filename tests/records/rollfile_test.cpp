@@ -1,10 +1,12 @@
 // winners.dat under attack: failing reads and writes, games ending together,
 // files that are not a roll, and the order in which the new roll reaches the
 // disk.
+#include "records/rollfile.h"
+
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +24,6 @@
 
 #include "console/screenbuffer.h"
 #include "flow/player.h"
-#include "records/rollfile.h"
 #include "records/winners.h"
 #include "support/datadir.h"
 #include "support/errorcapture.h"
@@ -113,9 +114,13 @@ TEST(WinnersFile, AReadThatFailsLeavesTheRollByteForByteAndSaysSo) {
     } cases[] = {
         {"an error on the first read", {-EIO}, false, ""},
         {"an error after a short read", {10, -EIO}, false, ""},
-        {"an error after the first record", {37, -EIO}, false,
+        {"an error after the first record",
+         {37, -EIO},
+         false,
          "Ann defeated 3 players May 01, 2003.\n"},
-        {"an error after the whole roll, before its end is seen", {1000, -EIO}, false,
+        {"an error after the whole roll, before its end is seen",
+         {1000, -EIO},
+         false,
          "Ann defeated 3 players May 01, 2003.\nBob defeated 1 players June 02, 2003.\n"},
         {"short reads of one byte are no error", std::vector<long>(200, 1), true, ""},
         {"an interrupted read is made again", {-EINTR, 5, -EINTR}, true, ""},
@@ -529,7 +534,7 @@ TEST(WinnersFile, AnotherOwnersRollIsWrittenAsItsGroupAndOtherBitsSay) {
     const gid_t kGroup = 4242;
     const struct {
         const char* what;
-        gid_t group;       // the roll's group; 0 stands for the player's own
+        gid_t group;  // the roll's group; 0 stands for the player's own
         mode_t mode;
         bool recorded;
     } cases[] = {
@@ -558,8 +563,7 @@ TEST(WinnersFile, AnotherOwnersRollIsWrittenAsItsGroupAndOtherBitsSay) {
                 _exit(3);
             }
             std::vector<std::string> shown;
-            const RollUpdate update =
-                appendToRoll("winners.dat", kSam, [](const std::string&) {});
+            const RollUpdate update = appendToRoll("winners.dat", kSam, [](const std::string&) {});
             _exit(update == RollUpdate::Recorded ? 0 : update == RollUpdate::ReadOnly ? 1 : 2);
         }
         int status = 0;
