@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cards/card.h"
+#include "console/keyboard.h"
 #include "flow/game.h"
 #include "records/journal.h"
 #include "records/journalfile.h"
@@ -703,6 +704,27 @@ TEST(TakeUpDeathTest, AStartThatStopsLeavesNoJournal) {
     dir.remove("graphic_suspects.dat");
     EXPECT_EXIT(play(typing({"\n", "n\n"})), testing::ExitedWithCode(EXIT_FAILURE), "");
     EXPECT_FALSE(journalLeft());
+}
+
+}  // namespace
+
+namespace {
+
+// A game taken up follows the rule for waits it was begun under, whatever
+// this start would have chosen.
+TEST(TakeUp, AGameTakenUpFollowsTheRuleItWasBegunUnder) {
+    DataDir dir;
+    cutOffMidWalk();
+    EXPECT_TRUE(readTheJournal(dir).header.ruleKnown);
+    EXPECT_EQ(readTheJournal(dir).header.rule, ReturnRule::Stream);
+    const std::string bytes = dir.read(theJournal());
+    JournalContents journal = readTheJournal(dir);
+    const size_t headerSize = encodeHeader(journal.header).size();
+    journal.header.rule = ReturnRule::Terminal;
+    dir.write(theJournal(), encodeHeader(journal.header) + bytes.substr(headerSize));
+    play(typing({"y\n"}), kLaterSeed);
+    EXPECT_EQ(returnRule(), ReturnRule::Terminal);
+    setReturnRule(ReturnRule::Stream);
 }
 
 }  // namespace
