@@ -142,52 +142,59 @@ bool JournalFile::create(const std::string& records) {
     failed_ = true;
     // Unnamed until it is whole and locked: no other start ever sees it
     // half-made.
-    int fd = ::open(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        fd_ = fd;
-        ::fchmod(fd, 0600);
-        if (!lockNow(fd, true) || !writeRecord(records)) {
+    const int fd = ::open(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return createNamed(records);
+    }
+    fd_ = fd;
+    ::fchmod(fd, 0600);
+    if (!lockNow(fd, true) || !writeRecord(records)) {
+        close();
+        return false;
+    }
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < kNameTries && path_.empty(); ++attempt) {
+        const std::string name = nameFor(attempt);
+        if (journalCalls.linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(),
+                                AT_SYMLINK_FOLLOW) == 0) {
+            path_ = name;
+        } else if (errno == ENOENT) {
+            close();  // no /proc to name it through
+            return createNamed(records);
+        } else if (errno != EEXIST) {
             close();
             return false;
         }
-        const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        for (int attempt = 0; attempt < kNameTries; ++attempt) {
-            const std::string name = nameFor(attempt);
-            if (journalCalls.linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(),
-                                    AT_SYMLINK_FOLLOW) == 0) {
-                path_ = name;
-                break;
-            }
-            if (errno != EEXIST) {
-                break;
-            }
-        }
-        if (path_.empty()) {
-            close();
+    }
+    if (path_.empty()) {
+        close();
+        return false;
+    }
+    flushFolder();
+    failed_ = false;
+    return true;
+}
+
+// Where a file cannot be made unnamed: it is named at once and locked straight
+// after. A start that finds it empty meanwhile leaves it alone.
+bool JournalFile::createNamed(const std::string& records) {
+    int fd = -1;
+    for (int attempt = 0; attempt < kNameTries && fd < 0; ++attempt) {
+        const std::string name = nameFor(attempt);
+        fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            path_ = name;
+        } else if (errno != EEXIST) {
             return false;
         }
-    } else {
-        // A file system without unnamed files: the file is named at once and
-        // locked straight after. A start that finds it empty meanwhile leaves
-        // it alone.
-        for (int attempt = 0; attempt < kNameTries && fd < 0; ++attempt) {
-            const std::string name = nameFor(attempt);
-            fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (fd >= 0) {
-                path_ = name;
-            } else if (errno != EEXIST) {
-                break;
-            }
-        }
-        if (fd < 0) {
-            return false;
-        }
-        fd_ = fd;
-        ::fchmod(fd, 0600);
-        if (!lockNow(fd, true) || !writeRecord(records)) {
-            failed_ = true;
-            return false;
-        }
+    }
+    if (fd < 0) {
+        return false;
+    }
+    fd_ = fd;
+    ::fchmod(fd, 0600);
+    if (!lockNow(fd, true) || !writeRecord(records)) {
+        return false;  // still held, failed: nothing more is written
     }
     flushFolder();
     failed_ = false;

@@ -78,6 +78,7 @@ class JournalFile {
     const std::string& path() const { return path_; }
 
   private:
+    bool createNamed(const std::string& records);
     bool writeRecord(const std::string& record);
 
     int fd_ = -1;

@@ -205,6 +205,10 @@ int failingLink(int, const char*, int, const char*, int) {
     errno = EACCES;
     return -1;
 }
+int linkWithoutProc(int, const char*, int, const char*, int) {
+    errno = ENOENT;
+    return -1;
+}
 
 TEST(JournalFile, WritesThatFailStopTheJournalAndLeaveWholeRecords) {
     struct Case {
@@ -231,6 +235,12 @@ TEST(JournalFile, WritesThatFailStopTheJournalAndLeaveWholeRecords) {
          1,
          false,
          0},
+        // Made under its name at once instead, and failing later.
+        {"no /proc to name an unnamed file through, then a full disk",
+         {failingWrite, ::fdatasync, ::ftruncate, linkWithoutProc},
+         4,
+         true,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
