@@ -106,7 +106,7 @@ class KillAtEachCall(unittest.TestCase):
             if index > confirmed and name != "exit_group":
                 points.append((name, seen[name]))
         self.assertGreater(len(points), 20)
-        print("syscalls: %d kill points at the end of a won game" % len(points))
+        print("\nsyscalls: %d kill points at the end of a won game" % len(points))
 
         journal_left = 0
         for name, nth in points:
