@@ -17,9 +17,9 @@
 namespace {
 
 const char* const kBoardFile = "boardinfo.dat";
-// The most journals one offer lists, so that one key picks any of them;
-// others wait for a later start.
-constexpr size_t kMaxOffered = 9;
+// The most journals one offer lists: four games of six players fill the 40
+// rows the game needs. Others wait for a later start.
+constexpr size_t kMaxOffered = 4;
 // The most journal files looked at in one start.
 constexpr size_t kMaxLookedAt = 64;
 
