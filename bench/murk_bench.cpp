@@ -2,9 +2,12 @@
 // written by the game's own encoder and by a naive one (a full colour
 // sequence before every character, flushed per character), in the same run;
 // and, on a terminal, the same game and one walk step through the screen
-// model, which writes only what changed, beside the full redraw.
+// model, which writes only what changed, beside the full redraw. Besides,
+// the rewrite of a large roll of winners, for its time and its memory.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -17,6 +20,7 @@
 #include "console/screenbuffer.h"
 #include "flow/game.h"
 #include "flow/player.h"
+#include "records/rollfile.h"
 #include "support/datadir.h"
 #include "support/livekeyboard.h"
 
@@ -261,6 +265,39 @@ void BM_CompareAtWait(benchmark::State& state) {
     std::cout.rdbuf(old);
 }
 BENCHMARK(BM_CompareAtWait)->Unit(benchmark::kMicrosecond);
+
+// The roll rewritten at a win, read and written a step at a time: the peak
+// memory of the process should not grow with the roll.
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void BM_RollRewrite(benchmark::State& state) {
+    DataDir dir;
+    const std::string record = "Somebody defeated 2 players March 07, 2004.\n";
+    const size_t size = static_cast<size_t>(state.range(0)) << 20;
+    {
+        std::ofstream roll("winners.dat", std::ios::binary | std::ios::trunc);
+        std::string block;
+        while (block.size() < (size_t{1} << 20)) {
+            block += record;
+        }
+        for (size_t written = 0; written < size; written += block.size()) {
+            roll << block;
+        }
+    }
+    const long before = peakKilobytes();
+    long long records = 0;
+    for (auto _ : state) {
+        appendToRoll("winners.dat", record, [&](const std::string&) { ++records; });
+    }
+    benchmark::DoNotOptimize(records);
+    state.counters["roll_MiB"] = static_cast<double>(state.range(0));
+    state.counters["peak_growth_MiB"] = static_cast<double>(peakKilobytes() - before) / 1024;
+}
+BENCHMARK(BM_RollRewrite)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -21,12 +21,18 @@ class LineRecorder : public std::streambuf {
 
     void replay(std::deque<std::string> lines) { replay_ = std::move(lines); }
 
+    // Called each time a line is about to be fetched from the source (not
+    // from the replay), before the wait for it: the last moment to add to
+    // the screen the player sees while typing it.
+    void beforeFetch(std::function<void()> call) { beforeFetch_ = std::move(call); }
+
   protected:
     int_type underflow() override;
 
   private:
     std::streambuf* source_;
     Listener listener_;
+    std::function<void()> beforeFetch_;
     std::deque<std::string> replay_;
     std::string line_;
 };

@@ -121,13 +121,23 @@ bool registerPlayers(Console& console, Game& game) {
 }
 
 void showWinner(Console& console, Game& game) {
+    // A game taken up after it was cut off recording its win goes live here.
+    PendingWin win;
+    const bool resumed = resumeJournalledWin(win);
     clearScreen(console);
     showWinnerGraphic(console, game.current);
     setTextAttribute(console, 14);
     std::cout << "\n\n          List of Winners in Years Past & Present:\n\n";
     setTextAttribute(console, 7);
-    recordWinner(game.current, game.playerCount - 1);
-    endJournal();
+    // Recorded once: the journal says the win is being recorded before the
+    // roll is rewritten, and goes once it is; a roll that cannot be written
+    // keeps it for the next start.
+    if (recordWinner(game.current, game.playerCount - 1, win,
+                     resumed ? nullptr : claimWinInJournal)) {
+        endJournal();
+    } else {
+        keepJournal();
+    }
     dropTypedAheadLines();
     waitForReturn(ReturnWait::Fresh);
     clearScreen(console);
@@ -147,7 +157,8 @@ void checkFilesAhead() {
     checkWinnersFile();
 }
 
-int playGame(Console& console, Game& game) {
+int playGame(Console& console, Game& game, const GameOptions& options) {
+    static_cast<void>(options);  // the computer players are read from here
     showTitle();
     clearScreen(console);
     loadBoard(game.board);
@@ -182,14 +193,15 @@ int runGame(Console& console, unsigned seed) {
 int runGame(Console& console, const GameOptions& options) {
     GameJournal journal(console);
     try {
-        unsigned seed = options.seed;
+        // A game taken up is played with its own seed, computers and rule.
+        GameOptions effective = options;
         if (options.journal) {
-            seed = journal.offer(seed);
-            journal.start(seed);
+            effective = journal.offer(options);
+            journal.start(effective);
         }
-        std::srand(seed);
+        std::srand(effective.seed);
         Game game;
-        return playGame(console, game);
+        return playGame(console, game, effective);
     } catch (const InputEnded&) {
         // The keyboard is gone: nobody is left to play. A journal is kept for
         // the next start.

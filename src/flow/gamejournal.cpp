@@ -1,7 +1,5 @@
 #include "flow/gamejournal.h"
 
-#include <unistd.h>
-
 #include <ctime>
 #include <deque>
 #include <iomanip>
@@ -19,6 +17,11 @@
 namespace {
 
 const char* const kBoardFile = "boardinfo.dat";
+// The most journals one offer lists: four games of six players fill the 40
+// rows the game needs. Others wait for a later start.
+constexpr size_t kMaxOffered = 4;
+// The most journal files looked at in one start.
+constexpr size_t kMaxLookedAt = 64;
 
 // The journal the marks of this run go to; none when the run keeps none.
 GameJournal* active = nullptr;
@@ -47,6 +50,18 @@ std::string nameOf(const JournalMark& mark, int suspect) {
     return suspectName(suspect);
 }
 
+// Where the game goes on from, as the offer words it.
+std::string goesOnFrom(const JournalContents& contents) {
+    const JournalMark& mark = contents.lastMark;
+    if (contents.winPending) {
+        return "to record " + nameOf(mark, mark.suspect) + "'s win.";
+    }
+    if (mark.kind == MarkKind::TurnStart) {
+        return "at the start of " + nameOf(mark, mark.suspect) + "'s turn.";
+    }
+    return "before " + nameOf(mark, mark.suspect) + " sees the cards dealt.";
+}
+
 // A registered player holds cards even once out of play; the computer's
 // suspects hold none.
 bool isRegistered(const Player& slot) {
@@ -72,11 +87,45 @@ JournalMark markFor(MarkKind kind, const Player& player, const Player slots[]) {
     return mark;
 }
 
-void removeJournalFile() {
-    ::unlink(kJournalFile);
+// Why a journal read whole cannot be taken up; null when it can.
+const char* problemWith(const JournalContents& contents) {
+    if (!contents.headerRead) {
+        return "could not be read";
+    }
+    if (contents.header.gameVersion != gameVersion()) {
+        return "was left by another version of the game";
+    }
+    if (contents.header.boardDigest != fileDigest(kBoardFile)) {
+        return "was played on another board";
+    }
+    return nullptr;
+}
+
+// Why a file with a journal's name is left alone; null for a journal.
+const char* leftAloneBecause(JournalFound found) {
+    switch (found) {
+        case JournalFound::NotAFile:
+            return "is not a regular file";
+        case JournalFound::TooLarge:
+            return "is too large to be a journal";
+        case JournalFound::NotOwned:
+            return "belongs to another user";
+        case JournalFound::Unopenable:
+            return "could not be opened";
+        case JournalFound::Opened:
+        case JournalFound::Busy:
+        case JournalFound::Begun:
+            break;
+    }
+    return nullptr;
 }
 
 }  // namespace
+
+struct GameJournal::Unfinished {
+    std::unique_ptr<JournalFile> file;
+    JournalContents contents;
+};
 
 GameJournal::GameJournal(Console& console) : console_(console) {}
 
@@ -92,51 +141,69 @@ GameJournal::~GameJournal() {
     }
 }
 
-unsigned GameJournal::offer(unsigned seed) {
-    if (!journalExists(kJournalFile)) {
-        return seed;
+GameOptions GameJournal::offer(const GameOptions& options) {
+    std::vector<Unfinished> games;
+    const std::vector<std::string> names = journalNames();
+    for (size_t i = 0; i < names.size() && i < kMaxLookedAt; ++i) {
+        Unfinished game{std::make_unique<JournalFile>(), JournalContents()};
+        const JournalFound found = game.file->open(names[i], game.contents);
+        if (const char* why = leftAloneBecause(found)) {
+            std::cout << "        " << names[i] << ' ' << why << "; it has been left alone.\n";
+            continue;
+        }
+        if (found != JournalFound::Opened) {
+            continue;  // another game's, running or being begun
+        }
+        const JournalContents& contents = game.contents;
+        if (contents.headerRead && contents.marks == 0 && !contents.winPending) {
+            // Cut off during registration: nothing to go on from.
+            game.file->remove();
+            continue;
+        }
+        if (const char* why = problemWith(contents)) {
+            std::cout << "        The unfinished game " << why << "; it has been removed.\n";
+            game.file->remove();
+            continue;
+        }
+        if (games.size() < kMaxOffered) {
+            games.push_back(std::move(game));
+        }
     }
-    JournalContents unfinished = readJournal(kJournalFile);
-    const char* why = nullptr;
-    if (!unfinished.headerRead || unfinished.header.format != kJournalFormat) {
-        why = "could not be read";
-    } else if (unfinished.marks == 0) {
-        // Cut off during registration: nothing to go on from.
-        removeJournalFile();
-        return seed;
-    } else if (unfinished.header.gameVersion != gameVersion()) {
-        why = "was left by another version of the game";
-    } else if (unfinished.header.boardDigest != fileDigest(kBoardFile)) {
-        why = "was played on another board";
+    if (games.empty()) {
+        return options;
     }
-    if (why != nullptr) {
-        std::cout << "        The unfinished game " << why << "; it has been removed.\n";
-        removeJournalFile();
-        return seed;
+    int chosen = -1;
+    if (games.size() == 1) {
+        if (askToTakeUp(games[0])) {
+            chosen = 0;
+        } else {
+            games[0].file->remove();
+        }
+    } else {
+        chosen = askWhich(games);
     }
-    unfinished_ = std::move(unfinished);
-    if (askToTakeUp()) {
-        takingUp_ = true;
-        return unfinished_.header.seed;
+    if (chosen < 0) {
+        clearScreen(console_);
+        return options;
     }
-    removeJournalFile();
-    clearScreen(console_);
-    return seed;
+    // The others let go, for a later start.
+    file_ = std::move(games[chosen].file);
+    unfinished_ = std::move(games[chosen].contents);
+    takingUp_ = true;
+    GameOptions taken = options;
+    taken.seed = unfinished_.header.seed;
+    taken.computers = unfinished_.header.computers;
+    return taken;
 }
 
-bool GameJournal::askToTakeUp() {
-    const JournalMark& mark = unfinished_.lastMark;
-    std::cout << "\n\n        An unfinished game from " << startTime(unfinished_.header.started)
+bool GameJournal::askToTakeUp(const Unfinished& game) {
+    const JournalMark& mark = game.contents.lastMark;
+    std::cout << "\n\n        An unfinished game from " << startTime(game.contents.header.started)
               << ",\n        played by\n";
     for (const auto& player : mark.players) {
         std::cout << "            " << player.second << " (" << suspectName(player.first) << ")\n";
     }
-    std::cout << "        can be taken up ";
-    if (mark.kind == MarkKind::TurnStart) {
-        std::cout << "at the start of " << nameOf(mark, mark.suspect) << "'s turn.\n";
-    } else {
-        std::cout << "before " << nameOf(mark, mark.suspect) << " sees the cards dealt.\n";
-    }
+    std::cout << "        can be taken up " << goesOnFrom(game.contents) << '\n';
     std::cout << "\n        Take it up (y/n)?  ";
     char answer = readKey({Question::TakeUp, kNobody});
     while (answer != 'y' && answer != 'Y' && answer != 'n' && answer != 'N') {
@@ -148,26 +215,57 @@ bool GameJournal::askToTakeUp() {
     return answer == 'y' || answer == 'Y';
 }
 
-void GameJournal::start(unsigned seed) {
+int GameJournal::askWhich(const std::vector<Unfinished>& games) {
+    std::cout << "\n\n        " << games.size() << " unfinished games can be taken up:\n";
+    for (size_t i = 0; i < games.size(); ++i) {
+        const JournalContents& contents = games[i].contents;
+        std::cout << "\n        " << i + 1 << ".  From " << startTime(contents.header.started)
+                  << ", played by\n";
+        for (const auto& player : contents.lastMark.players) {
+            std::cout << "            " << player.second << " (" << suspectName(player.first)
+                      << ")\n";
+        }
+        std::cout << "            " << goesOnFrom(contents) << '\n';
+    }
+    const char last = static_cast<char>('0' + games.size());
+    std::cout << "\n        Take up which one (1-" << last
+              << ", or n for a new game; the others wait)?  ";
+    char answer = readKey({Question::TakeUp, kNobody});
+    while (!(answer >= '1' && answer <= last) && answer != 'n' && answer != 'N') {
+        std::cout << "        Please answer 1 to " << last << ", or n:  ";
+        answer = readKey({Question::TakeUp, kNobody});
+    }
+    std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    return answer == 'n' || answer == 'N' ? -1 : answer - '1';
+}
+
+void GameJournal::start(const GameOptions& options) {
     active = this;
     oldIn_ = std::cin.rdbuf();
     recorder_ =
         std::make_unique<LineRecorder>(oldIn_, [this](std::string_view line) { onLine(line); });
+    recorder_->beforeFetch([this] { tellFailure(); });
     std::cin.rdbuf(recorder_.get());
     if (!takingUp_) {
-        JournalHeader header;
-        header.format = kJournalFormat;
-        header.seed = seed;
-        header.started = static_cast<long long>(std::time(nullptr));
-        header.gameVersion = gameVersion();
-        header.boardDigest = fileDigest(kBoardFile);
-        file_.create(kJournalFile, header);
+        header_.format = kJournalFormat;
+        header_.seed = options.seed;
+        header_.started = static_cast<long long>(std::time(nullptr));
+        header_.gameVersion = gameVersion();
+        header_.computers = options.computers;
+        header_.ruleKnown = true;
+        header_.rule = returnRule();
         return;
     }
+    if (unfinished_.header.ruleKnown) {
+        setReturnRule(unfinished_.header.rule);
+    }
     // Lines after the last mark are dropped: the game goes on from the mark.
-    file_.reopen(kJournalFile, unfinished_.lastMarkEnd);
+    if (!file_->cutBack(unfinished_.lastMarkEnd)) {
+        noteFailure();
+    }
     recorder_->replay(std::deque<std::string>(unfinished_.lines.begin(), unfinished_.lines.end()));
-    marksToPass_ = unfinished_.marks;
+    // A game cut off at its win is played to the win, and goes live there.
+    marksToPass_ = unfinished_.winPending ? -1 : unfinished_.marks;
     replaying_ = true;
     console_.screen().setSilent(true);
 }
@@ -175,12 +273,29 @@ void GameJournal::start(unsigned seed) {
 void GameJournal::mark(const JournalMark& mark) {
     if (replaying_) {
         // The last mark is already the journal's last record.
-        if (--marksToPass_ == 0) {
+        if (marksToPass_ > 0 && --marksToPass_ == 0) {
             goLive();
         }
         return;
     }
-    file_.append(encodeMark(mark));
+    if (ended_ || failed_) {
+        return;
+    }
+    if (file_ == nullptr) {
+        // Made now, not at the start: a game that stops before its first mark
+        // (for want of a data file, or nobody registering) leaves nothing.
+        header_.boardDigest = fileDigest(kBoardFile);
+        file_ = std::make_unique<JournalFile>();
+        const std::string records = encodeHeader(header_) + beforeFirstMark_ + encodeMark(mark);
+        beforeFirstMark_.clear();
+        if (!file_->create(records)) {
+            noteFailure();
+        }
+        return;
+    }
+    if (!file_->append(encodeMark(mark))) {
+        noteFailure();
+    }
 }
 
 void GameJournal::onLine(std::string_view line) {
@@ -189,7 +304,53 @@ void GameJournal::onLine(std::string_view line) {
         // way than it did. Better shown than played blind.
         goLive();
     }
-    file_.append(encodeLine(line));
+    if (ended_ || failed_) {
+        return;
+    }
+    if (file_ == nullptr) {
+        beforeFirstMark_ += encodeLine(line);
+        if (beforeFirstMark_.size() > kMaxJournalSize) {
+            beforeFirstMark_.clear();
+            noteFailure();
+        }
+        return;
+    }
+    if (!file_->append(encodeLine(line))) {
+        noteFailure();
+    }
+}
+
+bool GameJournal::resumeWin(PendingWin& win) {
+    if (!replaying_ || !unfinished_.winPending) {
+        return false;
+    }
+    goLive();
+    win = unfinished_.win;
+    return true;
+}
+
+bool GameJournal::claimWin(const PendingWin& win) {
+    ended_ = true;  // what is typed after the win is no part of the game
+    if (file_ == nullptr) {
+        return true;
+    }
+    if (!failed_ && file_->append(encodeWin(win))) {
+        return true;
+    }
+    // A journal that does not say the win is being recorded would play it
+    // again: it goes.
+    return file_->remove();
+}
+
+void GameJournal::end(bool remove) {
+    ended_ = true;
+    if (file_ != nullptr) {
+        if (remove) {
+            file_->remove();
+        } else {
+            file_->close();
+        }
+    }
 }
 
 void GameJournal::goLive() {
@@ -197,8 +358,18 @@ void GameJournal::goLive() {
     console_.screen().setSilent(false);
 }
 
-void GameJournal::end() {
-    file_.remove();
+void GameJournal::noteFailure() {
+    failed_ = true;
+}
+
+// Once, on the screen the player is looking at, in the game's own output: the
+// error stream may be hidden behind the terminal's game screen.
+void GameJournal::tellFailure() {
+    if (failed_ && !told_ && !ended_) {
+        told_ = true;
+        std::cout << "\n        This game's journal could not be written; it is no longer kept.\n"
+                  << "        ";
+    }
 }
 
 void markLookAway(const Player& player, const Player slots[]) {
@@ -213,8 +384,22 @@ void markTurnStart(const Player& current, const Player slots[]) {
     }
 }
 
+bool resumeJournalledWin(PendingWin& win) {
+    return active != nullptr && active->resumeWin(win);
+}
+
+bool claimWinInJournal(const PendingWin& win) {
+    return active == nullptr || active->claimWin(win);
+}
+
 void endJournal() {
     if (active != nullptr) {
-        active->end();
+        active->end(true);
+    }
+}
+
+void keepJournal() {
+    if (active != nullptr) {
+        active->end(false);
     }
 }

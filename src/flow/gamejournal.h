@@ -2,18 +2,24 @@
 
 #include <memory>
 #include <streambuf>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "flow/game.h"
 #include "records/journal.h"
+#include "records/journalfile.h"
+#include "records/winners.h"
 
 class Console;
 class LineRecorder;
 class Player;
 
-// The journal of the game played in this run. An unfinished game left in the
-// working directory is offered before the title; taken up, it is played
+// The journal of the game played in this run. The unfinished games left in
+// the working directory are offered before the title; one taken up is played
 // again from its journal with the screen silenced, up to its last mark, and
-// goes on live from there.
+// goes on live from there. The journal file is made at the first mark, and
+// held locked until the game ends.
 class GameJournal {
   public:
     explicit GameJournal(Console& console);
@@ -22,30 +28,46 @@ class GameJournal {
     GameJournal(const GameJournal&) = delete;
     GameJournal& operator=(const GameJournal&) = delete;
 
-    // Offers the unfinished game, if there is one that can be taken up; one
-    // that cannot is removed, with a line that says why. Returns the seed to
-    // play with: the unfinished game's when it is taken up, otherwise `seed`.
-    unsigned offer(unsigned seed);
+    // Offers the unfinished games that can be taken up, one or a choice of
+    // several; a journal that cannot be taken up is removed, and a file that
+    // is not a journal of this user's is left alone, each with a line that
+    // says why. Returns the options to play with: the unfinished game's seed
+    // and computers when one is taken up (its rule for waits is put in effect
+    // too), otherwise `options`.
+    GameOptions offer(const GameOptions& options);
 
     // From here every line the game reads is journalled, after the replay of
     // a game taken up.
-    void start(unsigned seed);
+    void start(const GameOptions& options);
 
     void mark(const JournalMark& mark);
-    void end();
+    bool resumeWin(PendingWin& win);
+    bool claimWin(const PendingWin& win);
+    // Stops journalling: the file is removed (`remove`) or kept as it is.
+    void end(bool remove);
 
   private:
-    bool askToTakeUp();
+    struct Unfinished;
+
+    bool askToTakeUp(const Unfinished& game);
+    int askWhich(const std::vector<Unfinished>& games);
     void onLine(std::string_view line);
     void goLive();
+    void noteFailure();
+    void tellFailure();
 
     Console& console_;
-    JournalFile file_;
+    std::unique_ptr<JournalFile> file_;
     std::unique_ptr<LineRecorder> recorder_;
     std::streambuf* oldIn_ = nullptr;
     JournalContents unfinished_;
+    JournalHeader header_;
+    std::string beforeFirstMark_;  // the header is written with the first mark
     bool takingUp_ = false;
     bool replaying_ = false;
+    bool ended_ = false;
+    bool failed_ = false;
+    bool told_ = false;
     int marksToPass_ = 0;
 };
 
@@ -55,6 +77,19 @@ class GameJournal {
 void markLookAway(const Player& player, const Player slots[]);
 void markTurnStart(const Player& current, const Player slots[]);
 
+// The win of a game taken up that was cut off while its win was recorded:
+// true, with the win as journalled, and the screen live again from here.
+bool resumeJournalledWin(PendingWin& win);
+
+// Journals the win about to be added to the roll (recordWinner's claim). A
+// journal that cannot say so is removed, so that the win can never be played
+// again; false when not even that can be done.
+bool claimWinInJournal(const PendingWin& win);
+
 // The game has come to a normal end (a winner recorded, nobody left in play,
 // nobody registered): there is nothing left to take up.
 void endJournal();
+
+// The game is over but its journal stays for the next start: its win could
+// not be recorded.
+void keepJournal();

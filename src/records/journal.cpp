@@ -4,23 +4,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <sstream>
 
-const char* const kJournalFile = "unfinished-game.dat";
+#include "records/regularfile.h"
 
 namespace {
 
 constexpr char kHeaderRecord = 'H';
 constexpr char kLineRecord = 'L';
 constexpr char kMarkRecord = 'M';
+constexpr char kWinRecord = 'W';
 constexpr size_t kRecordOverhead = 1 + 4 + 4;
-// No line or mark comes anywhere near this; a larger length is damage.
-constexpr uint32_t kMaxPayload = 1u << 24;
+// A mark of six players with the longest names comes to about 25 KiB; a
+// larger length is damage.
+constexpr uint32_t kMaxPayload = 1u << 16;
+// Times before the year 10000: anything later is damage, not a date.
+constexpr long long kLastStart = 253402300799LL;
+// The longest version, board digest or list of computers a header holds.
+constexpr size_t kMaxHeaderValue = 256;
 
 const char* const kMagic = "murk journal";
 
@@ -80,17 +85,66 @@ bool parseNumber(std::string_view text, Number& value) {
     return !text.empty() && result.ec == std::errc() && result.ptr == last;
 }
 
+// Printable ASCII without blanks, and not too long: what a version, a digest
+// or a list of computers is made of.
+bool isPlainValue(std::string_view text) {
+    if (text.size() > kMaxHeaderValue) {
+        return false;
+    }
+    for (const char c : text) {
+        if (c <= ' ' || c > '~') {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool parseHeader(std::string_view text, JournalHeader& header) {
     std::string_view format, seed, started, version, board;
-    if (!takeField(text, kMagic, format) || !takeField(text, "seed", seed) ||
+    if (!takeField(text, kMagic, format) || !parseNumber(format, header.format) ||
+        header.format < 1 || header.format > kJournalFormat || !takeField(text, "seed", seed) ||
         !takeField(text, "started", started) || !takeField(text, "version", version) ||
-        !takeField(text, "board", board) || !text.empty()) {
+        !takeField(text, "board", board)) {
+        return false;
+    }
+    if (header.format >= 2) {
+        std::string_view computers, rule;
+        if (!takeField(text, "computers", computers) || !takeField(text, "rule", rule) ||
+            !isPlainValue(computers) || (rule != "stream" && rule != "terminal")) {
+            return false;
+        }
+        header.computers = std::string(computers);
+        header.ruleKnown = true;
+        header.rule = rule == "terminal" ? ReturnRule::Terminal : ReturnRule::Stream;
+    }
+    if (!text.empty() || !isPlainValue(version) || !isPlainValue(board)) {
         return false;
     }
     header.gameVersion = std::string(version);
     header.boardDigest = std::string(board);
-    return parseNumber(format, header.format) && parseNumber(seed, header.seed) &&
-           parseNumber(started, header.started);
+    return parseNumber(seed, header.seed) && parseNumber(started, header.started) &&
+           header.started >= 0 && header.started <= kLastStart;
+}
+
+// "roll DEVICE INODE", then the date the win shows.
+bool parseWin(std::string_view text, PendingWin& win) {
+    std::string_view roll, date;
+    if (!takeField(text, "roll", roll) || !takeField(text, "date", date) || !text.empty()) {
+        return false;
+    }
+    const size_t blank = roll.find(' ');
+    if (blank == std::string_view::npos || !parseNumber(roll.substr(0, blank), win.roll.device) ||
+        !parseNumber(roll.substr(blank + 1), win.roll.inode) || date.size() > kMaxHeaderValue) {
+        return false;
+    }
+    for (const char c : date) {
+        if (c < ' ' || c > '~') {
+            return false;
+        }
+    }
+    win.roll.known = true;
+    win.date = std::string(date);
+    return true;
 }
 
 // The first line "look S" or "turn S", then one line "S name" per player.
@@ -127,27 +181,6 @@ bool parseMark(std::string_view text, JournalMark& mark) {
     return true;
 }
 
-// With read(2): a folder, a device or a file that fails half-way is simply
-// unreadable, never an exception.
-bool readWhole(const std::string& path, std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    char chunk[1 << 14];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            ::close(fd);
-            return got == 0;
-        }
-        bytes.append(chunk, static_cast<size_t>(got));
-    }
-}
-
 }  // namespace
 
 const char* gameVersion() {
@@ -155,14 +188,22 @@ const char* gameVersion() {
 }
 
 std::string fileDigest(const std::string& path) {
-    std::string bytes;
-    if (!readWhole(path, bytes)) {
+    struct stat status {};
+    bool notAFile = false;
+    const int fd = openRegularFile(path, O_RDONLY, status, notAFile);
+    if (fd < 0) {
         return std::string();
     }
     // FNV-1a, 64 bits.
     uint64_t hash = 14695981039346656037ull;
-    for (unsigned char byte : bytes) {
-        hash = (hash ^ byte) * 1099511628211ull;
+    const ReadEnd end = readInSteps(fd, kMaxJournalSize, ::read, [&](std::string_view step) {
+        for (unsigned char byte : step) {
+            hash = (hash ^ byte) * 1099511628211ull;
+        }
+    });
+    ::close(fd);
+    if (end != ReadEnd::Whole) {
+        return std::string();
     }
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
@@ -174,11 +215,28 @@ std::string encodeHeader(const JournalHeader& header) {
     text << kMagic << ' ' << header.format << "\nseed " << header.seed << "\nstarted "
          << header.started << "\nversion " << header.gameVersion << "\nboard " << header.boardDigest
          << '\n';
+    if (header.format >= 2) {
+        text << "computers " << header.computers << "\nrule "
+             << (header.rule == ReturnRule::Terminal ? "terminal" : "stream") << '\n';
+    }
     return encodeRecord(kHeaderRecord, text.str());
 }
 
 std::string encodeLine(std::string_view line) {
-    return encodeRecord(kLineRecord, line);
+    if (line.size() <= kMaxLineLength) {
+        return encodeRecord(kLineRecord, line);
+    }
+    std::string cut(line.substr(0, kMaxLineLength - 1));
+    if (line.back() == '\n') {
+        cut += '\n';
+    }
+    return encodeRecord(kLineRecord, cut);
+}
+
+std::string encodeWin(const PendingWin& win) {
+    return encodeRecord(kWinRecord, "roll " + std::to_string(win.roll.device) + ' ' +
+                                        std::to_string(win.roll.inode) + "\ndate " + win.date +
+                                        '\n');
 }
 
 std::string encodeMark(const JournalMark& mark) {
@@ -213,7 +271,21 @@ JournalContents parseJournal(std::string_view bytes) {
             contents.headerRead = true;
             first = false;
         } else if (kind == kLineRecord) {
+            if (payload.size() > kMaxLineLength) {
+                break;
+            }
             lines.emplace_back(payload);
+        } else if (kind == kWinRecord) {
+            if (!parseWin(payload, contents.win)) {
+                contents.win = PendingWin();
+                break;
+            }
+            // The end of the game: what follows is the goodbye.
+            contents.winPending = true;
+            contents.lastMarkEnd = end;
+            contents.lines.insert(contents.lines.end(), std::make_move_iterator(lines.begin()),
+                                  std::make_move_iterator(lines.end()));
+            break;
         } else if (kind == kMarkRecord) {
             JournalMark mark;
             if (!parseMark(payload, mark)) {
@@ -231,72 +303,4 @@ JournalContents parseJournal(std::string_view bytes) {
         at = end;
     }
     return contents;
-}
-
-bool journalExists(const std::string& path) {
-    struct stat info;
-    return ::lstat(path.c_str(), &info) == 0;
-}
-
-JournalContents readJournal(const std::string& path) {
-    std::string bytes;
-    readWhole(path, bytes);
-    return parseJournal(bytes);
-}
-
-JournalFile::~JournalFile() {
-    close();
-}
-
-void JournalFile::create(const std::string& path, const JournalHeader& header) {
-    close();
-    path_ = path;
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd_ >= 0) {
-        ::fchmod(fd_, 0600);  // an old file keeps its mode through O_TRUNC
-        append(encodeHeader(header));
-    }
-}
-
-void JournalFile::reopen(const std::string& path, size_t keep) {
-    close();
-    path_ = path;
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd_ < 0) {
-        return;
-    }
-    ::fchmod(fd_, 0600);
-    if (::ftruncate(fd_, static_cast<off_t>(keep)) != 0 ||
-        ::lseek(fd_, 0, SEEK_END) != static_cast<off_t>(keep)) {
-        close();
-    }
-}
-
-void JournalFile::append(const std::string& record) {
-    if (fd_ < 0) {
-        return;
-    }
-    ssize_t written;
-    do {
-        written = ::write(fd_, record.data(), record.size());
-    } while (written < 0 && errno == EINTR);
-    if (written != static_cast<ssize_t>(record.size()) || ::fdatasync(fd_) != 0) {
-        // A part-written record is a torn one, ignored on reading; nothing
-        // after it could be read either.
-        close();
-    }
-}
-
-void JournalFile::remove() {
-    close();
-    if (!path_.empty()) {
-        ::unlink(path_.c_str());
-    }
-}
-
-void JournalFile::close() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
 }

@@ -6,11 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "console/keyboard.h"
+#include "records/winners.h"
+
 // The journal of a game in progress: the seed, then every line read from the
 // keyboard, with marks where the game may be taken up again. A game is
 // deterministic given its seed and its lines, so the journal is a complete
-// save. It lives beside winners.dat in the working directory.
-extern const char* const kJournalFile;
+// save. The file itself is journalfile.h's.
 
 // The first record.
 struct JournalHeader {
@@ -19,6 +21,11 @@ struct JournalHeader {
     long long started = 0;  // seconds since the epoch
     std::string gameVersion;
     std::string boardDigest;
+    // The computer players, as GameOptions names them; none before format 2.
+    std::string computers;
+    // The rule the game's waits for RETURN follow; unknown before format 2.
+    bool ruleKnown = false;
+    ReturnRule rule = ReturnRule::Stream;
 };
 
 // Where a game may be taken up again.
@@ -37,13 +44,23 @@ struct JournalContents {
     JournalHeader header;
     int marks = 0;
     JournalMark lastMark;
-    // The lines read before the last mark, in order.
+    // The game was won and its win was being added to the roll: the last
+    // record, after the last mark and every line of the winning turn.
+    bool winPending = false;
+    PendingWin win;
+    // The lines read before the last mark (or the win), in order.
     std::vector<std::string> lines;
-    // The length of the file up to the end of the last mark.
+    // The length of the file up to the end of the last mark (or the win).
     size_t lastMarkEnd = 0;
 };
 
-constexpr int kJournalFormat = 1;
+// Format 2 added the computers, the rule and the win record; format 1 is
+// still read.
+constexpr int kJournalFormat = 2;
+
+// The most a journal file holds before it is taken for something else: far
+// more than any game types, far less than memory.
+constexpr size_t kMaxJournalSize = size_t{64} << 20;
 
 // The game's version, as journalled.
 const char* gameVersion();
@@ -55,46 +72,14 @@ std::string fileDigest(const std::string& path);
 // (four bytes, least significant first), the payload, and a checksum of all
 // that (four bytes). Any byte may appear in a payload.
 std::string encodeHeader(const JournalHeader& header);
+// A line longer than the keyboard takes is journalled as the keyboard cuts
+// it: its first kMaxLineLength - 1 bytes and its line end, if it had one.
 std::string encodeLine(std::string_view line);
 std::string encodeMark(const JournalMark& mark);
+// The win about to be added to the roll.
+std::string encodeWin(const PendingWin& win);
 
 // Reads the records of a journal's bytes in order. A record cut short or
 // failing its checksum ends the reading there: a write torn by a crash or a
 // power cut costs only that record.
 JournalContents parseJournal(std::string_view bytes);
-
-// Whether a journal file exists, and its contents.
-bool journalExists(const std::string& path);
-JournalContents readJournal(const std::string& path);
-
-// A journal open for appending. Each record goes to the file with one
-// write(2), followed by fdatasync, so that after a crash the file ends at a
-// whole record. Writing is given up silently when the file cannot be
-// written: the game goes on without a journal.
-class JournalFile {
-  public:
-    JournalFile() = default;
-    ~JournalFile();
-
-    JournalFile(const JournalFile&) = delete;
-    JournalFile& operator=(const JournalFile&) = delete;
-
-    // A fresh journal (readable and writable by the owner only), holding the
-    // header.
-    void create(const std::string& path, const JournalHeader& header);
-    // An existing journal, cut back to its first `keep` bytes.
-    void reopen(const std::string& path, size_t keep);
-
-    void append(const std::string& record);
-
-    // Closes the journal and deletes its file.
-    void remove();
-
-    bool isOpen() const { return fd_ >= 0; }
-
-  private:
-    void close();
-
-    int fd_ = -1;
-    std::string path_;
-};

@@ -1,5 +1,6 @@
 #include "records/rollfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,13 +14,14 @@
 
 #include "console/stop.h"
 #include "console/writeall.h"
+#include "records/regularfile.h"
 
 RollCalls rollCalls = {::read, ::write, ::fsync};
 
 namespace {
 
-// Tries of a roll whose link keeps being changed while the game opens it.
-constexpr int kOpenTries = 50;
+// The new roll goes to the disk in pieces of about this size.
+constexpr size_t kWriteStep = 65536;
 
 [[noreturn]] void cannotOpen(const char* name, const std::string& why) {
     stop("!receive.fail()", "murkfcts", std::string(name) + " " + why);
@@ -39,32 +41,6 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Opens a regular file found at `path` without following a link there and
-// without waiting on a FIFO. -1 with `notAFile` set for anything else, -1 with
-// it clear when the path cannot be opened.
-int openRegular(const std::string& path, struct stat& status, bool& notAFile) {
-    notAFile = false;
-    if (lstat(path.c_str(), &status) != 0) {
-        return -1;
-    }
-    // Looked at before opening, so that no device is ever opened.
-    if (!S_ISREG(status.st_mode)) {
-        notAFile = true;
-        return -1;
-    }
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        notAFile = errno == ELOOP;  // swapped for a link since
-        return -1;
-    }
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(fd);
-        notAFile = true;
-        return -1;
-    }
-    return fd;
-}
-
 bool lockExclusive(int fd) {
     while (flock(fd, LOCK_EX) != 0) {
         if (errno != EINTR) {
@@ -74,53 +50,52 @@ bool lockExclusive(int fd) {
     return true;
 }
 
-// The whole file; false when a read fails before its end.
-bool readAll(int fd, std::string& text) {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = rollCalls.read(fd, buffer, sizeof buffer);
-        if (got == 0) {
-            return true;
-        }
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        text.append(buffer, static_cast<size_t>(got));
-    }
-}
-
 // A carriage return counts as part of a line end, for files written elsewhere.
 bool isSkipped(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// Every record of the file in order: blanks and empty lines before a record are
-// dropped, the rest of its line is kept as it stands.
-std::vector<std::string> splitRecords(const std::string& text) {
-    std::vector<std::string> records;
-    size_t at = 0;
-    for (;;) {
-        while (at < text.size() && isSkipped(text[at])) {
-            ++at;
+// Every record of the roll in order, from its bytes a step at a time: blanks
+// and empty lines before a record are dropped, the rest of its line is kept
+// as it stands.
+class RecordSplitter {
+  public:
+    explicit RecordSplitter(std::function<void(const std::string&)> emit)
+        : emit_(std::move(emit)) {}
+
+    void take(std::string_view step) {
+        for (const char c : step) {
+            if (!inRecord_) {
+                if (isSkipped(c)) {
+                    continue;
+                }
+                inRecord_ = true;
+            }
+            if (c == '\n') {
+                finish();
+            } else {
+                record_ += c;
+            }
         }
-        if (at == text.size()) {
-            return records;
-        }
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string record = text.substr(at, end - at);
-        if (!record.empty() && record.back() == '\r') {
-            record.pop_back();
-        }
-        records.push_back(record);
-        at = end;
     }
-}
+
+    void finish() {
+        if (!inRecord_) {
+            return;
+        }
+        if (!record_.empty() && record_.back() == '\r') {
+            record_.pop_back();
+        }
+        emit_(record_);
+        record_.clear();
+        inRecord_ = false;
+    }
+
+  private:
+    std::function<void(const std::string&)> emit_;
+    bool inRecord_ = false;
+    std::string record_;
+};
 
 // Whether the mode bits let this user write the file. Root is held to them
 // too: a roll made read-only was made so on purpose.
@@ -137,35 +112,117 @@ bool userMayWrite(const struct stat& status) {
     return (status.st_mode & (inGroup ? S_IWGRP : S_IWOTH)) != 0;
 }
 
-// The new roll is written beside the old one under a name of its own, flushed
-// to the disk and renamed over it, and the folder is flushed after, so that a
-// failed write or a power cut leaves either the old roll or the new one. It
-// takes the old roll's permissions and, where allowed, its owner.
-bool replaceRoll(const std::string& roll, const struct stat& old, const std::string& text) {
-    std::string fresh = roll + ".XXXXXX";
-    const int fd = mkostemp(&fresh[0], O_CLOEXEC);
-    if (fd < 0) {
+// Whether `name` is one of the roll's temporaries, as mkostemp names them.
+bool isTemporaryOf(const std::string& base, const std::string& name) {
+    if (name.size() != base.size() + 7 || name.compare(0, base.size(), base) != 0 ||
+        name[base.size()] != '.') {
         return false;
     }
-    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-        // Not ours to give away: the new roll stays this user's.
-    }
-    bool written = fchmod(fd, old.st_mode & 07777) == 0 &&
-                   writeAll(fd, text.data(), text.size(), rollCalls.write) &&
-                   rollCalls.fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (!written || rename(fresh.c_str(), roll.c_str()) != 0) {
-        unlink(fresh.c_str());
-        return false;
-    }
-    const int folder = open(folderOf(roll).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        // The rename is made; a folder that cannot be flushed changes nothing.
-        rollCalls.fsync(folder);
-        close(folder);
+    for (size_t i = base.size() + 1; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+            return false;
+        }
     }
     return true;
 }
+
+// A game cut off while it rewrote the roll leaves its temporary behind. Each
+// game writes one only with the folder locked, so with the lock held every one
+// there is stale. Only regular files are removed.
+void clearStaleTemporaries(const std::string& roll) {
+    const std::string folder = folderOf(roll);
+    const std::string base = roll.substr(roll.rfind('/') + 1);
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    std::vector<std::string> stale;
+    while (const dirent* entry = readdir(listing)) {
+        struct stat status {};
+        const std::string path = folder + "/" + entry->d_name;
+        if (isTemporaryOf(base, entry->d_name) && lstat(path.c_str(), &status) == 0 &&
+            S_ISREG(status.st_mode)) {
+            stale.push_back(path);
+        }
+    }
+    closedir(listing);
+    for (const std::string& path : stale) {
+        unlink(path.c_str());
+    }
+}
+
+// The new roll, written beside the old one under a name of its own as the old
+// one is read, flushed to the disk and renamed over it, and the folder flushed
+// after, so that a failed write or a power cut leaves either the old roll or
+// the new one. It takes the old roll's permissions and, where allowed, its
+// owner.
+class FreshRoll {
+  public:
+    ~FreshRoll() { discard(); }
+
+    bool open(const std::string& roll, const struct stat& old) {
+        path_ = roll + ".XXXXXX";
+        fd_ = mkostemp(&path_[0], O_CLOEXEC);
+        if (fd_ < 0) {
+            path_.clear();
+            return false;
+        }
+        if (fchown(fd_, old.st_uid, old.st_gid) != 0) {
+            // Not ours to give away: the new roll stays this user's.
+        }
+        ok_ = fchmod(fd_, old.st_mode & 07777) == 0;
+        return true;
+    }
+
+    void add(const std::string& text) {
+        pending_ += text;
+        if (pending_.size() >= kWriteStep) {
+            writePending();
+        }
+    }
+
+    // Writes the rest and renames the new roll over `roll`.
+    bool install(const std::string& roll) {
+        writePending();
+        bool written = ok_ && rollCalls.fsync(fd_) == 0;
+        written = close(fd_) == 0 && written;
+        fd_ = -1;
+        if (!written || rename(path_.c_str(), roll.c_str()) != 0) {
+            return false;
+        }
+        path_.clear();
+        const int folder = ::open(folderOf(roll).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            // The rename is made; a folder that cannot be flushed changes nothing.
+            rollCalls.fsync(folder);
+            close(folder);
+        }
+        return true;
+    }
+
+    void discard() {
+        if (fd_ >= 0) {
+            close(fd_);
+            fd_ = -1;
+        }
+        if (!path_.empty()) {
+            unlink(path_.c_str());
+            path_.clear();
+        }
+    }
+
+  private:
+    void writePending() {
+        ok_ = ok_ && writeAll(fd_, pending_.data(), pending_.size(), rollCalls.write);
+        pending_.clear();
+    }
+
+    int fd_ = -1;
+    std::string path_;
+    std::string pending_;
+    bool ok_ = false;
+};
 
 // Locks the roll's folder, which stays where it is while rolls are renamed
 // into it, so games that end together take their turns: each reads the roll
@@ -179,79 +236,107 @@ int lockFolder(const std::string& folder) {
     return fd;
 }
 
-// Opens the roll with its folder locked, or tells why not. The roll is found
-// again once the lock is held, in case a link to it was changed meanwhile.
-int openLocked(const char* name, std::string& roll, struct stat& status, int& lock,
-               RollUpdate& refused) {
-    for (int tries = 0; tries < kOpenTries; ++tries) {
-        const std::string folder = folderOf(resolve(name));
-        lock = lockFolder(folder);
-        if (lock < 0) {
-            refused = RollUpdate::NotRewritten;
-            return -1;
+// Closes a descriptor when it goes.
+class Closer {
+  public:
+    explicit Closer(int fd) : fd_(fd) {}
+    ~Closer() {
+        if (fd_ >= 0) {
+            close(fd_);
         }
-        roll = resolve(name);
-        if (folderOf(roll) != folder) {
-            close(lock);
-            continue;
-        }
-        bool notAFile = false;
-        const int fd = openRegular(roll, status, notAFile);
-        if (fd >= 0) {
-            return fd;
-        }
-        if (notAFile) {
-            refused = RollUpdate::NotAFile;
-            return -1;
-        }
-        close(lock);
     }
-    cannotOpen(name, "could not be opened for reading");
-}
+    Closer(const Closer&) = delete;
+    Closer& operator=(const Closer&) = delete;
+
+  private:
+    int fd_;
+};
 
 }  // namespace
 
 RollUpdate appendToRoll(const char* name, const std::string& newRecord,
-                        std::vector<std::string>& records) {
-    records.clear();
-    std::string roll;
-    struct stat status {};
-    int lock = -1;
-    RollUpdate refused = RollUpdate::NotRewritten;
-    const int fd = openLocked(name, roll, status, lock, refused);
-    if (fd < 0) {
-        if (lock >= 0) {
-            close(lock);
-        }
-        return refused;
+                        const std::function<void(const std::string& record)>& shown,
+                        const RollClaim& earlier,
+                        const std::function<bool(const RollClaim& roll)>& claim) {
+    const std::string roll = resolve(name);
+    const int lock = lockFolder(folderOf(roll));
+    if (lock < 0) {
+        return RollUpdate::NotRewritten;
     }
-    std::string text;
-    const bool read = readAll(fd, text);
-    records = splitRecords(text);
-    RollUpdate update = RollUpdate::Recorded;
-    if (!read) {
-        update = RollUpdate::Unreadable;
-    } else if (!userMayWrite(status)) {
-        update = RollUpdate::ReadOnly;
-    } else {
-        std::string fresh;
-        for (const std::string& record : records) {
-            fresh += record + '\n';
+    const Closer unlock(lock);  // closing the folder lets the lock go
+    struct stat status {};
+    bool notAFile = false;
+    const int fd = openRegularFile(roll, O_RDONLY, status, notAFile);
+    if (fd < 0) {
+        if (notAFile) {
+            return RollUpdate::NotAFile;
         }
-        fresh += newRecord;
-        if (!replaceRoll(roll, status, fresh)) {
+        cannotOpen(name, "could not be opened for reading");
+    }
+    const Closer closeRoll(fd);
+
+    RollUpdate update = RollUpdate::Recorded;
+    FreshRoll fresh;
+    if (!userMayWrite(status)) {
+        update = RollUpdate::ReadOnly;
+    } else if (claim && !claim({true, static_cast<unsigned long long>(status.st_dev),
+                                static_cast<unsigned long long>(status.st_ino)})) {
+        update = RollUpdate::NotRewritten;
+    } else {
+        clearStaleTemporaries(roll);
+        if (!fresh.open(roll, status)) {
             update = RollUpdate::NotRewritten;
         }
     }
-    close(fd);
-    close(lock);  // and with it the lock
+    const bool writing = update == RollUpdate::Recorded;
+
+    // Replaced since the record was claimed: the record may be in it already.
+    const bool mayBeIn =
+        earlier.known && (earlier.device != status.st_dev || earlier.inode != status.st_ino);
+    const std::string wanted = newRecord.substr(0, newRecord.find_last_not_of("\r\n") + 1);
+    bool found = false;
+    std::string heldBack;
+    RecordSplitter records([&](const std::string& record) {
+        if (writing) {
+            fresh.add(record + '\n');
+        }
+        if (found && !heldBack.empty()) {
+            shown(heldBack);
+            heldBack.clear();
+        }
+        if (mayBeIn && record == wanted) {
+            found = true;
+            heldBack = record;  // the last copy of the record is the one claimed
+        } else {
+            shown(record);
+        }
+    });
+    const ReadEnd end = readInSteps(fd, SIZE_MAX, rollCalls.read,
+                                    [&](std::string_view step) { records.take(step); });
+    if (end != ReadEnd::Whole) {
+        // A record read part-way is not shown.
+        if (!heldBack.empty()) {
+            shown(heldBack);
+        }
+        return RollUpdate::Unreadable;
+    }
+    records.finish();
+    if (found) {
+        return RollUpdate::AlreadyRecorded;
+    }
+    if (writing) {
+        fresh.add(newRecord);
+        if (!fresh.install(roll)) {
+            update = RollUpdate::NotRewritten;
+        }
+    }
     return update;
 }
 
 void checkRoll(const char* name) {
     struct stat status {};
     bool notAFile = false;
-    const int fd = openRegular(resolve(name), status, notAFile);
+    const int fd = openRegularFile(resolve(name), O_RDONLY, status, notAFile);
     if (fd < 0) {
         cannotOpen(name, notAFile ? "is not a regular file" : "could not be opened for reading");
     }

@@ -1,5 +1,6 @@
 #include "records/winners.h"
 
+#include <functional>
 #include <iomanip>
 #include <iostream>
 #include <locale>
@@ -17,15 +18,6 @@ namespace {
 const char* const kWinnersFile = "winners.dat";
 const std::string kScreenIndent(15, ' ');
 
-// English month names whatever the user's locale: the file is shared by every
-// player of this copy of the game.
-std::string formatDate(const std::tm& when) {
-    std::ostringstream date;
-    date.imbue(std::locale::classic());
-    date << std::put_time(&when, "%B %d, %Y.\n");
-    return date.str();
-}
-
 // The screen waits in its buffer until the next keyboard read; it goes out
 // first so that a warning lands below the list instead of under the next clear.
 void showScreenSoFar() {
@@ -38,6 +30,7 @@ void showScreenSoFar() {
 const char* problemWith(RollUpdate update) {
     switch (update) {
         case RollUpdate::Recorded:
+        case RollUpdate::AlreadyRecorded:
             return nullptr;
         case RollUpdate::NotAFile:
             return "winners.dat is not a regular file; this win was not recorded";
@@ -53,36 +46,60 @@ const char* problemWith(RollUpdate update) {
 
 }  // namespace
 
-void recordWinner(Player winner, int defeated) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    recordWinner(winner, defeated, local);
+// English month names whatever the user's locale: the file is shared by every
+// player of this copy of the game.
+std::string winDate(const std::tm& when) {
+    std::ostringstream date;
+    date.imbue(std::locale::classic());
+    date << std::put_time(&when, "%B %d, %Y.");
+    return date.str();
+}
+
+bool recordWinner(Player winner, int defeated) {
+    PendingWin win;
+    return recordWinner(winner, defeated, win, nullptr);
+}
+
+bool recordWinner(Player winner, int defeated, const std::tm& when) {
+    PendingWin win;
+    win.date = winDate(when);
+    return recordWinner(winner, defeated, win, nullptr);
 }
 
 void checkWinnersFile() {
     checkRoll(kWinnersFile);
 }
 
-void recordWinner(Player winner, int defeated, const std::tm& when) {
-    const std::string date = formatDate(when);
+bool recordWinner(Player winner, int defeated, PendingWin& win,
+                  bool (*claim)(const PendingWin& win)) {
+    if (win.date.empty()) {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        win.date = winDate(local);
+    }
     const std::string name = winner.getName();
-    const std::string newRecord =
-        recordToFile(name) + " defeated " + std::to_string(defeated) + " players " + date;
-    std::vector<std::string> records;
-    const RollUpdate update = appendToRoll(kWinnersFile, newRecord, records);
-    if (update == RollUpdate::Unreadable) {
-        records.clear();  // a list read part-way is no list
-    }
-
-    for (const std::string& record : records) {
+    const std::string newRecord = recordToFile(name) + " defeated " + std::to_string(defeated) +
+                                  " players " + win.date + "\n";
+    const auto show = [](const std::string& record) {
         std::cout << kScreenIndent << recordFromFile(record) << '\n';
+    };
+    std::function<bool(const RollClaim&)> claimed;
+    if (claim != nullptr) {
+        claimed = [&win, claim](const RollClaim& roll) {
+            win.roll = roll;
+            return claim(win);
+        };
     }
+    const RollUpdate update = appendToRoll(kWinnersFile, newRecord, show, win.roll, claimed);
+
     std::cout << kScreenIndent << name << " defeated " << defeated
-              << (defeated == 1 ? " player " : " players ") << date;
+              << (defeated == 1 ? " player " : " players ") << win.date << '\n';
 
     if (const char* problem = problemWith(update)) {
         showScreenSoFar();
         std::cerr << "murk: " << problem << std::endl;
+        return false;
     }
+    return true;
 }

@@ -1,5 +1,6 @@
 """The game in a real terminal: tmux runs the README's play command with a
 fixed clock, and these tests play it with keys and read the screen back."""
+import glob
 import os
 import re
 import shutil
@@ -265,7 +266,9 @@ class TakeUp(unittest.TestCase):
         p.wait_for(r"Ann has %d moves left" % (int(rolled) - 1))
         subprocess.run(["kill", "-KILL", str(game_pid(game.data))], check=True)
         game.finished(137)
-        journal = os.path.join(game.data, "murk", "unfinished-game.dat")
+        journals = glob.glob(os.path.join(game.data, "murk", "unfinished-game-*.dat"))
+        self.assertEqual(len(journals), 1)
+        journal = journals[0]
         self.assertEqual(os.stat(journal).st_mode & 0o777, 0o600)
 
         p.line("clear; LD_PRELOAD=%s FAKETIME='%s' %s; echo STATUS=$?"

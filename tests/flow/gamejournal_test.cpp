@@ -1,7 +1,12 @@
 // Games cut off and taken up again in-process, with the journal on: the
 // game taken up ends exactly as the one never cut off.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -9,9 +14,13 @@
 #include <vector>
 
 #include "cards/card.h"
+#include "console/keyboard.h"
 #include "flow/game.h"
 #include "records/journal.h"
+#include "records/journalfile.h"
+#include "records/rollfile.h"
 #include "support/datadir.h"
+#include "support/errorcapture.h"
 #include "support/livekeyboard.h"
 #include "support/transcript.h"
 
@@ -22,6 +31,23 @@ constexpr unsigned kSeed = 3;
 constexpr unsigned kLaterSeed = 4;
 const char* const kOldWinners = "Old defeated 1 players May 01, 2001.\n";
 const char* const kOfferPrompt = "Take it up (y/n)?  ";
+// The name an earlier version gave its one journal.
+const char* const kOld = "unfinished-game.dat";
+
+// The one journal in the working directory; empty when there is none.
+std::string theJournal() {
+    const std::vector<std::string> names = journalNames();
+    EXPECT_LE(names.size(), 1u);
+    return names.empty() ? std::string() : names[0];
+}
+
+bool journalLeft() {
+    return !journalNames().empty();
+}
+
+JournalContents readTheJournal(const DataDir& dir) {
+    return parseJournal(dir.read(theJournal()));
+}
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() &&
@@ -185,7 +211,7 @@ const Uninterrupted& uninterrupted() {
         ThreePlayers players;
         result.run = play([&](const std::string& shown) { return players.answer(shown); });
         result.winners = dir.read("winners.dat");
-        result.journalLeft = journalExists(kJournalFile);
+        result.journalLeft = journalLeft();
         return result;
     }();
     return game;
@@ -258,11 +284,11 @@ TEST(TakeUp, ACutOffGameTakenUpEndsAsTheUninterruptedGame) {
         dir.write("winners.dat", kOldWinners);
         const size_t cut = exchangeShowing(point.shownAtCut, point.nth);
         play(typing(typedLines(whole.run, 0, cut)));
-        ASSERT_TRUE(journalExists(kJournalFile));
+        ASSERT_TRUE(journalLeft());
         EXPECT_EQ(dir.read("winners.dat"), kOldWinners);
 
         // The journal holds exactly the lines typed before its last mark.
-        const JournalContents journal = readJournal(kJournalFile);
+        const JournalContents journal = readTheJournal(dir);
         ASSERT_GT(journal.marks, 0);
         const size_t goesOnAt = journal.lines.size();
         ASSERT_LE(goesOnAt, cut);
@@ -276,7 +302,7 @@ TEST(TakeUp, ACutOffGameTakenUpEndsAsTheUninterruptedGame) {
         const Played takenUp = play(typing(keys), kLaterSeed);
         expectEndsAsUninterrupted(takenUp, point.resumesWith);
         EXPECT_EQ(dir.read("winners.dat"), whole.winners);
-        EXPECT_FALSE(journalExists(kJournalFile));
+        EXPECT_FALSE(journalLeft());
     }
 }
 
@@ -284,18 +310,18 @@ TEST(TakeUp, ACutOffGameTakenUpEndsAsTheUninterruptedGame) {
 void cutOffMidWalk() {
     play(typing(
         typedLines(uninterrupted().run, 0, exchangeShowing("Please enter direction:  ", 3))));
-    ASSERT_TRUE(journalExists(kJournalFile));
+    ASSERT_TRUE(journalLeft());
 }
 
 TEST(TakeUp, ATornLastMarkGoesOnFromTheMarkBefore) {
     DataDir dir;
     dir.write("winners.dat", kOldWinners);
     cutOffMidWalk();
-    const JournalContents before = readJournal(kJournalFile);
+    const JournalContents before = readTheJournal(dir);
     JournalMark bobsTurn = before.lastMark;
     bobsTurn.suspect = 1;
     const std::string torn = encodeLine("E\n") + encodeMark(bobsTurn);
-    dir.write(kJournalFile, dir.read(kJournalFile) + torn.substr(0, torn.size() - 3));
+    dir.write(theJournal(), dir.read(theJournal()) + torn.substr(0, torn.size() - 3));
 
     std::vector<std::string> keys = {"y\n"};
     const Played& whole = uninterrupted().run;
@@ -316,9 +342,9 @@ TEST(TakeUp, DecliningRemovesTheJournalAndTheTitleFollows) {
     ASSERT_NE(offer, std::string::npos);
     const std::string title = CLS + "\n\n\n\n\n                        M  U  R  K\n";
     EXPECT_EQ(declined.text.substr(offer + 19, title.size()), title);
-    // What is left is the journal of the game declined into, cut off at its
-    // title: it has no mark, so the next start offers nothing and removes it.
-    EXPECT_EQ(readJournal(kJournalFile).marks, 0);
+    // The game declined into was cut off at its title, before its first
+    // mark: it left no journal, and the next start offers nothing.
+    EXPECT_FALSE(journalLeft());
     const Played next = play(typing({}));
     EXPECT_EQ(next.text.rfind("\n\n\n\n\n                        M  U  R  K\n", 0), 0u)
         << next.text.substr(0, 200);
@@ -331,11 +357,11 @@ TEST(TakeUp, AJournalThatCannotBeTakenUpIsRemovedWithALineWhy) {
     };
     const auto withHeader = [](std::function<void(JournalHeader&)> change) {
         return [change](DataDir& dir) {
-            JournalContents read = readJournal(kJournalFile);
-            const std::string bytes = dir.read(kJournalFile);
+            JournalContents read = readTheJournal(dir);
+            const std::string bytes = dir.read(theJournal());
             const size_t headerSize = encodeHeader(read.header).size();
             change(read.header);
-            dir.write(kJournalFile, encodeHeader(read.header) + bytes.substr(headerSize));
+            dir.write(theJournal(), encodeHeader(read.header) + bytes.substr(headerSize));
         };
     };
     const Case cases[] = {
@@ -343,12 +369,14 @@ TEST(TakeUp, AJournalThatCannotBeTakenUpIsRemovedWithALineWhy) {
          [](DataDir& dir) { dir.write("boardinfo.dat", dir.read("boardinfo.dat") + "\n"); }},
         {"was left by another version of the game",
          withHeader([](JournalHeader& header) { header.gameVersion = "0.9.0"; })},
-        {"could not be read", withHeader([](JournalHeader& header) { header.format = 2; })},
+        {"could not be read", withHeader([](JournalHeader& header) { header.format = 3; })},
+        {"could not be read",
+         withHeader([](JournalHeader& header) { header.started = 9000000000000000000LL; })},
         {"could not be read",
          [](DataDir& dir) {
-             std::string bytes = dir.read(kJournalFile);
+             std::string bytes = dir.read(theJournal());
              bytes[10] ^= 0x01;
-             dir.write(kJournalFile, bytes);
+             dir.write(theJournal(), bytes);
          }},
     };
     for (const Case& c : cases) {
@@ -387,7 +415,7 @@ TEST(TakeUp, EveryNormalEndRemovesTheJournal) {
         DataDir dir;
         const Played run = play(typing(c.keys));
         EXPECT_TRUE(contains(run.text, c.shown));
-        EXPECT_FALSE(journalExists(kJournalFile));
+        EXPECT_FALSE(journalLeft());
     }
 }
 
@@ -395,7 +423,308 @@ TEST(TakeUp, OffByDefault) {
     DataDir dir;
     Transcript t("\n");
     EXPECT_EQ(runGame(t.console(), 1u), 0);
-    EXPECT_FALSE(journalExists(kJournalFile));
+    EXPECT_FALSE(journalLeft());
+}
+
+}  // namespace
+
+namespace {
+
+// The keys that take up the journal left in the folder, answering the offer
+// with `choice`, then play the rest of the scripted game from where it goes
+// on.
+std::vector<std::string> keysToTakeUp(const JournalContents& journal, const std::string& choice) {
+    std::vector<std::string> keys = {choice};
+    const Played& whole = uninterrupted().run;
+    for (const std::string& line :
+         typedLines(whole, journal.lines.size(), whole.exchanges.size())) {
+        keys.push_back(line);
+    }
+    return keys;
+}
+
+size_t count(const std::string& text, const std::string& part) {
+    size_t found = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++found;
+    }
+    return found;
+}
+
+// A game running in this folder holds its journal: another start neither
+// offers, nor changes, nor removes it, and keeps a journal of its own; once
+// both are cut off, the offer asks which, and each can be taken up.
+TEST(TakeUp, TwoGamesInOneFolderKeepTheirOwnJournals) {
+    DataDir dir;
+    dir.write("winners.dat", kOldWinners);
+    cutOffMidWalk();
+    const std::string first = theJournal();
+    const std::string firstBytes = dir.read(first);
+    {
+        JournalFile running;  // the first game, still being played
+        JournalContents contents;
+        ASSERT_EQ(running.open(first, contents), JournalFound::Opened);
+        const Played second = play(typing(
+            typedLines(uninterrupted().run, 0, exchangeShowing("Please enter direction:  ", 3))));
+        EXPECT_FALSE(contains(second.text, kOfferPrompt));
+        EXPECT_FALSE(contains(second.text, "unfinished"));
+        EXPECT_EQ(dir.read(first), firstBytes);
+    }
+    std::vector<std::string> names = journalNames();
+    ASSERT_EQ(names.size(), 2u);
+
+    // Both wait; the offer names both, and the one not chosen stays.
+    const JournalContents journal = parseJournal(dir.read(names[0]));
+    const Played chosen = play(typing(keysToTakeUp(journal, "1\n")), kLaterSeed);
+    const size_t offer = chosen.text.find(
+        "Take up which one (1-2, or n for a new game; the "
+        "others wait)?  ");
+    ASSERT_NE(offer, std::string::npos) << chosen.text.substr(0, 600);
+    EXPECT_EQ(chosen.text.rfind("\n\n        2 unfinished games can be taken up:\n\n        1.  "
+                                "From ",
+                                0),
+              0u)
+        << chosen.text.substr(0, 300);
+    EXPECT_EQ(count(chosen.text.substr(0, offer), "at the start of Ann's turn.\n"), 2u);
+    const std::string tail = chosen.text.substr(chosen.text.find("?  ", offer) + 3);
+    EXPECT_EQ(tail.rfind(CLS, 0), 0u) << tail.substr(0, 200);
+    EXPECT_TRUE(endsWith(uninterrupted().run.text, tail)) << tail.substr(0, 300);
+    EXPECT_EQ(journalNames(), std::vector<std::string>{names[1]});
+    EXPECT_EQ(dir.read("winners.dat"), uninterrupted().winners);
+
+    // The roll as it was, so that the winner's screen is the same again.
+    dir.write("winners.dat", kOldWinners);
+    const Played other = play(typing(keysToTakeUp(journal, "y\n")), kLaterSeed);
+    expectEndsAsUninterrupted(other, "        Ann:\n");
+    EXPECT_FALSE(journalLeft());
+    EXPECT_EQ(dir.read("winners.dat"), uninterrupted().winners);
+}
+
+// Where a journal should be, something else: a line says why it is left
+// alone, and the game goes on to its title without waiting on it.
+TEST(TakeUp, AFileThatIsNoJournalIsLeftAloneWithALine) {
+    const struct {
+        const char* what;
+        void (*plant)(const DataDir& dir);
+        const char* why;
+    } cases[] = {
+        {"a FIFO", [](const DataDir& dir) { ASSERT_EQ(::mkfifo(dir.file(kOld).c_str(), 0600), 0); },
+         "is not a regular file"},
+        {"a link to /dev/urandom",
+         [](const DataDir& dir) {
+             std::filesystem::create_symlink("/dev/urandom", dir.file(kOld));
+         },
+         "is not a regular file"},
+        {"a folder", [](const DataDir& dir) { std::filesystem::create_directory(dir.file(kOld)); },
+         "is not a regular file"},
+        {"a 4 GiB sparse file",
+         [](const DataDir& dir) {
+             dir.write(kOld, "x");
+             std::filesystem::resize_file(dir.file(kOld), std::uintmax_t{4} << 30);
+         },
+         "is too large to be a journal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataDir dir;
+        c.plant(dir);
+        for (int start = 0; start < 2; ++start) {
+            const Played run = play(typing({}));
+            EXPECT_EQ(run.text.rfind("        unfinished-game.dat " + std::string(c.why) +
+                                         "; it has been left alone.\n"
+                                         "\n\n\n\n\n                        M  U  R  K\n",
+                                     0),
+                      0u)
+                << run.text.substr(0, 200);
+        }
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir.file(kOld))));
+    }
+}
+
+// Scripted journal failures: from the journal's call numbered `failAt` (from
+// 1) on, the write or the flush fails.
+int journalCallsMade = 0;
+int journalFailAt = 0;
+bool journalFailsNow() {
+    if (++journalCallsMade >= journalFailAt) {
+        errno = ENOSPC;
+        return true;
+    }
+    return false;
+}
+ssize_t failingJournalWrite(int fd, const void* buffer, size_t size) {
+    return journalFailsNow() ? -1 : ::write(fd, buffer, size);
+}
+int failingJournalSync(int fd) {
+    return journalFailsNow() ? -1 : ::fdatasync(fd);
+}
+
+TEST(TakeUp, AJournalThatFailsSaysSoOnceAndTheGamePlaysOn) {
+    const struct {
+        const char* what;
+        JournalCalls calls;
+        int failAt;
+    } cases[] = {
+        {"its making", {failingJournalWrite, ::fdatasync, ::ftruncate, ::linkat}, 1},
+        {"a line in the first walk", {failingJournalWrite, ::fdatasync, ::ftruncate, ::linkat}, 20},
+        {"a flush at a later mark", {::write, failingJournalSync, ::ftruncate, ::linkat}, 30},
+    };
+    const std::string notice =
+        "\n        This game's journal could not be written; it is no longer kept.\n        ";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataDir dir;
+        dir.write("winners.dat", kOldWinners);
+        const JournalCalls saved = journalCalls;
+        journalCalls = c.calls;
+        journalCallsMade = 0;
+        journalFailAt = c.failAt;
+        ThreePlayers players;
+        // The notice stands under the prompt it came at; the players answer
+        // the prompt.
+        const Played run = play([&](std::string shown) {
+            const size_t at = shown.find(notice);
+            if (at != std::string::npos) {
+                shown.erase(at, notice.size());
+            }
+            return players.answer(shown);
+        });
+        journalCalls = saved;
+        EXPECT_EQ(count(run.text, notice), 1u);
+        EXPECT_EQ(dir.read("winners.dat"), uninterrupted().winners);
+        EXPECT_FALSE(journalLeft());
+    }
+}
+
+// What the end of a won game does, cut off at each step by a kill (a child
+// that exits at once from inside the call), then taken up: the win is in the
+// roll exactly once, and the screens from the offer on are the uninterrupted
+// game's.
+enum class KillAt { WinJournalled, RollFlushed, FolderFlushed };
+KillAt killAt;
+int rollFlushes = 0;
+ssize_t killingJournalWrite(int fd, const void* buffer, size_t size) {
+    const ssize_t written = ::write(fd, buffer, size);
+    if (killAt == KillAt::WinJournalled && size > 0 && *static_cast<const char*>(buffer) == 'W') {
+        ::fdatasync(fd);
+        _exit(9);
+    }
+    return written;
+}
+int killingRollFsync(int fd) {
+    const int result = ::fsync(fd);
+    ++rollFlushes;
+    if ((killAt == KillAt::RollFlushed && rollFlushes == 1) ||
+        (killAt == KillAt::FolderFlushed && rollFlushes == 2)) {
+        _exit(9);
+    }
+    return result;
+}
+
+TEST(TakeUp, AWinCutOffAsItIsRecordedIsRecordedOnce) {
+    const struct {
+        const char* what;
+        KillAt at;
+        bool rollChanged;  // the roll already holds the win when the game is killed
+    } cases[] = {
+        {"the win journalled, the roll untouched", KillAt::WinJournalled, false},
+        {"the new roll flushed, not yet renamed", KillAt::RollFlushed, false},
+        {"the new roll renamed, the journal left", KillAt::FolderFlushed, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataDir dir;
+        dir.write("winners.dat", kOldWinners);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            killAt = c.at;
+            rollFlushes = 0;
+            journalCalls.write = killingJournalWrite;
+            rollCalls.fsync = killingRollFsync;
+            ThreePlayers players;
+            play([&](const std::string& shown) { return players.answer(shown); });
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << status;
+        EXPECT_EQ(dir.read("winners.dat"), c.rollChanged ? uninterrupted().winners : kOldWinners);
+        const JournalContents journal = readTheJournal(dir);
+        ASSERT_TRUE(journal.winPending);
+
+        const Played takenUp = play(typing(keysToTakeUp(journal, "y\n")), kLaterSeed);
+        EXPECT_TRUE(contains(takenUp.text, "can be taken up to record Ann's win.\n"));
+        const size_t offer = takenUp.text.find(kOfferPrompt);
+        ASSERT_NE(offer, std::string::npos);
+        const std::string tail = takenUp.text.substr(offer + std::string(kOfferPrompt).size());
+        EXPECT_TRUE(contains(tail, "List of Winners"));
+        EXPECT_TRUE(endsWith(uninterrupted().run.text, tail)) << tail.substr(0, 300);
+        EXPECT_EQ(dir.read("winners.dat"), uninterrupted().winners);
+        EXPECT_FALSE(journalLeft());
+        std::set<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            left.insert(entry.path().filename().string());
+        }
+        std::set<std::string> shipped = {"winners.dat"};
+        for (const auto& entry : std::filesystem::directory_iterator(shippedDataDir())) {
+            shipped.insert(entry.path().filename().string());
+        }
+        EXPECT_EQ(left, shipped) << "only the data files and the roll are left";
+    }
+}
+
+TEST(TakeUp, ARollThatCannotBeWrittenKeepsTheJournalForTheNextStart) {
+    DataDir dir;
+    dir.write("winners.dat", kOldWinners);
+    const RollCalls saved = rollCalls;
+    rollCalls.fsync = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    ThreePlayers players;
+    {
+        ErrorCapture errors;
+        play([&](const std::string& shown) { return players.answer(shown); });
+        EXPECT_TRUE(contains(errors.text(), "could not rewrite winners.dat")) << errors.text();
+    }
+    rollCalls = saved;
+    EXPECT_EQ(dir.read("winners.dat"), kOldWinners);
+    const JournalContents journal = readTheJournal(dir);
+    ASSERT_TRUE(journal.winPending);
+    play(typing(keysToTakeUp(journal, "y\n")), kLaterSeed);
+    EXPECT_EQ(dir.read("winners.dat"), uninterrupted().winners);
+    EXPECT_FALSE(journalLeft());
+}
+
+// A start that stops for want of a data file leaves no journal behind.
+TEST(TakeUpDeathTest, AStartThatStopsLeavesNoJournal) {
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child shares the folder
+    DataDir dir;
+    dir.remove("graphic_suspects.dat");
+    EXPECT_EXIT(play(typing({"\n", "n\n"})), testing::ExitedWithCode(EXIT_FAILURE), "");
+    EXPECT_FALSE(journalLeft());
+}
+
+}  // namespace
+
+namespace {
+
+// A game taken up follows the rule for waits it was begun under, whatever
+// this start would have chosen.
+TEST(TakeUp, AGameTakenUpFollowsTheRuleItWasBegunUnder) {
+    DataDir dir;
+    cutOffMidWalk();
+    EXPECT_TRUE(readTheJournal(dir).header.ruleKnown);
+    EXPECT_EQ(readTheJournal(dir).header.rule, ReturnRule::Stream);
+    const std::string bytes = dir.read(theJournal());
+    JournalContents journal = readTheJournal(dir);
+    const size_t headerSize = encodeHeader(journal.header).size();
+    journal.header.rule = ReturnRule::Terminal;
+    dir.write(theJournal(), encodeHeader(journal.header) + bytes.substr(headerSize));
+    play(typing({"y\n"}), kLaterSeed);
+    EXPECT_EQ(returnRule(), ReturnRule::Terminal);
+    setReturnRule(ReturnRule::Stream);
 }
 
 }  // namespace

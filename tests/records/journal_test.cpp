@@ -4,7 +4,6 @@
 #include "records/journal.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <iostream>
 #include <sstream>
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include "console/linerecorder.h"
-#include "support/datadir.h"
 
 namespace {
 
@@ -90,44 +88,96 @@ TEST(Journal, ADamagedHeaderIsNotRead) {
     }
 }
 
-TEST(Journal, FileIsTheOwnersOnlyAndCutBackOnReopening) {
-    DataDir dir;
-    const mode_t oldMask = ::umask(022);
-    {
-        JournalFile file;
-        file.create(kJournalFile, someHeader());
-        file.append(encodeLine("a\n"));
-        file.append(encodeMark(turnOf(5)));
-        file.append(encodeLine("b\n"));
-    }
-    struct stat info;
-    ASSERT_EQ(::stat(kJournalFile, &info), 0);
-    ::umask(oldMask);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
-    const JournalContents first = readJournal(kJournalFile);
-    ASSERT_EQ(first.marks, 1);
-    {
-        JournalFile file;
-        file.reopen(kJournalFile, first.lastMarkEnd);
-        file.append(encodeLine("c\n"));
-        file.append(encodeMark(turnOf(1)));
-    }
-    const JournalContents second = readJournal(kJournalFile);
-    EXPECT_EQ(second.lines, (std::vector<std::string>{"a\n", "c\n"}));
-    EXPECT_EQ(second.marks, 2);
-    JournalFile file;
-    file.reopen(kJournalFile, second.lastMarkEnd);
-    file.remove();
-    EXPECT_FALSE(journalExists(kJournalFile));
+TEST(Journal, AWinEndsTheReadingWithEveryLineBeforeIt) {
+    PendingWin win;
+    win.date = "March 07, 2004.";
+    win.roll = {true, 2049, 123456789012ull};
+    const std::string bytes = encodeHeader(someHeader()) + encodeLine("a\n") +
+                              encodeMark(turnOf(5)) + encodeLine("A\n") + encodeLine("y\n") +
+                              encodeWin(win);
+    const JournalContents read = parseJournal(bytes + encodeLine("\n") + encodeMark(turnOf(1)));
+    ASSERT_TRUE(read.winPending);
+    EXPECT_EQ(read.win.date, win.date);
+    EXPECT_TRUE(read.win.roll.known);
+    EXPECT_EQ(read.win.roll.device, 2049u);
+    EXPECT_EQ(read.win.roll.inode, 123456789012ull);
+    EXPECT_EQ(read.marks, 1);
+    EXPECT_EQ(read.lines, (std::vector<std::string>{"a\n", "A\n", "y\n"}));
+    EXPECT_EQ(read.lastMarkEnd, bytes.size());
 }
 
-TEST(Journal, AFolderInPlaceOfAFileIsUnreadable) {
-    DataDir dir;
-    ASSERT_EQ(::mkdir("folder", 0700), 0);
-    EXPECT_EQ(fileDigest("folder"), "");
-    EXPECT_FALSE(readJournal("folder").headerRead);
-    EXPECT_NE(fileDigest("boardinfo.dat"), "");
-    EXPECT_NE(fileDigest("boardinfo.dat"), fileDigest("winners.dat"));
+TEST(Journal, HeaderValuesOutOfRangeAreDamage) {
+    struct Case {
+        const char* what;
+        void (*change)(JournalHeader& header);
+        bool read;
+    };
+    const Case cases[] = {
+        {"as written", [](JournalHeader&) {}, true},
+        {"format 1, before the computers and the rule", [](JournalHeader& h) { h.format = 1; },
+         true},
+        {"a start in the year 9999", [](JournalHeader& h) { h.started = 253402300799LL; }, true},
+        {"a start past the year 9999", [](JournalHeader& h) { h.started = 253402300800LL; }, false},
+        {"a start of 9e18", [](JournalHeader& h) { h.started = 9000000000000000000LL; }, false},
+        {"a start before 1970", [](JournalHeader& h) { h.started = -1; }, false},
+        {"a format to come", [](JournalHeader& h) { h.format = kJournalFormat + 1; }, false},
+        {"format 0", [](JournalHeader& h) { h.format = 0; }, false},
+        {"a control byte in the version", [](JournalHeader& h) { h.gameVersion = "1\x1b[2J"; },
+         false},
+        {"a blank in the computers", [](JournalHeader& h) { h.computers = "sharp, casual"; },
+         false},
+        {"a version of 300 bytes", [](JournalHeader& h) { h.gameVersion.assign(300, '1'); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JournalHeader header = someHeader();
+        c.change(header);
+        const JournalContents read = parseJournal(encodeHeader(header) + encodeMark(turnOf(5)));
+        EXPECT_EQ(read.headerRead, c.read);
+        EXPECT_EQ(read.marks, c.read ? 1 : 0);
+        if (c.read) {
+            EXPECT_EQ(read.header.started, header.started);
+            EXPECT_EQ(read.header.ruleKnown, header.format >= 2);
+        }
+    }
+}
+
+TEST(Journal, ComputersAndRuleReadBack) {
+    JournalHeader header = someHeader();
+    header.computers = "sharp,casual";
+    header.rule = ReturnRule::Terminal;
+    const JournalContents read = parseJournal(encodeHeader(header));
+    ASSERT_TRUE(read.headerRead);
+    EXPECT_EQ(read.header.computers, "sharp,casual");
+    EXPECT_TRUE(read.header.ruleKnown);
+    EXPECT_EQ(read.header.rule, ReturnRule::Terminal);
+}
+
+// Every line the keyboard takes is journalled whole; a longer one as the
+// keyboard cuts it.
+TEST(Journal, LinesUpToTheBoundAreKeptAndLongerOnesCut) {
+    const std::string atBound = std::string(kMaxLineLength - 1, 'n') + "\n";
+    const struct {
+        const char* what;
+        std::string line;
+        std::string journalled;
+    } cases[] = {
+        {"at the bound", atBound, atBound},
+        {"at the bound without a line end", std::string(kMaxLineLength, 'n'),
+         std::string(kMaxLineLength, 'n')},
+        {"one past it", std::string(kMaxLineLength, 'n') + "\n", atBound},
+        {"16 MiB", std::string(size_t{16} << 20, 'n') + "\n", atBound},
+        {"16 MiB without a line end", std::string(size_t{16} << 20, 'n'),
+         std::string(kMaxLineLength - 1, 'n')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes =
+            encodeHeader(someHeader()) + encodeLine(c.line) + encodeMark(turnOf(5));
+        const JournalContents read = parseJournal(bytes);
+        ASSERT_EQ(read.marks, 1);
+        EXPECT_EQ(read.lines, std::vector<std::string>{c.journalled});
+    }
 }
 
 TEST(LineRecorder, ReportsEachLineWhenItsFirstByteIsRead) {

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -111,12 +112,20 @@ TEST(WinnersFile, AReadThatFailsLeavesTheRollByteForByteAndSaysSo) {
         const char* what;
         std::vector<long> reads;
         bool recorded;
+        const char* shown;  // the records read whole before the failure
     } cases[] = {
-        {"an error on the first read", {-EIO}, false},
-        {"an error after a short read", {10, -EIO}, false},
-        {"an error after the whole roll, before its end is seen", {1000, -EIO}, false},
-        {"short reads of one byte are no error", std::vector<long>(200, 1), true},
-        {"an interrupted read is made again", {-EINTR, 5, -EINTR}, true},
+        {"an error on the first read", {-EIO}, false, ""},
+        {"an error after a short read", {10, -EIO}, false, ""},
+        {"an error after the first record",
+         {37, -EIO},
+         false,
+         "Ann defeated 3 players May 01, 2003.\n"},
+        {"an error after the whole roll, before its end is seen",
+         {1000, -EIO},
+         false,
+         "Ann defeated 3 players May 01, 2003.\nBob defeated 1 players June 02, 2003.\n"},
+        {"short reads of one byte are no error", std::vector<long>(200, 1), true, ""},
+        {"an interrupted read is made again", {-EINTR, 5, -EINTR}, true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,7 +144,13 @@ TEST(WinnersFile, AReadThatFailsLeavesTheRollByteForByteAndSaysSo) {
         } else {
             EXPECT_EQ(dir.read("winners.dat"), kBefore);
             expectOneLineNaming(out.errors, "not recorded");
-            EXPECT_EQ(out.screen, kIndent + kSam) << "a list read part-way is not shown";
+            // The roll is shown as it is read: what came before the failure.
+            std::string shown;
+            std::istringstream records(c.shown);
+            for (std::string record; std::getline(records, record);) {
+                shown += kIndent + record + "\n";
+            }
+            EXPECT_EQ(out.screen, shown + kIndent + kSam);
         }
     }
 }
@@ -423,6 +438,141 @@ TEST(WinnersFile, OnlyARegularWritableRollIsRewritten) {
         }
         EXPECT_EQ(entries(dir.path()), before) << "a file made or removed beside the roll";
         p.check(dir);
+    }
+}
+
+// A win claimed before the game was cut off: written again only where the
+// roll is still the file it was claimed in, or no longer holds it.
+TEST(WinnersFile, AClaimedWinIsRecordedOnlyWhereItIsMissing) {
+    const std::string kTom = "Tom defeated 1 players March 08, 2004.\n";
+    const struct {
+        const char* what;
+        bool rollReplaced;
+        std::string roll;  // winners.dat when the win is recorded again
+        std::string after;
+        std::string listed;  // the past winners shown, before the new one
+        RollUpdate update;
+    } cases[] = {
+        {"the claimed roll, untouched", false, kBefore, kBefore + kSam, kBefore,
+         RollUpdate::Recorded},
+        {"a roll that holds the same record, still the claimed one", false, kBefore + kSam,
+         kBefore + kSam + kSam, kBefore + kSam, RollUpdate::Recorded},
+        // The last copy is the one claimed: shown as the new one only.
+        {"the roll rewritten with the win", true, kBefore + kSam, kBefore + kSam, kBefore,
+         RollUpdate::AlreadyRecorded},
+        {"the roll rewritten with the win and another after it", true, kBefore + kSam + kTom,
+         kBefore + kSam + kTom, kBefore + kSam + kTom, RollUpdate::AlreadyRecorded},
+        {"the roll rewritten by another game only", true, kBefore + kTom, kBefore + kTom + kSam,
+         kBefore + kTom, RollUpdate::Recorded},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataDir dir;
+        dir.write("winners.dat", c.roll);
+        struct stat claimed {};
+        ASSERT_EQ(stat("winners.dat", &claimed), 0);
+        RollClaim claim{true, static_cast<unsigned long long>(claimed.st_dev),
+                        static_cast<unsigned long long>(claimed.st_ino)};
+        if (c.rollReplaced) {
+            claim.inode += 1;  // the file claimed is gone
+        }
+        std::string listed;
+        const RollUpdate update = appendToRoll(
+            "winners.dat", kSam, [&](const std::string& record) { listed += record + "\n"; },
+            claim);
+        EXPECT_EQ(update, c.update);
+        EXPECT_EQ(dir.read("winners.dat"), c.after);
+        EXPECT_EQ(listed, c.listed);
+    }
+}
+
+// The roll is told to the claim before anything is written; a claim refused
+// leaves the roll as it was.
+TEST(WinnersFile, TheClaimComesBeforeTheRewrite) {
+    for (const bool accepted : {true, false}) {
+        DataDir dir;
+        dir.write("winners.dat", kBefore);
+        struct stat roll {};
+        ASSERT_EQ(stat("winners.dat", &roll), 0);
+        RollClaim told;
+        std::string rollWhenTold;
+        const RollUpdate update = appendToRoll(
+            "winners.dat", kSam, [](const std::string&) {}, RollClaim(),
+            [&](const RollClaim& claim) {
+                told = claim;
+                rollWhenTold = dir.read("winners.dat");
+                return accepted;
+            });
+        EXPECT_TRUE(told.known);
+        EXPECT_EQ(told.inode, static_cast<unsigned long long>(roll.st_ino));
+        EXPECT_EQ(rollWhenTold, kBefore);
+        EXPECT_EQ(update, accepted ? RollUpdate::Recorded : RollUpdate::NotRewritten);
+        EXPECT_EQ(dir.read("winners.dat"), accepted ? kBefore + kSam : kBefore);
+    }
+}
+
+// A game killed while it rewrote the roll leaves its temporary; the next
+// rewrite clears it, and only what is named as one and is a regular file.
+TEST(WinnersFile, StaleTemporariesAreClearedUnderTheLock) {
+    DataDir dir;
+    dir.write("winners.dat", kBefore);
+    dir.write("winners.dat.Ab3xYz", "half a roll");
+    dir.write("winners.dat.tmp", "not one of ours");
+    dir.write("winners.dat.Ab3xYz7", "not one of ours");
+    fs::create_directory(dir.file("winners.dat.Qq1234"));
+    fs::create_symlink("winners.dat", dir.file("winners.dat.Zz9876"));
+    const auto before = entries(dir.path());
+    EXPECT_EQ(recordSam().errors, "");
+    EXPECT_EQ(dir.read("winners.dat"), kBefore + kSam);
+    auto expected = before;
+    expected.erase("winners.dat.Ab3xYz");
+    EXPECT_EQ(entries(dir.path()), expected);
+}
+
+// The mode bits that count for a roll of another owner: the group's when the
+// player is in its group (the effective one or a supplementary one), the
+// others' otherwise. Root is held to them too.
+TEST(WinnersFile, AnotherOwnersRollIsWrittenAsItsGroupAndOtherBitsSay) {
+    const gid_t kGroup = 4242;
+    const struct {
+        const char* what;
+        gid_t group;  // the roll's group; 0 stands for the player's own
+        mode_t mode;
+        bool recorded;
+    } cases[] = {
+        {"the player's group may write", 0, 0460, true},
+        {"the player's group may not, though others may", 0, 0406, false},
+        {"a supplementary group may write", kGroup, 0460, true},
+        {"a supplementary group may not", kGroup, 0440, false},
+        {"not the player's group: the others' bits", 4343, 0446, true},
+        {"not the player's group, others may not", 4343, 0464, false},
+    };
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs to give the roll away and to join groups (root)";
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataDir dir;
+        dir.write("winners.dat", kBefore);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Root playing as user 4711 of group 4711, with 4242 besides.
+            const gid_t groups[] = {kGroup};
+            const gid_t group = c.group == 0 ? 4711 : c.group;
+            if (chown("winners.dat", 4711 + 1, group) != 0 || chmod("winners.dat", c.mode) != 0 ||
+                setgroups(1, groups) != 0 || setegid(4711) != 0) {
+                _exit(3);
+            }
+            std::vector<std::string> shown;
+            const RollUpdate update = appendToRoll("winners.dat", kSam, [](const std::string&) {});
+            _exit(update == RollUpdate::Recorded ? 0 : update == RollUpdate::ReadOnly ? 1 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), c.recorded ? 0 : 1);
+        EXPECT_EQ(dir.read("winners.dat"), c.recorded ? kBefore + kSam : kBefore);
     }
 }
 

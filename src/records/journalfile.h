@@ -1,0 +1,87 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "records/journal.h"
+
+// A journal on disk. Each game keeps its own file in the working directory,
+// named unfinished-game-PID.dat (the name an earlier version kept,
+// unfinished-game.dat, is read as one of them), and holds it locked (flock)
+// for as long as it runs, so that no other start removes, offers or takes it
+// up meanwhile.
+
+// Whether `name` (no folder) is a journal's name.
+bool isJournalName(const std::string& name);
+
+// The journal names in the working directory, sorted.
+std::vector<std::string> journalNames();
+
+// What opening a journal found.
+enum class JournalFound {
+    Opened,      // open, locked and read
+    Busy,        // held by a game that is running, or gone: not to be touched
+    Begun,       // empty: a game making it right now (or killed doing so)
+    NotAFile,    // a link, a FIFO, a device, a folder
+    TooLarge,    // more than any journal holds
+    NotOwned,    // another user's
+    Unopenable,  // cannot be opened or read
+};
+
+// The calls that change a journal's file.
+// Seam for tests: the game keeps ::write, ::fdatasync, ::ftruncate and
+// ::linkat; a test replaces them with calls that fail.
+struct JournalCalls {
+    ssize_t (*write)(int fd, const void* buffer, size_t size);
+    int (*fdatasync)(int fd);
+    int (*ftruncate)(int fd, off_t length);
+    int (*linkat)(int fromFolder, const char* from, int toFolder, const char* to, int flags);
+};
+extern JournalCalls journalCalls;
+
+// One journal file, open and locked. Each record goes to the file with one
+// write(2), followed by fdatasync, so that after a crash the file ends at a
+// whole record. Once a write fails nothing more is written (a torn record
+// ends the reading anyway); the file stays locked.
+class JournalFile {
+  public:
+    JournalFile() = default;
+    ~JournalFile();
+
+    JournalFile(const JournalFile&) = delete;
+    JournalFile& operator=(const JournalFile&) = delete;
+
+    // Opens, locks and reads the journal at `path`. Anything but Opened
+    // leaves the file as it is, and this object closed.
+    JournalFound open(const std::string& path, JournalContents& contents);
+
+    // A fresh journal (readable and writable by the owner only) under a name
+    // of its own, holding `records`: the file is whole and locked before it
+    // has a name, and its folder is flushed once it has.
+    bool create(const std::string& records);
+
+    // The open journal cut back to its first `keep` bytes.
+    bool cutBack(size_t keep);
+
+    bool append(const std::string& record);
+
+    // Deletes the file, if it is still the one opened, and closes it. False
+    // when it is still there.
+    bool remove();
+    // Closes it, leaving the file.
+    void close();
+
+    bool isOpen() const { return fd_ >= 0; }
+    bool failed() const { return failed_; }
+    const std::string& path() const { return path_; }
+
+  private:
+    bool createNamed(const std::string& records);
+    bool writeRecord(const std::string& record);
+
+    int fd_ = -1;
+    bool failed_ = false;
+    std::string path_;
+};
