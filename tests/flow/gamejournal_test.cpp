@@ -22,6 +22,7 @@
 #include "support/datadir.h"
 #include "support/errorcapture.h"
 #include "support/livekeyboard.h"
+#include "support/stopmessage.h"
 #include "support/transcript.h"
 
 namespace {
@@ -698,11 +699,13 @@ TEST(TakeUp, ARollThatCannotBeWrittenKeepsTheJournalForTheNextStart) {
 }
 
 // A start that stops for want of a data file leaves no journal behind.
-TEST(TakeUpDeathTest, AStartThatStopsLeavesNoJournal) {
-    GTEST_FLAG_SET(death_test_style, "fast");  // the child shares the folder
+TEST(TakeUp, AStartThatStopsLeavesNoJournal) {
     DataDir dir;
     dir.remove("graphic_suspects.dat");
-    EXPECT_EXIT(play(typing({"\n", "n\n"})), testing::ExitedWithCode(EXIT_FAILURE), "");
+    EXPECT_NE(stopMessage([] {
+                  play(typing({"\n", "n\n"}));
+              }).find("graphic_suspects.dat"),
+              std::string::npos);
     EXPECT_FALSE(journalLeft());
 }
 
