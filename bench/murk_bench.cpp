@@ -62,7 +62,7 @@ Board shippedBoard() {
 void BM_BoardRedraw(benchmark::State& state) {
     const Board board = shippedBoard();
     std::string sink;
-    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    ScreenBuffer screen(ScreenMode::Stream, &sink);
     Console console(screen);
     std::streambuf* old = std::cout.rdbuf(&screen);
     long long bytes = 0;
@@ -147,9 +147,10 @@ void wholeGame(benchmark::State& state) {
     long long writes = 0;
     for (auto _ : state) {
         std::string sink;
-        ScreenBuffer screen(ScreenMode::Terminal, &sink);
+        ScreenBuffer screen(kModelled ? ScreenMode::Model : ScreenMode::Stream, &sink);
         if (kModelled) {
-            screen.useModel(100, 60, 7);
+            screen.resize(100, 60);
+            screen.assumeCleared(7);
         }
         Console console(screen);
         console.assumeShown(7);
@@ -211,9 +212,10 @@ template <bool kModelled>
 void walkSteps(benchmark::State& state) {
     Board board = shippedBoard();
     std::string sink;
-    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    ScreenBuffer screen(kModelled ? ScreenMode::Model : ScreenMode::Stream, &sink);
     if (kModelled) {
-        screen.useModel(100, 60, 7);
+        screen.resize(100, 60);
+        screen.assumeCleared(7);
     }
     Console console(screen);
     console.assumeShown(7);
@@ -247,8 +249,9 @@ BENCHMARK(BM_WalkStepModelled)->Unit(benchmark::kMicrosecond);
 void BM_CompareAtWait(benchmark::State& state) {
     Board board = shippedBoard();
     std::string sink;
-    ScreenBuffer screen(ScreenMode::Terminal, &sink);
-    screen.useModel(100, 60, 7);
+    ScreenBuffer screen(ScreenMode::Model, &sink);
+    screen.resize(100, 60);
+    screen.assumeCleared(7);
     Console console(screen);
     console.assumeShown(7);
     std::streambuf* old = std::cout.rdbuf(&screen);

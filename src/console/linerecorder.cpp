@@ -14,6 +14,11 @@ LineRecorder::int_type LineRecorder::underflow() {
         line_ = std::move(replay_.front());
         replay_.pop_front();
     } else {
+        if (usedUp_) {
+            std::function<void()> usedUp = std::move(usedUp_);
+            usedUp_ = nullptr;
+            usedUp();
+        }
         // Up to and including the line end; a last line without one, at the
         // end of the input, is a line all the same.
         for (int_type c = source_->sbumpc(); !traits_type::eq_int_type(c, traits_type::eof());

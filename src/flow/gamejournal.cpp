@@ -166,7 +166,14 @@ void GameJournal::start(unsigned seed) {
     }
     // Lines after the last mark are dropped: the game goes on from the mark.
     file_.reopen(kJournalFile, unfinished_.lastMarkEnd);
-    recorder_->replay(std::deque<std::string>(unfinished_.lines.begin(), unfinished_.lines.end()));
+    // A replay that runs out before its last mark goes live before the
+    // keyboard is read, with the screen the game has written so far.
+    recorder_->replay(std::deque<std::string>(unfinished_.lines.begin(), unfinished_.lines.end()),
+                      [this] {
+                          if (replaying_) {
+                              goLive();
+                          }
+                      });
     marksToPass_ = unfinished_.marks;
     replaying_ = true;
     console_.screen().setSilent(true);

@@ -29,7 +29,7 @@ int main(int argc, char* argv[]) {
     GameOptions game;
     game.seed = static_cast<unsigned>(std::time(nullptr));
     game.journal = true;
-    TerminalSession session;
+    TerminalSession session(outputCharset(options));
     try {
         return runGame(session.console(), game);
     } catch (...) {

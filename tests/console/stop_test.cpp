@@ -84,7 +84,7 @@ void runFailingGame(void (*game)()) {
     std::atexit(reportTerminal);
 
     std::set_terminate(stopOnException);
-    TerminalSession session;
+    TerminalSession session(Charset::Utf8);
     try {
         std::cout << "half a screen";
         game();
