@@ -53,6 +53,10 @@ void ScreenBuffer::writeRaw(std::string_view bytes) {
         return;
     }
     pending_.append(bytes);
+    handOnIfLarge();
+}
+
+void ScreenBuffer::handOnIfLarge() {
     if (!modelled_ && pending_.size() >= kPendingBound) {
         flushPending();
     }
@@ -63,6 +67,7 @@ void ScreenBuffer::setColours(int attribute) {
     attribute_ = attribute & 0xFFFF;
     if (!dropping()) {
         std::visit([&](auto& writer) { writer.colours(attribute_, pending_); }, writer_);
+        handOnIfLarge();
     }
 }
 
@@ -70,6 +75,7 @@ void ScreenBuffer::clear() {
     drain();
     if (!dropping()) {
         std::visit([&](auto& writer) { writer.clear(attribute_, pending_); }, writer_);
+        handOnIfLarge();
     }
 }
 
@@ -134,9 +140,7 @@ ScreenBuffer::int_type ScreenBuffer::overflow(int_type ch) {
         *pptr() = traits_type::to_char_type(ch);
         pbump(1);
     }
-    if (!modelled_ && pending_.size() >= kPendingBound) {
-        flushPending();
-    }
+    handOnIfLarge();
     return traits_type::not_eof(ch);
 }
 

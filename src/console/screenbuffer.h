@@ -97,6 +97,8 @@ class ScreenBuffer : public std::streambuf {
     // Moves the game bytes gathered in the staging area to the writer.
     void drain();
     bool dropping() const { return silent_ && !modelled_; }
+    // Past kPendingBound, without a model, the output is handed on at once.
+    void handOnIfLarge();
 
     static constexpr int kStagingSize = 4096;
     char staging_[kStagingSize];

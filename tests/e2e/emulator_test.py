@@ -28,6 +28,10 @@ ANSWERS = (["", "n", "Ann", "5", "Bob", "1", "Cy", "6", "x"] + [""] * 11 +
            ["A", "3", "3", "3", "y", ""] + [""])
 
 
+# The last row of a screen taller than the terminal, at the bottom.
+HINT = " more above: PgUp, Home"
+
+
 class AgainstTheFullRedraw(unittest.TestCase):
     def compare(self, width, height, notice):
         reference, full, _ = full_redraw_frames(BINARY, data_copy(self), ANSWERS, width, height)
@@ -39,7 +43,14 @@ class AgainstTheFullRedraw(unittest.TestCase):
             frames = frames[1:]
         self.assertEqual(len(frames), len(reference))
         self.assertGreater(len(frames), 60)
+        hinted = 0
         for wait, (ours, theirs) in enumerate(zip(frames, reference)):
+            if "".join(c[0] for c in ours[0][-1]).startswith(HINT):
+                # A screen taller than the terminal: its last rows but one,
+                # and the last row says more is above.
+                hinted += 1
+                ours = (ours[0][:-1], (ours[1][0], ours[1][1] + 1), ours[2])
+                theirs = (theirs[0][1:], theirs[1], theirs[2])
             if ours[0] != theirs[0] or ours[1] != theirs[1]:
                 bad = [(y, x, ours[0][y][x], theirs[0][y][x]) for y in range(height)
                        for x in range(width) if ours[0][y][x] != theirs[0][y][x]]
@@ -52,16 +63,20 @@ class AgainstTheFullRedraw(unittest.TestCase):
         rest = written[first:]
         for forbidden in (b"\x1b[2J", b"\x1b[3J", b"\x1b[J", b"\n", b"\x1bD", b"\x1bE", b"\x1bM"):
             self.assertNotIn(forbidden, rest)
-        return len(written), full
+        return len(written), full, hinted
 
     def test_at_100_by_60(self):
-        ours, full = self.compare(100, 60, notice=False)
+        ours, full, hinted = self.compare(100, 60, notice=False)
+        # Every screen fits: no row is given to the hint.
+        self.assertEqual(hinted, 0)
         print("\nwhole game: %d bytes redrawn whole, %d bytes with the model (%.1fx fewer)"
               % (full, ours, full / ours))
         self.assertGreaterEqual(full, 10 * ours)
 
     def test_at_80_by_30_after_the_size_notice(self):
-        self.compare(80, 30, notice=True)
+        _, _, hinted = self.compare(80, 30, notice=True)
+        # The board and the code list are taller than 30 rows.
+        self.assertGreater(hinted, 10)
 
 
 class BoundedMemory(unittest.TestCase):
