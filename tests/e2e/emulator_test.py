@@ -4,6 +4,7 @@ full redraw of every screen shows, while writing a tenth of the bytes and
 never clearing or scrolling after its first frame."""
 import os
 import pty
+import resource
 import signal
 import sys
 import time
@@ -100,6 +101,50 @@ class BoundedMemory(unittest.TestCase):
         # of it held until the next wait if nothing were handed on early, and
         # this test reads it all.
         self.check(False, 1 << 17)
+
+
+class AbsurdSize(unittest.TestCase):
+    """A terminal of 65535 x 65535 under a memory limit: the game is laid out
+    on as many cells as its model keeps, plays on and ends as usual."""
+
+    def test_65535_by_65535_under_a_memory_limit(self):
+        data = data_copy(self)
+        pid, fd = pty.fork()
+        if pid == 0:
+            set_size(0, 65535, 65535)
+            limit = 1 << 30
+            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+            os.chdir(data)
+            os.execve(BINARY, [BINARY], game_env())
+        try:
+            shown = b""
+            for answer in (b"\r", b"n\r", None):
+                out, ended = read_to_wait(fd, pid, timeout=60)
+                self.assertFalse(ended, shown[-300:])
+                shown += out
+                if answer is not None:
+                    os.write(fd, answer)
+            self.assertIn(b"Press [return] when ready", shown)
+            self.assertIn(b"instructions", shown)
+            with open("/proc/%d/status" % pid) as f:
+                peak = [int(l.split()[1]) * 1024 for l in f if l.startswith("VmHWM:")][0]
+            print("\npeak memory at 65535 x 65535: %.1f MB" % (peak / 1e6))
+            self.assertLess(peak, 256 << 20)
+            os.write(fd, b"\x04")
+            while True:
+                try:
+                    if not os.read(fd, 1 << 16):
+                        break
+                except OSError:
+                    break
+            _, status = os.waitpid(pid, 0)
+            self.assertEqual(os.waitstatus_to_exitcode(status), 0)
+        finally:
+            try:
+                os.kill(pid, 9)
+            except OSError:
+                pass
+            os.close(fd)
 
 
 class Signals(unittest.TestCase):
