@@ -23,7 +23,7 @@ void ModelWriter::colours(int attribute, std::string&) {
     model_.setAttribute(attribute & 0xFF);
 }
 
-void ModelWriter::clear(int attribute, std::string&) {
+void ModelWriter::clear(int attribute, std::string&, const std::function<void()>&) {
     model_.clear(attribute & 0xFF);
     rowsBack_ = 0;
 }

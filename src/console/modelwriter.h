@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ class ModelWriter {
     void text(const char* begin, const char* end, std::string& out);
     void colours(int attribute, std::string& out);
     // Also brings the view back to the bottom.
-    void clear(int attribute, std::string& out);
+    void clear(int attribute, std::string& out, const std::function<void()>& between = {});
     void silenceEnded() {}
 
     // The terminal's size (clamped, see ScreenModel::clampView); the next

@@ -74,7 +74,8 @@ void ScreenBuffer::setColours(int attribute) {
 void ScreenBuffer::clear() {
     drain();
     if (!dropping()) {
-        std::visit([&](auto& writer) { writer.clear(attribute_, pending_); }, writer_);
+        const std::function<void()> between = [this] { handOnIfLarge(); };
+        std::visit([&](auto& writer) { writer.clear(attribute_, pending_, between); }, writer_);
         handOnIfLarge();
     }
 }

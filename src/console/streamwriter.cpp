@@ -26,7 +26,7 @@ void StreamWriter::colours(int attribute, std::string& out) {
     shown_ = colours;
 }
 
-void StreamWriter::clear(int attribute, std::string& out) {
+void StreamWriter::clear(int attribute, std::string& out, const std::function<void()>& between) {
     if (forgotten_) {
         forgotten_ = false;
         shown_ = attribute & 0xFF;
@@ -34,6 +34,9 @@ void StreamWriter::clear(int attribute, std::string& out) {
     if (shown_ >= 0) {
         char sequence[kMaxSgrLength];
         out.append(sequence, static_cast<size_t>(writeAttributeChangeSgr(-1, shown_, sequence)));
+        if (between) {
+            between();
+        }
     }
     out += kClearSequence;
 }

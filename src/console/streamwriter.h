@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "console/charset.h"
@@ -19,8 +20,9 @@ class StreamWriter {
     // Only the colour bits (0-7) of the attribute reach the terminal.
     void colours(int attribute, std::string& out);
     // Each screen starts with the colours in force, so that it stands on its
-    // own whatever came before it.
-    void clear(int attribute, std::string& out);
+    // own whatever came before it. `between` is called after the colours and
+    // before the clear (a large output is handed on there, as it always was).
+    void clear(int attribute, std::string& out, const std::function<void()>& between);
     // The terminal shows these colours already.
     void assumeShown(int attribute) { shown_ = attribute & 0xFF; }
     // Nothing was sent for a while: the colours the game set meanwhile never

@@ -33,6 +33,6 @@ void TranscriptWriter::colours(int attribute, std::string& out) {
     out.append(marker, writeAttributeMarker(attribute, marker));
 }
 
-void TranscriptWriter::clear(int, std::string& out) {
+void TranscriptWriter::clear(int, std::string& out, const std::function<void()>&) {
     out += kClearMarker;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 // The output for tests: game bytes are kept as they are and colours and
@@ -10,7 +11,7 @@ class TranscriptWriter {
     void text(const char* begin, const char* end, std::string& out);
     // The whole attribute as the game set it, bits above the colours included.
     void colours(int attribute, std::string& out);
-    void clear(int attribute, std::string& out);
+    void clear(int attribute, std::string& out, const std::function<void()>& between);
     void silenceEnded() {}
 };
 

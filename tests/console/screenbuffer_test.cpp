@@ -79,6 +79,23 @@ TEST(ScreenBuffer, OnAModelledTerminalTheEndOfSilencePaintsWhatTheGameWrote) {
               plain.substr(plain.rfind("\x1b[?2026h")));
 }
 
+TEST(ScreenBuffer, ALargeOutputIsHandedOnWhereItPassesTheBound) {
+    // Just short of the bound, a clear's colours pass it: they leave at once,
+    // the clear itself with what follows.
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Stream, &sink);
+    Console console(screen);
+    console.assumeShown(7);
+    std::ostream out(&screen);
+    const std::string text(ScreenBuffer::kPendingBound - 3, 'a');
+    out << text;
+    clearScreen(console);
+    out << "b";
+    EXPECT_EQ(sink, "\x1b[?2026h" + text + "\x1b[37;40m\x1b[?2026l");
+    screen.flushPending();
+    EXPECT_EQ(sink.substr(sink.size() - 28), "\x1b[?2026h\x1b[H\x1b[2J\x1b[3Jb\x1b[?2026l");
+}
+
 TEST(ScreenBuffer, InAPipeOrATranscriptSilenceDropsTheOutput) {
     for (ScreenMode mode : {ScreenMode::Stream, ScreenMode::Transcript}) {
         std::string sink;
