@@ -265,6 +265,32 @@ void BM_CompareAtWait(benchmark::State& state) {
 }
 BENCHMARK(BM_CompareAtWait)->Unit(benchmark::kMicrosecond);
 
+// A walk step on a terminal of an absurd size (the argument, square): the
+// model is laid out on no more cells than it keeps, so a repaint stays in
+// milliseconds whatever the terminal claims.
+void BM_WalkStepAbsurdSize(benchmark::State& state) {
+    Board board = shippedBoard();
+    const int side = static_cast<int>(state.range(0));
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Model, &sink);
+    screen.resize(side, side);
+    screen.assumeCleared(7);
+    Console console(screen);
+    console.assumeShown(7);
+    std::streambuf* old = std::cout.rdbuf(&screen);
+    int step = 0;
+    walkStep(board, console, step++);
+    screen.flushPending();
+    for (auto _ : state) {
+        sink.clear();
+        walkStep(board, console, step++);
+        screen.flushPending();
+        benchmark::DoNotOptimize(sink.size());
+    }
+    std::cout.rdbuf(old);
+}
+BENCHMARK(BM_WalkStepAbsurdSize)->Arg(10000)->Arg(30000)->Arg(65535)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
