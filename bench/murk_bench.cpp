@@ -66,7 +66,7 @@ Board shippedBoard() {
 void BM_BoardRedraw(benchmark::State& state) {
     const Board board = shippedBoard();
     std::string sink;
-    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    ScreenBuffer screen(ScreenMode::Stream, &sink);
     Console console(screen);
     std::streambuf* old = std::cout.rdbuf(&screen);
     long long bytes = 0;
@@ -151,9 +151,10 @@ void wholeGame(benchmark::State& state) {
     long long writes = 0;
     for (auto _ : state) {
         std::string sink;
-        ScreenBuffer screen(ScreenMode::Terminal, &sink);
+        ScreenBuffer screen(kModelled ? ScreenMode::Model : ScreenMode::Stream, &sink);
         if (kModelled) {
-            screen.useModel(100, 60, 7);
+            screen.resize(100, 60);
+            screen.assumeCleared(7);
         }
         Console console(screen);
         console.assumeShown(7);
@@ -215,9 +216,10 @@ template <bool kModelled>
 void walkSteps(benchmark::State& state) {
     Board board = shippedBoard();
     std::string sink;
-    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    ScreenBuffer screen(kModelled ? ScreenMode::Model : ScreenMode::Stream, &sink);
     if (kModelled) {
-        screen.useModel(100, 60, 7);
+        screen.resize(100, 60);
+        screen.assumeCleared(7);
     }
     Console console(screen);
     console.assumeShown(7);
@@ -251,8 +253,9 @@ BENCHMARK(BM_WalkStepModelled)->Unit(benchmark::kMicrosecond);
 void BM_CompareAtWait(benchmark::State& state) {
     Board board = shippedBoard();
     std::string sink;
-    ScreenBuffer screen(ScreenMode::Terminal, &sink);
-    screen.useModel(100, 60, 7);
+    ScreenBuffer screen(ScreenMode::Model, &sink);
+    screen.resize(100, 60);
+    screen.assumeCleared(7);
     Console console(screen);
     console.assumeShown(7);
     std::streambuf* old = std::cout.rdbuf(&screen);
@@ -298,6 +301,31 @@ void BM_RollRewrite(benchmark::State& state) {
     state.counters["peak_growth_MiB"] = static_cast<double>(peakKilobytes() - before) / 1024;
 }
 BENCHMARK(BM_RollRewrite)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(2);
+// A walk step on a terminal of an absurd size (the argument, square): the
+// model is laid out on no more cells than it keeps, so a repaint stays in
+// milliseconds whatever the terminal claims.
+void BM_WalkStepAbsurdSize(benchmark::State& state) {
+    Board board = shippedBoard();
+    const int side = static_cast<int>(state.range(0));
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Model, &sink);
+    screen.resize(side, side);
+    screen.assumeCleared(7);
+    Console console(screen);
+    console.assumeShown(7);
+    std::streambuf* old = std::cout.rdbuf(&screen);
+    int step = 0;
+    walkStep(board, console, step++);
+    screen.flushPending();
+    for (auto _ : state) {
+        sink.clear();
+        walkStep(board, console, step++);
+        screen.flushPending();
+        benchmark::DoNotOptimize(sink.size());
+    }
+    std::cout.rdbuf(old);
+}
+BENCHMARK(BM_WalkStepAbsurdSize)->Arg(10000)->Arg(30000)->Arg(65535)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     std::string sink;
-    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    ScreenBuffer screen(ScreenMode::Stream, &sink);
     Console console(screen);
     std::streambuf* old = std::cout.rdbuf(&screen);
     drawBoard(board, console);

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     enterScratchDirectory();
     writeFile("graphic_winner.dat", data, size);
     std::string sink;
-    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    ScreenBuffer screen(ScreenMode::Stream, &sink);
     Console console(screen);
     std::streambuf* old = std::cout.rdbuf(&screen);
     Player winner;

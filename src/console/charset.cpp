@@ -31,8 +31,6 @@ constexpr char kHighStandIns[] =
 static_assert(sizeof kControlStandIns == 32 + 1, "one stand-in for each control code");
 static_assert(sizeof kHighStandIns == 128 + 1, "one stand-in for each byte above 127");
 
-Charset chosen = Charset::Utf8;
-
 struct AsciiBytes {
     std::array<std::string, 256> text;
     AsciiBytes() {
@@ -106,14 +104,6 @@ Charset defaultCharset() {
     return ::isatty(STDOUT_FILENO) ? localeCharset() : Charset::Utf8;
 }
 
-void useCharset(Charset charset) {
-    chosen = charset;
-}
-
-Charset charsetInUse() {
-    return chosen;
-}
-
 char asciiStandIn(unsigned char byte) {
     if (byte < 32) {
         return kControlStandIns[byte];
@@ -127,12 +117,12 @@ char asciiStandIn(unsigned char byte) {
     return kHighStandIns[byte - 128];
 }
 
-const std::string& glyphBytes(unsigned char byte) {
-    return chosen == Charset::Ascii ? asciiBytes().text[byte] : cp437Utf8(byte);
+const std::string& glyphBytes(Charset charset, unsigned char byte) {
+    return charset == Charset::Ascii ? asciiBytes().text[byte] : cp437Utf8(byte);
 }
 
 void TypedInput::feed(unsigned char byte, std::string& out) {
-    if (chosen == Charset::Ascii) {
+    if (charset_ == Charset::Ascii) {
         out += byte < 0x80 ? static_cast<char>(byte) : '?';
         return;
     }

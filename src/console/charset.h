@@ -27,26 +27,24 @@ Charset defaultCharset();
 Charset charsetOfCodeset(const std::string& codeset);
 Charset charsetOfLocaleName(const std::string& locale);
 
-// The character set in use for the rest of the run; Utf8 until chosen.
-void useCharset(Charset charset);
-Charset charsetInUse();
-
 // The ASCII stand-in of a code page 437 byte: printable, and a blank only for
 // the blanks 0, 32 and 255.
 char asciiStandIn(unsigned char byte);
 
-// What the terminal is sent for one game byte (the line end excepted) in the
-// character set in use.
-const std::string& glyphBytes(unsigned char byte);
+// What the terminal is sent for one game byte (the line end excepted) in a
+// character set.
+const std::string& glyphBytes(Charset charset, unsigned char byte);
 
-// Turns typed bytes into code page 437 bytes in the character set in use, one
-// byte at a time.
+// Turns typed bytes into code page 437 bytes in the terminal's character set,
+// one byte at a time.
 class TypedInput {
   public:
+    explicit TypedInput(Charset charset = Charset::Utf8) : charset_(charset) {}
     void feed(unsigned char byte, std::string& out);
     // The input has ended: a character left unfinished becomes "?".
     void finish(std::string& out);
 
   private:
+    Charset charset_;
     Utf8ToCp437 utf8_;
 };

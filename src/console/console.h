@@ -13,19 +13,14 @@ class Console {
     ScreenBuffer& screen() const { return *screen_; }
 
     // The attribute last set, as the game sees it.
-    int attribute() const { return attribute_; }
+    int attribute() const { return screen_->attribute(); }
 
     // Tells the console which colours the terminal already shows, so that the
     // next change writes only what differs (set by the terminal session).
-    void assumeShown(int attribute);
+    void assumeShown(int attribute) { screen_->assumeShown(attribute); }
 
   private:
-    friend void setTextAttribute(Console& console, int attribute);
-    friend void clearScreen(Console& console);
-
     ScreenBuffer* screen_;
-    int attribute_ = 7;
-    int shown_ = -1;  // the attribute the terminal shows; -1 when unknown
 };
 
 // Every character written afterwards shows in the attribute's colours: bits

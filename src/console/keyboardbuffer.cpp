@@ -20,7 +20,10 @@ void dropTypedAheadLines() {
 }
 
 KeyboardBuffer::KeyboardBuffer(int fd, ScreenBuffer* screen, bool terminal)
-    : fd_(fd), screen_(screen), terminal_(terminal) {
+    : fd_(fd),
+      screen_(screen),
+      terminal_(terminal),
+      decoder_(screen != nullptr ? screen->charset() : Charset::Utf8) {
     setg(nullptr, nullptr, nullptr);
     dropArmed = false;
 }
@@ -82,6 +85,13 @@ bool KeyboardBuffer::readKeys() {
         if (fed == LineEditor::Fed::End) {
             ended_ = true;
             break;
+        }
+        // The view keys move over a tall screen; any other key brings the
+        // view back to the bottom, where its echo is.
+        if (screen_ != nullptr && fed == LineEditor::Fed::View) {
+            screen_->moveView(editor_.viewMove());
+        } else if (screen_ != nullptr && !editor_.inEscape()) {
+            screen_->moveView(ViewMove::Bottom);
         }
         line = line || fed == LineEditor::Fed::Line;
     }

@@ -10,6 +10,21 @@ constexpr unsigned char kEraseWord = 0x17;  // Ctrl-W
 constexpr unsigned char kEraseLine = 0x15;  // Ctrl-U
 constexpr int kTabStop = 8;
 
+// Longer parameters than any view key has are not kept.
+constexpr size_t kMaxCsi = 8;
+
+struct ViewKey {
+    const char* sequence;  // after ESC [ or ESC O, the final byte included
+    ViewMove move;
+};
+
+constexpr ViewKey kCsiViewKeys[] = {
+    {"5~", ViewMove::PageUp},    {"6~", ViewMove::PageDown}, {"1;2A", ViewMove::RowUp},
+    {"1;2B", ViewMove::RowDown}, {"H", ViewMove::Top},       {"1~", ViewMove::Top},
+    {"7~", ViewMove::Top},       {"F", ViewMove::Bottom},    {"4~", ViewMove::Bottom},
+    {"8~", ViewMove::Bottom},
+};
+
 }  // namespace
 
 void LineEditor::add(unsigned char byte, ScreenModel* echo) {
@@ -48,6 +63,7 @@ LineEditor::Fed LineEditor::feed(unsigned char byte, ScreenModel* echo, std::str
         case Escape::Start:
             if (byte == '[') {
                 escape_ = Escape::Csi;
+                csi_.clear();
                 return Fed::Nothing;
             }
             if (byte == 'O') {
@@ -61,15 +77,30 @@ LineEditor::Fed LineEditor::feed(unsigned char byte, ScreenModel* echo, std::str
             break;  // a control code after a lone escape counts as itself
         case Escape::Csi:
             if (byte >= 0x20 && byte < 0x40) {
-                return Fed::Nothing;  // parameters and intermediates
+                if (csi_.size() <= kMaxCsi) {
+                    csi_ += static_cast<char>(byte);  // parameters and intermediates
+                }
+                return Fed::Nothing;
             }
             escape_ = Escape::None;
             if (byte >= 0x40) {
-                return Fed::Nothing;  // the final byte
+                // The final byte.
+                csi_ += static_cast<char>(byte);
+                for (const ViewKey& key : kCsiViewKeys) {
+                    if (csi_ == key.sequence) {
+                        viewMove_ = key.move;
+                        return Fed::View;
+                    }
+                }
+                return Fed::Nothing;
             }
             break;
         case Escape::Ss3:
             escape_ = Escape::None;
+            if (byte == 'H' || byte == 'F') {
+                viewMove_ = byte == 'H' ? ViewMove::Top : ViewMove::Bottom;
+                return Fed::View;
+            }
             if (byte >= 0x20) {
                 return Fed::Nothing;
             }

@@ -17,14 +17,20 @@
 //  - Ctrl-D on an empty line is the end of input; on a line with text it
 //    hands that text on as it is;
 //  - escape sequences (arrow and function keys, paste markers) are dropped
-//    whole, unechoed.
+//    whole, unechoed, except the keys that move the view (PgUp, PgDn,
+//    Shift-Up, Shift-Down, Home, End), which are reported as View.
 class LineEditor {
   public:
-    enum class Fed { Nothing, Line, End };
+    enum class Fed { Nothing, Line, End, View };
 
     // Takes one byte; a completed line is appended to `lines`. `echo` may be
     // null when nothing is shown.
     Fed feed(unsigned char byte, ScreenModel* echo, std::string& lines);
+
+    // The key reported by the last View.
+    ViewMove viewMove() const { return viewMove_; }
+    // Within an escape sequence: the bytes so far make no key yet.
+    bool inEscape() const { return escape_ != Escape::None; }
 
   private:
     void add(unsigned char byte, ScreenModel* echo);
@@ -32,6 +38,8 @@ class LineEditor {
 
     enum class Escape { None, Start, Csi, Ss3 };
     Escape escape_ = Escape::None;
+    std::string csi_;  // a control sequence's parameters and intermediates
+    ViewMove viewMove_ = ViewMove::Bottom;
     std::string line_;
     std::vector<unsigned char> widths_;  // cells each character's echo took
 };

@@ -81,7 +81,7 @@ void Painter::colours(int attribute, std::string& out) {
 
 void Painter::emit(const Cell& cell, std::string& out) {
     colours(cell.attribute, out);
-    out += glyphBytes(cell.glyph);
+    out += glyphBytes(charset_, cell.glyph);
     sent_[static_cast<size_t>(row_) * static_cast<size_t>(width_) + static_cast<size_t>(column_)] =
         pack(cell);
     // After the last column the cursor waits on it; where it goes next

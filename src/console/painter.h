@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "console/charset.h"
 #include "console/screenmodel.h"
 
 // What the terminal was last sent, cell by cell, and the writer of the
@@ -13,6 +14,9 @@
 // scrolls nor loses anything to its scrollback.
 class Painter {
   public:
+    // Glyphs are sent in the terminal's character set.
+    explicit Painter(Charset charset = Charset::Utf8) : charset_(charset) {}
+
     // A terminal of this size whose cells are all unknown.
     void resize(int width, int height);
     // Nothing is known of the screen any more: the next paint writes every
@@ -36,6 +40,7 @@ class Painter {
     void emit(const Cell& cell, std::string& out);
 
     static constexpr uint32_t kUnknown = 0xFFFFFFFF;
+    Charset charset_;
     std::vector<uint32_t> sent_;
     int width_ = 0;
     int height_ = 0;

@@ -1,35 +1,40 @@
 #include "console/screenbuffer.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cstring>
-
-#include "console/charset.h"
 #include "console/writeall.h"
 
-const char* const kClearMarker = "\x1b[CLS]";
+namespace {
 
-size_t writeAttributeMarker(int attribute, char* out) {
-    char* end = out;
-    *end++ = '\x1b';
-    *end++ = '[';
-    *end++ = 'A';
-    end = std::to_chars(end, out + kMaxMarkerLength - 1, attribute).ptr;
-    *end++ = ']';
-    return static_cast<size_t>(end - out);
+std::variant<StreamWriter, ModelWriter, TranscriptWriter> writerFor(ScreenMode mode,
+                                                                    Charset charset) {
+    switch (mode) {
+        case ScreenMode::Model:
+            return ModelWriter(charset);
+        case ScreenMode::Transcript:
+            return TranscriptWriter();
+        case ScreenMode::Stream:
+            break;
+    }
+    return StreamWriter(charset);
 }
 
-std::string attributeMarker(int attribute) {
-    char marker[kMaxMarkerLength];
-    return std::string(marker, writeAttributeMarker(attribute, marker));
-}
+}  // namespace
 
-ScreenBuffer::ScreenBuffer(ScreenMode mode, int fd) : mode_(mode), fd_(fd) {
+ScreenBuffer::ScreenBuffer(ScreenMode mode, int fd, Charset charset)
+    : mode_(mode),
+      charset_(charset),
+      modelled_(mode == ScreenMode::Model),
+      writer_(writerFor(mode, charset)),
+      fd_(fd) {
     pending_.reserve(1 << 16);
     setp(staging_, staging_ + kStagingSize);
 }
 
-ScreenBuffer::ScreenBuffer(ScreenMode mode, std::string* sink) : mode_(mode), sink_(sink) {
+ScreenBuffer::ScreenBuffer(ScreenMode mode, std::string* sink, Charset charset)
+    : mode_(mode),
+      charset_(charset),
+      modelled_(mode == ScreenMode::Model),
+      writer_(writerFor(mode, charset)),
+      sink_(sink) {
     pending_.reserve(1 << 12);
     setp(staging_, staging_ + kStagingSize);
 }
@@ -48,55 +53,74 @@ void ScreenBuffer::writeRaw(std::string_view bytes) {
         return;
     }
     pending_.append(bytes);
+    handOnIfLarge();
+}
+
+void ScreenBuffer::handOnIfLarge() {
     if (!modelled_ && pending_.size() >= kPendingBound) {
         flushPending();
     }
 }
 
-void ScreenBuffer::useModel(int width, int height, int attribute) {
-    drain();
-    modelled_ = true;
-    painter_.resize(width, height);
-    painter_.assumeCleared(attribute);
-    model_.clear(attribute);
-}
-
-void ScreenBuffer::resizeModel(int width, int height) {
-    drain();
-    painter_.resize(width, height);
-}
-
 void ScreenBuffer::setColours(int attribute) {
     drain();
-    if (!silent_) {
-        model_.setAttribute(attribute);
+    attribute_ = attribute & 0xFFFF;
+    if (!dropping()) {
+        std::visit([&](auto& writer) { writer.colours(attribute_, pending_); }, writer_);
+        handOnIfLarge();
     }
 }
 
-void ScreenBuffer::clearModel(int attribute) {
+void ScreenBuffer::clear() {
     drain();
-    if (!silent_) {
-        model_.clear(attribute);
+    if (!dropping()) {
+        const std::function<void()> between = [this] { handOnIfLarge(); };
+        std::visit([&](auto& writer) { writer.clear(attribute_, pending_, between); }, writer_);
+        handOnIfLarge();
+    }
+}
+
+void ScreenBuffer::assumeShown(int attribute) {
+    drain();
+    attribute_ = attribute & 0xFFFF;
+    if (auto* stream = std::get_if<StreamWriter>(&writer_)) {
+        stream->assumeShown(attribute_);
+    }
+}
+
+void ScreenBuffer::resize(int width, int height) {
+    drain();
+    if (auto* model = std::get_if<ModelWriter>(&writer_)) {
+        model->resize(width, height);
+    }
+}
+
+void ScreenBuffer::assumeCleared(int attribute) {
+    drain();
+    if (auto* model = std::get_if<ModelWriter>(&writer_)) {
+        model->assumeCleared(attribute);
+    }
+}
+
+void ScreenBuffer::moveView(ViewMove move) {
+    drain();
+    if (auto* model = std::get_if<ModelWriter>(&writer_)) {
+        model->moveView(move);
     }
 }
 
 ScreenModel* ScreenBuffer::echoModel() {
     drain();
-    return modelled_ && !silent_ ? &model_ : nullptr;
+    auto* model = std::get_if<ModelWriter>(&writer_);
+    return model != nullptr && !silent_ ? &model->model() : nullptr;
 }
 
 void ScreenBuffer::setSilent(bool silent) {
     drain();
     if (silent_ && !silent) {
-        coloursForgotten_ = true;
+        std::visit([](auto& writer) { writer.silenceEnded(); }, writer_);
     }
     silent_ = silent;
-}
-
-bool ScreenBuffer::takeColoursForgotten() {
-    const bool forgotten = coloursForgotten_;
-    coloursForgotten_ = false;
-    return forgotten;
 }
 
 const std::string& ScreenBuffer::pending() {
@@ -105,33 +129,8 @@ const std::string& ScreenBuffer::pending() {
 }
 
 void ScreenBuffer::drain() {
-    const char* end = pptr();
-    if (silent_) {
-        // dropped
-    } else if (modelled_) {
-        for (const char* p = pbase(); p < end; ++p) {
-            if (*p == '\n') {
-                model_.lineEnd();
-            } else {
-                model_.put(static_cast<unsigned char>(*p));
-            }
-        }
-    } else if (mode_ == ScreenMode::Terminal) {
-        for (const char* p = pbase(); p < end; ++p) {
-            const unsigned char byte = static_cast<unsigned char>(*p);
-            if (byte == '\n') {
-                pending_ += '\n';
-            } else {
-                pending_ += glyphBytes(byte);
-            }
-        }
-    } else {
-        for (const char* p = pbase(); p < end; ++p) {
-            pending_ += *p;
-            if (*p == '\x1b') {
-                pending_ += '\x1b';  // doubled, so no game byte reads as a marker
-            }
-        }
+    if (!dropping()) {
+        std::visit([&](auto& writer) { writer.text(pbase(), pptr(), pending_); }, writer_);
     }
     setp(staging_, staging_ + kStagingSize);
 }
@@ -142,9 +141,7 @@ ScreenBuffer::int_type ScreenBuffer::overflow(int_type ch) {
         *pptr() = traits_type::to_char_type(ch);
         pbump(1);
     }
-    if (!modelled_ && pending_.size() >= kPendingBound) {
-        flushPending();
-    }
+    handOnIfLarge();
     return traits_type::not_eof(ch);
 }
 
@@ -168,16 +165,13 @@ void ScreenBuffer::flushPending() {
     if (silent_) {
         return;  // what was written before the silence leaves after it
     }
-    if (modelled_) {
-        int row = 0;
-        int column = 0;
-        model_.layout(painter_.width(), painter_.height(), grid_, row, column);
-        painter_.paint(grid_, row, column, model_.attribute(), pending_);
+    if (auto* model = std::get_if<ModelWriter>(&writer_)) {
+        model->paint(pending_);
     }
     if (pending_.empty()) {
         return;
     }
-    const bool batch = mode_ == ScreenMode::Terminal;
+    const bool batch = mode_ != ScreenMode::Transcript;
     const std::string_view begin = batch ? kBeginBatch : std::string_view();
     const std::string_view end = batch ? kEndBatch : std::string_view();
     if (sink_ != nullptr) {

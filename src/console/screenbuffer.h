@@ -3,40 +3,46 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <variant>
 
-#include "console/painter.h"
+#include "console/charset.h"
+#include "console/modelwriter.h"
 #include "console/screenmodel.h"
+#include "console/streamwriter.h"
+#include "console/transcriptwriter.h"
 
-// How the screen is written.
-//  Terminal:   every game byte becomes its code page 437 glyph in the
-//              character set in use (see glyphBytes), the line end excepted;
-//              colours and clears are escape sequences.
+// How the screen is written, chosen once for the life of a screen.
+//  Stream:     every game byte becomes its code page 437 glyph in the
+//              character set (see glyphBytes), the line end excepted; colours
+//              and clears are escape sequences (a pipe, a file, a terminal
+//              that is not modelled).
+//  Model:      a terminal kept as a screen model: a flush writes only what
+//              differs from what the terminal was last sent.
 //  Transcript: game bytes are kept as they are and colours and clears become
 //              readable markers, so tests compare screens byte for byte.
-enum class ScreenMode { Terminal, Transcript };
+enum class ScreenMode { Stream, Model, Transcript };
 
-// The stream buffer behind std::cout. Game text and the console's own
-// sequences meet here, in the order written, and leave together when flushed.
-// Nothing leaves on a stream flush: output waits until the game is about to
-// wait for the keyboard (see KeyboardBuffer) or ends, or until it passes a
-// bound, so that no amount of output is ever held.
+// The stream buffer behind std::cout, one per terminal. Game text and the
+// console's own sequences meet here, in the order written, and leave together
+// when flushed. Nothing leaves on a stream flush: output waits until the game
+// is about to wait for the keyboard (see KeyboardBuffer) or ends, or until it
+// passes a bound, so that no amount of output is ever held.
 //
-// On a real terminal a screen model can be attached: game bytes, colours and
-// clears then go into the model as they come, and a flush writes only what
-// differs from what the terminal was last sent.
+// It keeps the colours the game has set; the writer of its mode keeps what the
+// terminal shows.
 class ScreenBuffer : public std::streambuf {
   public:
     // Flushed output goes to a file descriptor with write(2).
-    ScreenBuffer(ScreenMode mode, int fd);
+    ScreenBuffer(ScreenMode mode, int fd, Charset charset = Charset::Utf8);
     // Flushed output is appended to a string.
-    ScreenBuffer(ScreenMode mode, std::string* sink);
+    ScreenBuffer(ScreenMode mode, std::string* sink, Charset charset = Charset::Utf8);
     ~ScreenBuffer() override;
 
     ScreenBuffer(const ScreenBuffer&) = delete;
     ScreenBuffer& operator=(const ScreenBuffer&) = delete;
 
     ScreenMode mode() const { return mode_; }
+    Charset charset() const { return charset_; }
 
     // Bytes that bypass the glyph translation: escape sequences, markers.
     void writeRaw(std::string_view bytes);
@@ -52,26 +58,33 @@ class ScreenBuffer : public std::streambuf {
     // What has been written but not yet flushed.
     const std::string& pending();
 
-    // Turns the terminal front end on: a model of a width x height screen
-    // that the terminal shows cleared in `attribute`, the colours in force.
-    void useModel(int width, int height, int attribute);
-    bool modelled() const { return modelled_; }
-    // The terminal has a new size; the next flush lays the model out for it
-    // and writes every cell.
-    void resizeModel(int width, int height);
-    // The model's colours and clear, in order with the game bytes written.
+    // The attribute the game set last (its low 16 bits); every character
+    // written afterwards shows in its colours.
+    int attribute() const { return attribute_; }
     void setColours(int attribute);
-    void clearModel(int attribute);
+    // Clears the screen, in the order written, in the colours set.
+    void clear();
+    // The terminal shows these colours already, and the game has set them.
+    void assumeShown(int attribute);
+
+    // Model mode only (elsewhere these do nothing). The terminal has a new
+    // size; the next flush writes every cell.
+    void resize(int width, int height);
+    // The terminal was just cleared in these colours (see kClearSequence),
+    // and so is the model.
+    void assumeCleared(int attribute);
+    // Moves the view over a screen taller than the terminal; painted at the
+    // next flush.
+    void moveView(ViewMove move);
     // The model that typed keys echo into, the game's bytes so far applied;
-    // none when there is no model or output is silent.
+    // none outside model mode or while silent.
     ScreenModel* echoModel();
 
-    // While silent, everything written is dropped: game bytes, colours,
-    // clears, echo. The next output after it begins with a clear.
+    // While silent nothing is shown. In model mode the game's bytes, colours
+    // and clears still go into the model, so that the first flush after the
+    // silence shows the screen the game wrote; in the other modes they are
+    // dropped, and the game's next clear starts a screen of its own.
     void setSilent(bool silent);
-    // Set when silence ends, until taken: the colours the game believes in
-    // force were never sent.
-    bool takeColoursForgotten();
 
     // Output pending beyond this is handed on without waiting (no model).
     static constexpr size_t kPendingBound = size_t{1} << 16;
@@ -81,32 +94,23 @@ class ScreenBuffer : public std::streambuf {
     int sync() override;
 
   private:
-    // Moves the game bytes gathered in the staging area into the pending
-    // output, translated for the mode.
+    // Moves the game bytes gathered in the staging area to the writer.
     void drain();
+    bool dropping() const { return silent_ && !modelled_; }
+    // Past kPendingBound, without a model, the output is handed on at once.
+    void handOnIfLarge();
 
     static constexpr int kStagingSize = 4096;
     char staging_[kStagingSize];
-    bool modelled_ = false;
+    const ScreenMode mode_;
+    const Charset charset_;
+    const bool modelled_;
+    std::variant<StreamWriter, ModelWriter, TranscriptWriter> writer_;
+    int attribute_ = 7;
     bool silent_ = false;
-    bool coloursForgotten_ = false;
-    ScreenModel model_;
-    Painter painter_;
-    std::vector<Cell> grid_;
-    ScreenMode mode_;
     int fd_ = -1;
     std::string* sink_ = nullptr;
     std::string pending_;
     long long bytesFlushed_ = 0;
     long long writesMade_ = 0;
 };
-
-// The transcript marker for an attribute change and for a cleared screen.
-// Markers begin with the escape byte; a game byte 27 is doubled in a
-// transcript, so no game text can look like a marker.
-std::string attributeMarker(int attribute);
-// The marker written into `out` (at least kMaxMarkerLength bytes); returns its
-// length.
-constexpr int kMaxMarkerLength = 16;
-size_t writeAttributeMarker(int attribute, char* out);
-extern const char* const kClearMarker;

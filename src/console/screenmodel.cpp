@@ -64,25 +64,43 @@ size_t rowsOf(size_t length, size_t width) {
 
 }  // namespace
 
+void ScreenModel::clampView(int& width, int& height) {
+    width = static_cast<int>(
+        std::clamp<size_t>(static_cast<size_t>(std::max(width, 1)), 1, kMaxLineCells));
+    const size_t rowsKept = std::max<size_t>(1, kMaxCells / static_cast<size_t>(width));
+    height =
+        static_cast<int>(std::clamp<size_t>(static_cast<size_t>(std::max(height, 1)), 1, rowsKept));
+}
+
+size_t ScreenModel::rows(int width) const {
+    size_t rows = 0;
+    for (const std::vector<Cell>& line : lines_) {
+        rows += rowsOf(line.size(), static_cast<size_t>(width));
+    }
+    return rows;
+}
+
 void ScreenModel::layout(int width, int height, std::vector<Cell>& grid, int& cursorRow,
-                         int& cursorColumn) const {
+                         int& cursorColumn, size_t rowsBack) const {
     const size_t w = static_cast<size_t>(width);
     const size_t h = static_cast<size_t>(height);
     grid.assign(w * h, Cell{' ', blank_});
     // The lines that reach into view, counted back from the cursor's.
+    const size_t wanted = h + rowsBack;
     size_t rows = 0;
     size_t first = lines_.size();
-    while (first > 0 && rows < h) {
+    while (first > 0 && rows < wanted) {
         --first;
         rows += rowsOf(lines_[first].size(), w);
     }
-    // Rows of the first line above the top of the screen have scrolled away.
-    size_t skip = rows > h ? rows - h : 0;
+    // Rows of the first line above the top of the view are out of sight.
+    const size_t above = rows > wanted ? rows - wanted : 0;
+    size_t skip = above;
     size_t row = 0;
-    for (size_t i = first; i < lines_.size(); ++i) {
+    for (size_t i = first; i < lines_.size() && row < h; ++i) {
         const std::vector<Cell>& line = lines_[i];
         const size_t lineRows = rowsOf(line.size(), w);
-        for (size_t r = 0; r < lineRows; ++r) {
+        for (size_t r = 0; r < lineRows && row < h; ++r) {
             if (skip > 0) {
                 --skip;
                 continue;
@@ -99,6 +117,6 @@ void ScreenModel::layout(int width, int height, std::vector<Cell>& grid, int& cu
     // The cursor stands on the last row written, after the last glyph; after a
     // glyph in the last column it waits there until the next glyph wraps.
     const size_t length = lines_.back().size();
-    cursorRow = static_cast<int>(row) - 1;
+    cursorRow = static_cast<int>(rows - above) - 1;
     cursorColumn = length > 0 && length % w == 0 ? width - 1 : static_cast<int>(length % w);
 }

@@ -14,6 +14,10 @@ struct Cell {
     }
 };
 
+// The keys that move a terminal's view over a screen taller than it: a page
+// or a row up or down, the top, and back to the bottom.
+enum class ViewMove { PageUp, PageDown, RowUp, RowDown, Top, Bottom };
+
 // The screen since the last clear, as the game wrote it: the lines it wrote
 // (not yet broken at any width) and the cursor, which always stands at the end
 // of the last line, since the game only ever writes on. Laid out on a
@@ -42,18 +46,29 @@ class ScreenModel {
     size_t column() const { return lines_.back().size(); }
 
     // The model on a width x height terminal: `grid` gets height rows of width
-    // cells, and the cursor's row and column on it.
-    void layout(int width, int height, std::vector<Cell>& grid, int& cursorRow,
-                int& cursorColumn) const;
+    // cells, and the cursor's row and column on it. With `rowsBack` the view
+    // ends that many rows above the cursor's row (no further back than the
+    // top), and the cursor's row may lie below the grid.
+    void layout(int width, int height, std::vector<Cell>& grid, int& cursorRow, int& cursorColumn,
+                size_t rowsBack = 0) const;
+    // The rows the model takes on a terminal `width` wide.
+    size_t rows(int width) const;
 
     const std::deque<std::vector<Cell>>& lines() const { return lines_; }
 
     // The model keeps at most this much, so that no input can grow it without
     // bound: the oldest lines go first, and a single line longer than the cap
-    // loses its start in steps that every usual width divides.
+    // loses its start in steps that keep its rows where they were at every
+    // width up to 12 and at 80, 96, 100, 120, 132, 144, 160, 180, 200 and 240.
     static constexpr size_t kMaxCells = size_t{1} << 22;
     static constexpr size_t kMaxLineCells = size_t{1} << 20;
-    static constexpr size_t kLineDrop = 5040 * 100;
+    static constexpr size_t kLineDrop = 554400;  // 2^5 3^2 5^2 7 11
+
+    // The part of a width x height terminal the model is laid out on: no
+    // wider than a line can grow and no more cells than the model keeps, so
+    // that an absurd size costs neither memory nor time. Within the bound
+    // the size is left as it is; at least one cell either way.
+    static void clampView(int& width, int& height);
 
   private:
     void bound();

@@ -26,9 +26,6 @@ const char* const kEnterSequence = "\x1b[?1049h\x1b[37;40m";
 
 namespace {
 
-// Home the cursor, erase the screen, erase the scrollback: the first frame.
-constexpr const char* kFirstClear = "\x1b[H\x1b[2J\x1b[3J";
-
 // State the signal handlers need; plain data, set before they are installed.
 ScreenBuffer* activeScreen = nullptr;
 Console* activeConsole = nullptr;
@@ -182,7 +179,7 @@ void seeToSignals() {
         showSuspendRefused();
     }
     const TerminalSize size = terminalSize(STDOUT_FILENO);
-    activeScreen->resizeModel(size.width, size.height);
+    activeScreen->resize(size.width, size.height);
     if (noticeShown && !bigEnough(size)) {
         showNotice();
     }
@@ -195,8 +192,9 @@ bool noticeDone() {
 
 }  // namespace
 
-TerminalSession::TerminalSession()
-    : screen_(ScreenMode::Terminal, STDOUT_FILENO),
+TerminalSession::TerminalSession(Charset charset)
+    : screen_(::isatty(STDOUT_FILENO) ? ScreenMode::Model : ScreenMode::Stream, STDOUT_FILENO,
+              charset),
       keyboard_(STDIN_FILENO, &screen_, ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)),
       console_(screen_),
       oldOut_(std::cout.rdbuf(&screen_)),
@@ -204,7 +202,7 @@ TerminalSession::TerminalSession()
     activeScreen = &screen_;
     activeConsole = &console_;
     restored = 0;
-    modelled = ::isatty(STDOUT_FILENO);
+    modelled = screen_.mode() == ScreenMode::Model;
     ownEcho = modelled && ::isatty(STDIN_FILENO);
     haveTermios = ::tcgetattr(STDIN_FILENO, &savedTermios) == 0;
     takeTerminal();
@@ -215,9 +213,10 @@ TerminalSession::TerminalSession()
     screen_.writeRaw(kEnterSequence);
     console_.assumeShown(7);
     if (modelled) {
-        screen_.writeRaw(kFirstClear);
+        screen_.writeRaw(kClearSequence);
         const TerminalSize size = terminalSize(STDOUT_FILENO);
-        screen_.useModel(size.width, size.height, 7);
+        screen_.resize(size.width, size.height);
+        screen_.assumeCleared(7);
         wakeFd = wakeup::install();
         keyboard_.setWakeup(wakeFd, seeToSignals);
         // Typed input only: piped input is not the player's to spend on it.

@@ -20,7 +20,8 @@
 // before anything else.
 class TerminalSession {
   public:
-    TerminalSession();
+    // The terminal is spoken to in `charset` for the whole run.
+    explicit TerminalSession(Charset charset);
     ~TerminalSession();
 
     TerminalSession(const TerminalSession&) = delete;

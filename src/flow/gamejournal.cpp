@@ -244,7 +244,14 @@ void GameJournal::start(const GameOptions& options) {
     oldIn_ = std::cin.rdbuf();
     recorder_ =
         std::make_unique<LineRecorder>(oldIn_, [this](std::string_view line) { onLine(line); });
-    recorder_->beforeFetch([this] { tellFailure(); });
+    recorder_->beforeFetch([this] {
+        // A replay that runs out before its last mark goes live before the
+        // keyboard is read, with the screen the game has written so far.
+        if (replaying_) {
+            goLive();
+        }
+        tellFailure();
+    });
     std::cin.rdbuf(recorder_.get());
     if (!takingUp_) {
         header_.format = kJournalFormat;

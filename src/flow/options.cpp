@@ -34,6 +34,9 @@ bool parseOptions(int argc, const char* const argv[], Options& options, std::str
 }
 
 void applyOptions(const Options& options) {
-    useCharset(options.charsetChosen ? options.charset : defaultCharset());
     setTokenLetters(options.letters);
+}
+
+Charset outputCharset(const Options& options) {
+    return options.charsetChosen ? options.charset : defaultCharset();
 }

@@ -20,3 +20,7 @@ bool parseOptions(int argc, const char* const argv[], Options& options, std::str
 
 // Puts the options into effect for the run.
 void applyOptions(const Options& options);
+
+// The character set the terminal is spoken to in: the one asked for, or the
+// default (see defaultCharset).
+Charset outputCharset(const Options& options);

@@ -48,7 +48,7 @@ int murkMain(int argc, char* argv[], int (*play)(Console&, const GameOptions&)) 
     {
         // The session gives the terminal back as it goes, before the
         // diagnostic is written.
-        TerminalSession session;
+        TerminalSession session(outputCharset(options));
         try {
             return play(session.console(), game);
         } catch (const Stopped& stopped) {

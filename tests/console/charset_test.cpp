@@ -14,13 +14,6 @@
 
 namespace {
 
-// Puts a character set in use for one test and the default back after.
-class UsingCharset {
-  public:
-    explicit UsingCharset(Charset charset) { useCharset(charset); }
-    ~UsingCharset() { useCharset(Charset::Utf8); }
-};
-
 bool isBlankByte(int b) {
     return b == 0 || b == 32 || b == 255;
 }
@@ -104,22 +97,18 @@ TEST(AsciiStandIn, FamiliesOfGlyphsKeepTheirShape) {
     }
 }
 
-TEST(GlyphBytes, FollowTheCharsetInUse) {
+TEST(GlyphBytes, FollowTheCharset) {
     for (int b = 0; b < 256; ++b) {
         const unsigned char byte = static_cast<unsigned char>(b);
-        {
-            UsingCharset ascii(Charset::Ascii);
-            EXPECT_EQ(glyphBytes(byte), std::string(1, asciiStandIn(byte))) << b;
-        }
-        EXPECT_EQ(glyphBytes(byte), cp437Utf8(byte)) << b;
+        EXPECT_EQ(glyphBytes(Charset::Ascii, byte), std::string(1, asciiStandIn(byte))) << b;
+        EXPECT_EQ(glyphBytes(Charset::Utf8, byte), cp437Utf8(byte)) << b;
     }
 }
 
 TEST(GlyphBytes, TerminalScreenInAsciiSendsOnlyAsciiAndKeepsColours) {
-    UsingCharset ascii(Charset::Ascii);
     std::string sink;
     {
-        ScreenBuffer screen(ScreenMode::Terminal, &sink);
+        ScreenBuffer screen(ScreenMode::Stream, &sink, Charset::Ascii);
         std::ostream out(&screen);
         out << "Zo\x89 \x02\xdd\xb2\x18\n\x1b[2J\xff";
         screen.writeRaw("\x1b[91m");
@@ -130,8 +119,9 @@ TEST(GlyphBytes, TerminalScreenInAsciiSendsOnlyAsciiAndKeepsColours) {
 }
 
 // What the keyboard buffer makes of typed bytes, read back through a pipe as
-// the terminal would deliver them.
-std::string typed(const std::string& bytes) {
+// the terminal would deliver them; it reads in the character set of the screen
+// it belongs to.
+std::string typed(const std::string& bytes, Charset charset) {
     int fds[2];
     if (::pipe(fds) != 0) {
         ADD_FAILURE() << "no pipe";
@@ -141,7 +131,9 @@ std::string typed(const std::string& bytes) {
     ::close(fds[1]);
     std::string read;
     {
-        KeyboardBuffer keyboard(fds[0], nullptr);
+        std::string shown;
+        ScreenBuffer screen(ScreenMode::Stream, &shown, charset);
+        KeyboardBuffer keyboard(fds[0], &screen);
         std::istream in(&keyboard);
         read.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
@@ -150,7 +142,6 @@ std::string typed(const std::string& bytes) {
 }
 
 TEST(TypedInput, AsciiTakesBytesAsTheyComeAndHighBytesAsQuestionMarks) {
-    UsingCharset ascii(Charset::Ascii);
     struct Case {
         std::string bytes;
         std::string read;
@@ -164,14 +155,13 @@ TEST(TypedInput, AsciiTakesBytesAsTheyComeAndHighBytesAsQuestionMarks) {
         {"\xe2\x94", "??"},  // nothing is held back at the end of the input
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(typed(c.bytes), c.read) << c.bytes;
+        EXPECT_EQ(typed(c.bytes, Charset::Ascii), c.read) << c.bytes;
     }
 }
 
 TEST(TypedInput, Utf8IsDecodedToCodePage437) {
-    UsingCharset utf8(Charset::Utf8);
-    EXPECT_EQ(typed("Zo\xc3\xab\n"), "Zo\x89\n");
-    EXPECT_EQ(typed("x\xe2\x94"), "x?");
+    EXPECT_EQ(typed("Zo\xc3\xab\n", Charset::Utf8), "Zo\x89\n");
+    EXPECT_EQ(typed("x\xe2\x94", Charset::Utf8), "x?");
 }
 
 TEST(CharsetNames, Utf8OnlyWhenTheNameSaysSo) {

@@ -93,7 +93,7 @@ TEST(Cp437, TypedUtf8BecomesCp437) {
 TEST(ScreenBuffer, TerminalModeShowsEveryByteAsItsGlyph) {
     std::string sink;
     {
-        ScreenBuffer screen(ScreenMode::Terminal, &sink);
+        ScreenBuffer screen(ScreenMode::Stream, &sink);
         std::ostream out(&screen);
         out << "a\x1b[2J\x02\n" << '\x07';
         EXPECT_EQ(sink, "");  // nothing leaves before the flush
@@ -120,7 +120,7 @@ TEST(ScreenBuffer, TranscriptModeKeepsBytesAndMarksConsoleCalls) {
 
 TEST(Console, TerminalColoursAreExplicitAndChangeOnlyWhatDiffers) {
     std::string sink;
-    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    ScreenBuffer screen(ScreenMode::Stream, &sink);
     Console console(screen);
     setTextAttribute(console, 7);
     setTextAttribute(console, 7);
@@ -135,7 +135,7 @@ TEST(Console, TerminalColoursAreExplicitAndChangeOnlyWhatDiffers) {
 
 TEST(Console, NothingShowsWhileSilentAndTheNextClearStatesTheColours) {
     std::string sink;
-    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    ScreenBuffer screen(ScreenMode::Stream, &sink);
     Console console(screen);
     console.assumeShown(7);
     std::ostream out(&screen);
@@ -192,8 +192,8 @@ TEST(ScreenBuffer, NothingOfASilentStretchIsShownAndWhatFollowsIsRight) {
         bool modelled;
     };
     const Case cases[] = {
-        {"pipe", ScreenMode::Terminal, false},
-        {"terminal", ScreenMode::Terminal, true},
+        {"pipe", ScreenMode::Stream, false},
+        {"terminal", ScreenMode::Model, true},
         {"transcript", ScreenMode::Transcript, false},
     };
     for (const Case& c : cases) {
@@ -202,7 +202,8 @@ TEST(ScreenBuffer, NothingOfASilentStretchIsShownAndWhatFollowsIsRight) {
         for (std::string* sink : {&silenced, &plain}) {
             ScreenBuffer screen(c.mode, sink);
             if (c.modelled) {
-                screen.useModel(20, 4, 7);
+                screen.resize(20, 4);
+                screen.assumeCleared(7);
             }
             Console console(screen);
             console.assumeShown(7);

@@ -105,9 +105,10 @@ TEST_F(TypedAhead, WholeLinesTypedBeforeTheScreenAreDroppedAndTheRestIsRead) {
             fds[1] = pipeEnds[1];
         }
         std::string sink;
-        ScreenBuffer screen(ScreenMode::Terminal, &sink);
+        ScreenBuffer screen(c.terminal ? ScreenMode::Model : ScreenMode::Stream, &sink);
         if (c.terminal) {
-            screen.useModel(40, 10, 7);
+            screen.resize(40, 10);
+            screen.assumeCleared(7);
         }
         KeyboardBuffer keyboard(fds[0], &screen, c.terminal);
         PassThrough journal(&keyboard);
@@ -139,8 +140,9 @@ TEST_F(TypedAhead, WholeLinesTypedBeforeTheScreenAreDroppedAndTheRestIsRead) {
 
 TEST_F(TypedAhead, WithoutTheDropLinesTypedAheadAreAllRead) {
     std::string sink;
-    ScreenBuffer screen(ScreenMode::Terminal, &sink);
-    screen.useModel(40, 10, 7);
+    ScreenBuffer screen(ScreenMode::Model, &sink);
+    screen.resize(40, 10);
+    screen.assumeCleared(7);
     KeyboardBuffer keyboard(slave_, &screen, true);
     std::streambuf* oldIn = std::cin.rdbuf(&keyboard);
     writeAll(master_, "a\nb\n\x04");
@@ -188,7 +190,7 @@ TEST(NonBlocking, AScreenLeftNonBlockingLosesNothing) {
         }
     });
     {
-        ScreenBuffer screen(ScreenMode::Terminal, ends[1]);
+        ScreenBuffer screen(ScreenMode::Stream, ends[1]);
         std::ostream out(&screen);
         for (int i = 0; i < 30000; ++i) {
             out << "line " << i << '\n';

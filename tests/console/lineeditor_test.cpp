@@ -94,6 +94,60 @@ TEST(LineEditor, EchoesAndEditsAsTheTerminalDid) {
     }
 }
 
+TEST(LineEditor, ReportsTheViewKeysAtTheirLastByteAndNothingElse) {
+    struct Case {
+        std::string keys;
+        bool view;
+        ViewMove move;
+    };
+    const Case cases[] = {
+        {"\x1b[5~", true, ViewMove::PageUp},
+        {"\x1b[6~", true, ViewMove::PageDown},
+        {"\x1b[1;2A", true, ViewMove::RowUp},
+        {"\x1b[1;2B", true, ViewMove::RowDown},
+        {"\x1b[H", true, ViewMove::Top},
+        {"\x1b[1~", true, ViewMove::Top},
+        {"\x1bOH", true, ViewMove::Top},
+        {"\x1b[7~", true, ViewMove::Top},
+        {"\x1b[F", true, ViewMove::Bottom},
+        {"\x1b[4~", true, ViewMove::Bottom},
+        {"\x1bOF", true, ViewMove::Bottom},
+        {"\x1b[8~", true, ViewMove::Bottom},
+        // Other keys stay dropped: arrows, Ctrl-PgUp, Ctrl-Up, F1, F5, paste
+        // markers, and parameters longer than any view key's.
+        {"\x1b[A", false, {}},
+        {"\x1b[5;5~", false, {}},
+        {"\x1b[1;5A", false, {}},
+        {"\x1bOP", false, {}},
+        {"\x1b[15~", false, {}},
+        {"\x1b[200~", false, {}},
+        {"\x1b[1;2;1;2;1;2A", false, {}},
+        {"\x1b[1;2;1;2;1;2;5~", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.substr(1));
+        ScreenModel model;
+        LineEditor editor;
+        std::string lines;
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            const LineEditor::Fed fed =
+                editor.feed(static_cast<unsigned char>(c.keys[i]), &model, lines);
+            const bool last = i + 1 == c.keys.size();
+            EXPECT_EQ(fed == LineEditor::Fed::View, last && c.view) << i;
+            EXPECT_EQ(editor.inEscape(), !last) << i;
+        }
+        if (c.view) {
+            EXPECT_EQ(editor.viewMove(), c.move);
+        }
+        // Nothing of the key is echoed or reaches the game.
+        for (char key : std::string("ok\r")) {
+            editor.feed(static_cast<unsigned char>(key), &model, lines);
+        }
+        EXPECT_EQ(lines, "ok\n");
+        EXPECT_EQ(model.lines().front().size(), 2u);
+    }
+}
+
 TEST(LineEditor, CtrlDOnAnEmptyLineEndsTheInput) {
     EXPECT_TRUE(type("\x04").ended);
     EXPECT_TRUE(type("a\x7f\x04").ended);

@@ -23,7 +23,7 @@ namespace {
 
 TEST(OutputCost, RepeatedAttributeWritesNothing) {
     std::string sink;
-    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    ScreenBuffer screen(ScreenMode::Stream, &sink);
     Console console(screen);
     setTextAttribute(console, 10);
     const size_t once = screen.pending().size();
@@ -95,10 +95,8 @@ const std::string kHandFrameShortest =
     "\n";
 
 TEST(OutputCost, HandWorkedFrameIsItsShortestEncoding) {
-    const Charset before = charsetInUse();
-    useCharset(Charset::Utf8);
     std::string sink;
-    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    ScreenBuffer screen(ScreenMode::Stream, &sink, Charset::Utf8);
     Console console(screen);
     console.assumeShown(7);
     std::streambuf* old = std::cout.rdbuf(&screen);
@@ -114,7 +112,6 @@ TEST(OutputCost, HandWorkedFrameIsItsShortestEncoding) {
         transcript = t.take();
     }
     EXPECT_EQ(shortestEncoding(transcript, 7), kHandFrameShortest.size());
-    useCharset(before);
 }
 
 // The same frame on a terminal with a screen model, 8 columns by 3 rows
@@ -123,13 +120,12 @@ TEST(OutputCost, HandWorkedFrameIsItsShortestEncoding) {
 // sends only the one glyph added to it, and again unchanged sends nothing at
 // all, not even an empty batch.
 TEST(OutputCost, HandWorkedFramesOnAModelledTerminal) {
-    const Charset before = charsetInUse();
-    useCharset(Charset::Utf8);
     std::string sink;
-    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    ScreenBuffer screen(ScreenMode::Model, &sink, Charset::Utf8);
     Console console(screen);
     console.assumeShown(7);
-    screen.useModel(8, 3, 7);
+    screen.resize(8, 3);
+    screen.assumeCleared(7);
     std::streambuf* old = std::cout.rdbuf(&screen);
     const auto frame = [&](const char* extra) {
         setTextAttribute(console, 7);
@@ -147,7 +143,6 @@ TEST(OutputCost, HandWorkedFramesOnAModelledTerminal) {
     const std::string second = frame("z");
     const std::string third = frame("z");
     std::cout.rdbuf(old);
-    useCharset(before);
 
     EXPECT_EQ(first,
               "\x1b[?2026h"
@@ -178,7 +173,7 @@ TEST(OutputCost, BoardFrameIsWithinFivePercentOfTheShortestEncoding) {
         transcript = t.take();
     }
     std::string sink;
-    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    ScreenBuffer screen(ScreenMode::Stream, &sink);
     Console console(screen);
     console.assumeShown(7);
     std::streambuf* old = std::cout.rdbuf(&screen);

@@ -119,6 +119,81 @@ TEST(ScreenModel, TheSameBytesLaidOutAgainOnAnotherSize) {
     EXPECT_EQ(show(model, 2, 2).rows, (std::vector<std::string>{"ef", "gh"}));
 }
 
+TEST(ScreenModel, LaidOutRowsBackTheViewEndsAboveTheCursorsRow) {
+    ScreenModel model;
+    apply(model, "a\nbcdef\ng\nh");  // five rows at width 3
+    EXPECT_EQ(model.rows(3), 5u);
+    struct Case {
+        size_t back;
+        std::vector<std::string> rows;
+        int cursorRow;
+    };
+    const Case cases[] = {
+        {0, {"g  ", "h  "}, 1},
+        {1, {"ef ", "g  "}, 2},
+        {2, {"bcd", "ef "}, 3},  // a wrapped line is moved over a row at a time
+        {3, {"a  ", "bcd"}, 4},
+    };
+    for (const Case& c : cases) {
+        std::vector<Cell> grid;
+        int row = 0;
+        int column = 0;
+        model.layout(3, 2, grid, row, column, c.back);
+        std::vector<std::string> rows(2);
+        for (size_t i = 0; i < grid.size(); ++i) {
+            rows[i / 3] += static_cast<char>(grid[i].glyph);
+        }
+        EXPECT_EQ(rows, c.rows) << c.back;
+        EXPECT_EQ(row, c.cursorRow) << c.back;
+        EXPECT_EQ(column, 1) << c.back;
+    }
+}
+
+TEST(ScreenModel, AnAbsurdTerminalIsLaidOutOnNoMoreCellsThanTheModelKeeps) {
+    struct Case {
+        int width, height;
+        int clampedWidth, clampedHeight;
+    };
+    const int cap = static_cast<int>(ScreenModel::kMaxCells);
+    const Case cases[] = {
+        {80, 24, 80, 24},
+        {100, 60, 100, 60},
+        {2048, 2048, 2048, 2048},  // exactly the cap
+        {2048, 2049, 2048, 2048},
+        {10000, 10000, 10000, cap / 10000},  // 419 rows
+        {30000, 30000, 30000, cap / 30000},  // 139
+        {65535, 65535, 65535, cap / 65535},  // 64
+        {65535, 1, 65535, 1},
+        {1, 65535, 1, 65535},
+        {0, 0, 1, 1},
+        {-5, 3, 1, 3},
+        {1 << 22, 2, static_cast<int>(ScreenModel::kMaxLineCells), 2},  // wider than a line grows
+    };
+    for (const Case& c : cases) {
+        int width = c.width;
+        int height = c.height;
+        ScreenModel::clampView(width, height);
+        EXPECT_EQ(width, c.clampedWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(height, c.clampedHeight) << c.width << " x " << c.height;
+        EXPECT_LE(static_cast<size_t>(width) * static_cast<size_t>(height), ScreenModel::kMaxCells);
+    }
+}
+
+TEST(ScreenModel, ALongLineLosesItsStartInStepsThatKeepItsRowsAtUsualWidths) {
+    // Past the cap, the line's rows stay where a terminal shows them: every
+    // row still begins with the cell a multiple of the width from its start.
+    for (size_t width : {80u, 100u, 132u, 160u}) {
+        ScreenModel model;
+        for (size_t i = 0; i < ScreenModel::kMaxLineCells + 1000; ++i) {
+            model.put(i % width == 0 ? '|' : '.');
+        }
+        const Shown shown = show(model, static_cast<int>(width), 3);
+        for (const std::string& row : shown.rows) {
+            EXPECT_EQ(row.find('|'), 0u) << width;
+        }
+    }
+}
+
 TEST(ScreenModel, StaysBoundedWhateverIsWritten) {
     ScreenModel model;
     for (size_t i = 0; i < ScreenModel::kMaxLineCells + ScreenModel::kLineDrop / 2; ++i) {

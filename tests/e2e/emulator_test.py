@@ -4,6 +4,7 @@ full redraw of every screen shows, while writing a tenth of the bytes and
 never clearing or scrolling after its first frame."""
 import os
 import pty
+import resource
 import signal
 import sys
 import time
@@ -28,6 +29,10 @@ ANSWERS = (["", "n", "Ann", "5", "Bob", "1", "Cy", "6", "x"] + [""] * 11 +
            ["A", "3", "3", "3", "y", ""] + [""])
 
 
+# The last row of a screen taller than the terminal, at the bottom.
+HINT = " more above: PgUp, Home"
+
+
 class AgainstTheFullRedraw(unittest.TestCase):
     def compare(self, width, height, notice):
         reference, full, _ = full_redraw_frames(BINARY, data_copy(self), ANSWERS, width, height)
@@ -39,7 +44,14 @@ class AgainstTheFullRedraw(unittest.TestCase):
             frames = frames[1:]
         self.assertEqual(len(frames), len(reference))
         self.assertGreater(len(frames), 60)
+        hinted = 0
         for wait, (ours, theirs) in enumerate(zip(frames, reference)):
+            if "".join(c[0] for c in ours[0][-1]).startswith(HINT):
+                # A screen taller than the terminal: its last rows but one,
+                # and the last row says more is above.
+                hinted += 1
+                ours = (ours[0][:-1], (ours[1][0], ours[1][1] + 1), ours[2])
+                theirs = (theirs[0][1:], theirs[1], theirs[2])
             if ours[0] != theirs[0] or ours[1] != theirs[1]:
                 bad = [(y, x, ours[0][y][x], theirs[0][y][x]) for y in range(height)
                        for x in range(width) if ours[0][y][x] != theirs[0][y][x]]
@@ -52,16 +64,20 @@ class AgainstTheFullRedraw(unittest.TestCase):
         rest = written[first:]
         for forbidden in (b"\x1b[2J", b"\x1b[3J", b"\x1b[J", b"\n", b"\x1bD", b"\x1bE", b"\x1bM"):
             self.assertNotIn(forbidden, rest)
-        return len(written), full
+        return len(written), full, hinted
 
     def test_at_100_by_60(self):
-        ours, full = self.compare(100, 60, notice=False)
+        ours, full, hinted = self.compare(100, 60, notice=False)
+        # Every screen fits: no row is given to the hint.
+        self.assertEqual(hinted, 0)
         print("\nwhole game: %d bytes redrawn whole, %d bytes with the model (%.1fx fewer)"
               % (full, ours, full / ours))
         self.assertGreaterEqual(full, 10 * ours)
 
     def test_at_80_by_30_after_the_size_notice(self):
-        self.compare(80, 30, notice=True)
+        _, _, hinted = self.compare(80, 30, notice=True)
+        # The board and the code list are taller than 30 rows.
+        self.assertGreater(hinted, 10)
 
 
 class BoundedMemory(unittest.TestCase):
@@ -85,6 +101,50 @@ class BoundedMemory(unittest.TestCase):
         # of it held until the next wait if nothing were handed on early, and
         # this test reads it all.
         self.check(False, 1 << 17)
+
+
+class AbsurdSize(unittest.TestCase):
+    """A terminal of 65535 x 65535 under a memory limit: the game is laid out
+    on as many cells as its model keeps, plays on and ends as usual."""
+
+    def test_65535_by_65535_under_a_memory_limit(self):
+        data = data_copy(self)
+        pid, fd = pty.fork()
+        if pid == 0:
+            set_size(0, 65535, 65535)
+            limit = 1 << 30
+            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+            os.chdir(data)
+            os.execve(BINARY, [BINARY], game_env())
+        try:
+            shown = b""
+            for answer in (b"\r", b"n\r", None):
+                out, ended = read_to_wait(fd, pid, timeout=60)
+                self.assertFalse(ended, shown[-300:])
+                shown += out
+                if answer is not None:
+                    os.write(fd, answer)
+            self.assertIn(b"Press [return] when ready", shown)
+            self.assertIn(b"instructions", shown)
+            with open("/proc/%d/status" % pid) as f:
+                peak = [int(l.split()[1]) * 1024 for l in f if l.startswith("VmHWM:")][0]
+            print("\npeak memory at 65535 x 65535: %.1f MB" % (peak / 1e6))
+            self.assertLess(peak, 256 << 20)
+            os.write(fd, b"\x04")
+            while True:
+                try:
+                    if not os.read(fd, 1 << 16):
+                        break
+                except OSError:
+                    break
+            _, status = os.waitpid(pid, 0)
+            self.assertEqual(os.waitstatus_to_exitcode(status), 0)
+        finally:
+            try:
+                os.kill(pid, 9)
+            except OSError:
+                pass
+            os.close(fd)
 
 
 class Signals(unittest.TestCase):

@@ -449,6 +449,58 @@ class ScreenModel(unittest.TestCase):
         game.assert_restored(self)
 
 
+def settle_text(pane):
+    settle(pane)
+    return pane.screen()
+
+
+class TallScreen(unittest.TestCase):
+    """At 80 x 30 the board with its menu is taller than the terminal: the
+    last row says so, and the view keys bring every row into view."""
+
+    def test_pgup_shows_the_boards_top_row_and_end_returns(self):
+        game = terminal(self, 80, 30)
+        p = game.pane
+        game.start(r"This terminal is 80 x 30")
+        p.keys("Enter")
+        p.wait_for(r"Press \[return\] when ready")
+        for answer in ["", "n", "Ann", "5", "x", "", "", ""]:
+            settle(p)
+            p.line(answer)
+        p.wait_for(r"Selection:")
+        bottom = settle_text(p)
+        self.assertEqual(bottom.splitlines()[-1].rstrip(), " more above: PgUp, Home")
+        # The board's three top rows are above the view.
+        self.assertIn("DRAWING", bottom.splitlines()[0])
+
+        def wall(row):
+            # The board's top row: one glyph, the width of the board.
+            return len(row.strip()) > 40 and len(set(row.strip())) == 1
+
+        self.assertFalse(wall(bottom.splitlines()[0]))
+        for key in ("PPage", "Home"):
+            p.keys(key)
+            top = p.wait_for(r"^ more below: PgDn, End")
+            self.assertTrue(wall(top.splitlines()[0]), top)
+            self.assertIn("DRAWING", top.splitlines()[3])
+            self.assertNotIn("Selection:", top)
+            p.keys("End")
+            self.assertEqual(p.wait_for(r"^ more above: PgUp, Home"), bottom)
+        # A row at a time, and any other key goes back down and is typed.
+        p.keys("S-Up")
+        p.wait_for(r"^ more above: PgUp   more below: PgDn, End")
+        p.keys("PPage")
+        p.wait_for(r"^ more below: PgDn, End")
+        p.line("R")
+        screen = p.wait_for(r"moves left")
+        # The walk's screen fits: no row says anything of the view.
+        self.assertNotIn("more above", screen)
+        self.assertNotIn("more below", screen)
+        p.keys("C-d")
+        game.finished(0)
+        game.assert_restored(self)
+
+
 def game_pid(data):
     """The game process whose working folder is this test's data folder."""
     folder = os.path.realpath(os.path.join(data, "murk"))

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +16,8 @@
 
 #include "cards/card.h"
 #include "console/keyboard.h"
+#include "console/console.h"
+#include "console/screenbuffer.h"
 #include "flow/game.h"
 #include "records/journal.h"
 #include "records/journalfile.h"
@@ -23,6 +26,7 @@
 #include "support/errorcapture.h"
 #include "support/livekeyboard.h"
 #include "support/stopmessage.h"
+#include "support/terminalscreen.h"
 #include "support/transcript.h"
 
 namespace {
@@ -728,6 +732,56 @@ TEST(TakeUp, AGameTakenUpFollowsTheRuleItWasBegunUnder) {
     play(typing({"y\n"}), kLaterSeed);
     EXPECT_EQ(returnRule(), ReturnRule::Terminal);
     setReturnRule(ReturnRule::Stream);
+}
+
+}  // namespace
+
+namespace {
+
+// A replay that runs out of lines before its last mark, on a modelled
+// terminal: the game goes live before the keyboard is read, with the screen of
+// the point where the replay stopped painted, not the offer.
+TEST(TakeUp, AReplayThatRunsOutEarlyGoesLiveWithThatPointsScreen) {
+    DataDir dir;
+    dir.write("winners.dat", kOldWinners);
+    cutOffMidWalk();
+    // A second copy of the last mark: the lines of the walk are replayed and
+    // run out before the game comes to it.
+    const JournalContents before = readTheJournal(dir);
+    dir.write(theJournal(), dir.read(theJournal()) + encodeMark(before.lastMark));
+
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Model, &sink);
+    screen.resize(100, 60);
+    screen.assumeCleared(7);
+    Console console(screen);
+    console.assumeShown(7);
+    TerminalScreen terminal(100, 60);
+    std::vector<std::string> waits;  // what the terminal shows at each wait
+    std::streambuf* oldOut = std::cout.rdbuf(&screen);
+    LiveKeyboard keyboard(
+        [&] {
+            screen.flushPending();
+            terminal.feed(sink);
+            sink.clear();
+            return std::string();
+        },
+        [&](const std::string&) {
+            waits.push_back(terminal.text());
+            return waits.size() == 1 ? std::string("y\n") : std::string();
+        });
+    keyboard.install();
+    GameOptions options;
+    options.seed = kLaterSeed;
+    options.journal = true;
+    runGame(console, options);
+    keyboard.uninstall();
+    std::cout.rdbuf(oldOut);
+
+    ASSERT_EQ(waits.size(), 2u);
+    EXPECT_TRUE(contains(waits[0], "Take it up (y/n)?")) << waits[0];
+    EXPECT_FALSE(contains(waits[1], "Take it up")) << waits[1];
+    EXPECT_TRUE(contains(waits[1], "moves left.\n        Please enter direction:")) << waits[1];
 }
 
 }  // namespace

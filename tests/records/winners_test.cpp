@@ -189,7 +189,7 @@ TEST(Winners, MonthIsEnglishUnderAnotherLocale) {
 // as its glyph in UTF-8, and the file holds the same UTF-8.
 std::string recordOnAPipe(const std::string& name) {
     std::string sink;
-    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    ScreenBuffer screen(ScreenMode::Stream, &sink);
     std::streambuf* old = std::cout.rdbuf(&screen);
     recordWinner(named(name), 1, kMarch7);
     screen.flushPending();

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/charset.h"
+#include "console/painter.h"
+#include "console/screenmodel.h"
+
+// The output to a terminal kept as a screen model: game bytes, colours and
+// clears go into the model as they come, and a paint writes only what differs
+// from what the terminal was last sent (the painter keeps that, and the
+// colours the terminal shows).
+//
+// A screen taller than the terminal can be looked at whole: the view moves
+// over it, and while the screen is taller the last row says where more is and
+// which keys bring it (the screen's own rows then take one row fewer).
+class ModelWriter {
+  public:
+    explicit ModelWriter(Charset charset);
+
+    void text(const char* begin, const char* end, std::string& out);
+    void colours(int attribute, std::string& out);
+    // Also brings the view back to the bottom.
+    void clear(int attribute, std::string& out, const std::function<void()>& between = {});
+    void silenceEnded() {}
+
+    // The terminal's size (clamped, see ScreenModel::clampView); the next
+    // paint writes every cell.
+    void resize(int width, int height);
+    // The terminal was just cleared in these colours: so is the model.
+    void assumeCleared(int attribute);
+    // Appends what turns the terminal's screen into the model's view.
+    void paint(std::string& out);
+
+    void moveView(ViewMove move);
+    ScreenModel& model() { return model_; }
+
+    // The attribute the last row's line shows in.
+    static constexpr unsigned char kHintAttribute = 0x70;
+
+  private:
+    // Rows of the screen in view, and how far back the view can go.
+    int screenRows(size_t rows) const;
+    size_t mostBack(size_t rows) const;
+
+    ScreenModel model_;
+    Painter painter_;
+    std::vector<Cell> grid_;
+    size_t rowsBack_ = 0;  // how far the view ends above the screen's last row
+};
+
+// The last row's line when the screen is taller than the view: what is out of
+// view above and below, and the keys that bring it.
+std::string viewHint(bool above, bool below);
