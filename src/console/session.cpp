@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "console/keyboard.h"
 #include "console/signalhandler.h"
 #include "console/sizenotice.h"
 #include "console/stop.h"
@@ -178,6 +179,9 @@ TerminalSession::TerminalSession()
     restored = 0;
     modelled = ::isatty(STDOUT_FILENO);
     ownEcho = modelled && ::isatty(STDIN_FILENO);
+    // A keyboard the game reads itself: one RETURN is one RETURN. A journal
+    // taken up later sets the rule it was played under.
+    setReturnRule(ownEcho ? ReturnRule::Terminal : ReturnRule::Stream);
     haveTermios = ::tcgetattr(STDIN_FILENO, &savedTermios) == 0;
     takeTerminal();
     installHandlers();
@@ -212,6 +216,7 @@ TerminalSession::~TerminalSession() {
     }
     activeScreen = nullptr;
     activeConsole = nullptr;
+    setReturnRule(ReturnRule::Stream);
     std::cout.rdbuf(oldOut_);
     std::cin.rdbuf(oldIn_);
 }
