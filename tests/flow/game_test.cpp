@@ -1,13 +1,17 @@
 // The program entry up to the deal: title, instructions, registration.
+#include "flow/game.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
 
-#include "flow/game.h"
+#include "records/journal.h"
 #include "support/datadir.h"
+#include "support/failingkeyboard.h"
 #include "support/transcript.h"
 
 namespace {
@@ -178,6 +182,24 @@ TEST(EntryDeathTest, AFileNeededLaterStopsTheGameBeforeTheFirstNamePrompt) {
             testing::ExitedWithCode(EXIT_FAILURE),
             std::string(c.check) + "[^\n]*\n\nname prompt never shown$");
     }
+}
+
+// An allocation failure while the game waits for keys is no end of input: it
+// leaves the game for main's stop (a message and a failure status), and the
+// journal stays to be taken up.
+TEST(Failure, AnAllocationFailureAtAKeyboardWaitLeavesTheGameAndKeepsTheJournal) {
+    DataDir dir;
+    Transcript t;
+    FailingKeyboard keyboard("\nn\nAnn\n5\nx\n");  // fails at the first private screen
+    std::streambuf* old = std::cin.rdbuf(&keyboard);
+    GameOptions options;
+    options.seed = 1;
+    options.journal = true;
+    EXPECT_THROW(runGame(t.console(), options), std::bad_alloc);
+    std::cin.rdbuf(old);
+    std::cin.clear();
+    EXPECT_NE(t.text().find("Ann may press [RETURN]"), std::string::npos);
+    EXPECT_TRUE(journalExists(kJournalFile));
 }
 
 }  // namespace
