@@ -7,7 +7,7 @@ void (*onAsk)(const Asked& asked) = nullptr;
 namespace {
 
 ReturnRule rule = ReturnRule::Stream;
-bool dropRequested = false;
+unsigned long dropsAsked = 0;
 
 void ask(const Asked& asked) {
     if (onAsk != nullptr) {
@@ -49,13 +49,11 @@ ReturnRule returnRule() {
 }
 
 void dropTypedAheadLines() {
-    dropRequested = true;
+    ++dropsAsked;
 }
 
-bool takeTypedAheadDrop() {
-    const bool requested = dropRequested;
-    dropRequested = false;
-    return requested;
+unsigned long typedAheadDropsAsked() {
+    return dropsAsked;
 }
 
 char readKey(Asked asked) {

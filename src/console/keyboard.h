@@ -63,10 +63,10 @@ extern void (*onAsk)(const Asked& asked);
 // line typed before the screen is shown is dropped, so that the wait is for a
 // RETURN typed after it. What is left of the line being read is still read as
 // usual, and the dropping happens when the keyboard next fetches a line.
-// Input from a pipe or a file is never dropped. The request stands until the
-// keyboard takes it (takeTypedAheadDrop); no keyboard buffer resets it.
+// Input from a pipe or a file is never dropped.
 void dropTypedAheadLines();
 
-// For the keyboard's stream buffer, as it fetches a line: whether a drop was
-// asked for since it last took one. Taking it clears the request.
-bool takeTypedAheadDrop();
+// How many drops have been asked for so far. A keyboard's stream buffer keeps
+// the count it last saw: when the count has grown at its next fetch of a line,
+// it drops. A keyboard made later is owed nothing from before it.
+unsigned long typedAheadDropsAsked();

@@ -10,7 +10,7 @@
 #include "console/screenbuffer.h"
 
 KeyboardBuffer::KeyboardBuffer(int fd, ScreenBuffer* screen, bool terminal)
-    : fd_(fd), screen_(screen), terminal_(terminal) {
+    : fd_(fd), screen_(screen), terminal_(terminal), dropsSeen_(typedAheadDropsAsked()) {
     setg(nullptr, nullptr, nullptr);
 }
 
@@ -134,8 +134,12 @@ KeyboardBuffer::int_type KeyboardBuffer::underflow() {
     // The line handed on before is used up.
     ready_.erase(0, static_cast<size_t>(egptr() - eback()));
     setg(nullptr, nullptr, nullptr);
-    if (takeTypedAheadDrop() && terminal_) {
-        dropCompleteLines();
+    const unsigned long dropsAsked = typedAheadDropsAsked();
+    if (dropsAsked != dropsSeen_) {
+        dropsSeen_ = dropsAsked;
+        if (terminal_) {
+            dropCompleteLines();
+        }
     }
     while (ready_.empty() && !ended_) {
         if (screen_ != nullptr && !inputWaiting()) {

@@ -63,6 +63,7 @@ class KeyboardBuffer : public std::streambuf {
     LineEditor editor_;
     std::string ready_;  // bytes for the game: from a terminal, whole lines
     std::string decoded_;
-    size_t lineSoFar_ = 0;  // from a pipe: bytes of the line being handed on
+    size_t lineSoFar_ = 0;     // from a pipe: bytes of the line being handed on
+    unsigned long dropsSeen_;  // of typedAheadDropsAsked, at the last fetch
     bool ended_ = false;
 };

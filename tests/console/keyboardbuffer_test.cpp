@@ -140,7 +140,9 @@ TEST_F(TypedAhead, WholeLinesTypedBeforeTheScreenAreDroppedAndTheRestIsRead) {
     }
 }
 
+// A drop asked for before the keyboard was made is none of its business.
 TEST_F(TypedAhead, WithoutTheDropLinesTypedAheadAreAllRead) {
+    dropTypedAheadLines();
     std::string sink;
     ScreenBuffer screen(ScreenMode::Terminal, &sink);
     screen.useModel(40, 10, 7);
