@@ -25,7 +25,11 @@ std::string readWord(Asked asked);
 //  Stream:   raw character reads, as below (a pipe, a file, a script).
 //  Terminal: whatever is left of the line being read is dropped, its line end
 //            included, and then exactly one fresh line is read whole, so that
-//            one RETURN is one RETURN and no leftover passes a screen.
+//            one RETURN is one RETURN and no leftover passes a screen. What
+//            is left is what the stream buffer behind std::cin still holds:
+//            a keyboard on a terminal, and a journal's recorder in front of
+//            any keyboard, hold one line at a time. The end of input before
+//            the fresh line's end throws InputEnded.
 // The rule is read at every wait: set it before play (the terminal session
 // does for a keyboard the game reads itself; taking up a journal sets the
 // rule it was played under).
