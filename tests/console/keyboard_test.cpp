@@ -18,7 +18,8 @@
 
 namespace {
 
-// std::cin reads `keys`, through a LineRecorder when asked, under `rule`.
+// std::cin reads the given keyboard, through a LineRecorder when asked, under
+// `rule`, for the life of the object.
 class Keys {
   public:
     Keys(std::streambuf* keyboard, bool recorded, ReturnRule rule)
@@ -120,7 +121,7 @@ TEST(WaitForReturn, StreamReadsRawCharactersTerminalDropsTheRestAndTakesOneLine)
     }
 }
 
-TEST(WaitForReturn, OnATerminalTheEndOfInputBeforeALineEndEndsTheWait) {
+TEST(WaitForReturn, UnderTheTerminalRuleTheEndOfInputBeforeALineEndIsTheEnd) {
     for (const char* keys : {"", "5\n", "5\npartial"}) {
         SCOPED_TRACE(keys);
         Typed typed(keys, true);
