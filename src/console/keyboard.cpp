@@ -7,10 +7,34 @@ void (*onAsk)(const Asked& asked) = nullptr;
 namespace {
 
 ReturnRule rule = ReturnRule::Stream;
+unsigned long dropsAsked = 0;
 
 void ask(const Asked& asked) {
     if (onAsk != nullptr) {
         onAsk(asked);
+    }
+}
+
+// std::cin, set to let an exception from its stream buffer through: by
+// default the stream swallows it into badbit, and the read would then look
+// like the end of input.
+std::istream& keyboard() {
+    if ((std::cin.exceptions() & std::ios::badbit) == 0) {
+        std::cin.exceptions(std::cin.exceptions() | std::ios::badbit);
+    }
+    return std::cin;
+}
+
+// What the stream buffer behind std::cin still holds of the line being read,
+// its line end included. A keyboard on a terminal, and a journal's recorder in
+// front of any keyboard, hold one line at a time, so what they hold is the
+// rest of that line; nothing is waited for.
+void dropRestOfLine() {
+    std::streambuf* in = keyboard().rdbuf();
+    while (in != nullptr && in->in_avail() > 0) {
+        if (std::istream::traits_type::eq_int_type(in->sbumpc(), '\n')) {
+            return;
+        }
     }
 }
 
@@ -24,10 +48,18 @@ ReturnRule returnRule() {
     return rule;
 }
 
+void dropTypedAheadLines() {
+    ++dropsAsked;
+}
+
+unsigned long typedAheadDropsAsked() {
+    return dropsAsked;
+}
+
 char readKey(Asked asked) {
     ask(asked);
     char key = 0;
-    if (!(std::cin >> key)) {
+    if (!(keyboard() >> key)) {
         throw InputEnded{};
     }
     return key;
@@ -36,14 +68,14 @@ char readKey(Asked asked) {
 std::string readWord(Asked asked) {
     ask(asked);
     std::string word;
-    if (!(std::cin >> word)) {
+    if (!(keyboard() >> word)) {
         throw InputEnded{};
     }
     return word;
 }
 
 char readRawChar() {
-    std::istream::int_type key = std::cin.get();
+    std::istream::int_type key = keyboard().get();
     if (key == std::istream::traits_type::eof()) {
         throw InputEnded{};
     }
@@ -52,6 +84,12 @@ char readRawChar() {
 
 void waitForReturn(ReturnWait wait, int player) {
     ask(Asked{Question::Return, player});
+    if (rule == ReturnRule::Terminal) {
+        dropRestOfLine();
+        while (readRawChar() != '\n') {
+        }
+        return;
+    }
     readRawChar();
     if (wait == ReturnWait::AfterAnswer) {
         readRawChar();

@@ -3,29 +3,19 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "console/keyboard.h"
 #include "console/screenbuffer.h"
 
-namespace {
-
-// Set by dropTypedAheadLines, taken by the next fetch of a line.
-bool dropArmed = false;
-
-}  // namespace
-
-void dropTypedAheadLines() {
-    dropArmed = true;
-}
-
 KeyboardBuffer::KeyboardBuffer(int fd, ScreenBuffer* screen, bool terminal)
     : fd_(fd),
       screen_(screen),
       terminal_(terminal),
-      decoder_(screen != nullptr ? screen->charset() : Charset::Utf8) {
+      decoder_(screen != nullptr ? screen->charset() : Charset::Utf8),
+      dropsSeen_(typedAheadDropsAsked()) {
     setg(nullptr, nullptr, nullptr);
-    dropArmed = false;
 }
 
 void KeyboardBuffer::setWakeup(int fd, void (*onWake)()) {
@@ -60,6 +50,19 @@ bool KeyboardBuffer::waitForKeys() {
 }
 
 bool KeyboardBuffer::readKeys() {
+    // The line handed on, if any, is the front of ready_; appending may move
+    // it, so the game's get area is set again from these offsets.
+    const size_t handed = static_cast<size_t>(egptr() - eback());
+    const size_t reading = static_cast<size_t>(gptr() - eback());
+    const bool line = takeKeys(handed);
+    if (handed > 0) {
+        char* begin = &ready_[0];
+        setg(begin, begin + reading, begin + handed);
+    }
+    return line;
+}
+
+bool KeyboardBuffer::takeKeys(size_t handed) {
     unsigned char raw[4096];
     const ssize_t got = ::read(fd_, raw, sizeof raw);
     if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -75,8 +78,20 @@ bool KeyboardBuffer::readKeys() {
         }
     }
     if (!terminal_) {
-        ready_ += decoded_;
-        return !decoded_.empty();
+        // Bytes past the longest line are dropped up to its line end.
+        bool added = false;
+        for (char c : decoded_) {
+            if (c == '\n') {
+                lineSoFar_ = 0;
+            } else if (lineSoFar_ + 1 < kMaxLineLength) {
+                ++lineSoFar_;
+            } else {
+                continue;
+            }
+            ready_ += c;
+            added = true;
+        }
+        return added;
     }
     ScreenModel* echo = screen_ != nullptr ? screen_->echoModel() : nullptr;
     bool line = false;
@@ -95,12 +110,25 @@ bool KeyboardBuffer::readKeys() {
         }
         line = line || fed == LineEditor::Fed::Line;
     }
+    if (line) {
+        keepNewestLines(handed);
+    }
     // A keystroke's echo leaves at once; a completed line's goes with the
     // screen that answers it.
     if (!line && !ended_ && screen_ != nullptr) {
         screen_->flushPending();
     }
     return line;
+}
+
+void KeyboardBuffer::keepNewestLines(size_t handed) {
+    const auto after = ready_.begin() + static_cast<std::string::difference_type>(handed);
+    size_t lines = static_cast<size_t>(std::count(after, ready_.end(), '\n'));
+    size_t to = handed;
+    for (; lines > kMaxLinesKept; --lines) {
+        to = ready_.find('\n', to) + 1;
+    }
+    ready_.erase(handed, to - handed);
 }
 
 void KeyboardBuffer::dropCompleteLines() {
@@ -117,8 +145,9 @@ KeyboardBuffer::int_type KeyboardBuffer::underflow() {
     // The line handed on before is used up.
     ready_.erase(0, static_cast<size_t>(egptr() - eback()));
     setg(nullptr, nullptr, nullptr);
-    if (dropArmed) {
-        dropArmed = false;
+    const unsigned long dropsAsked = typedAheadDropsAsked();
+    if (dropsAsked != dropsSeen_) {
+        dropsSeen_ = dropsAsked;
         if (terminal_) {
             dropCompleteLines();
         }

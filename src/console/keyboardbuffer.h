@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <streambuf>
 #include <string>
 
@@ -15,9 +16,16 @@ class ScreenBuffer;
 // From a pipe or a file the bytes are handed on as they come. From a terminal
 // the keyboard is read key by key (no terminal echo or line editing): a
 // LineEditor echoes into the screen model and the game gets whole lines, one
-// line at a time, so that lines typed ahead stay here until asked for.
+// line at a time, so that lines typed ahead stay here until asked for (the
+// newest kMaxLinesKept of them; older ones are dropped).
+//
+// Every line is bounded by kMaxLineLength (keyboard.h): from a terminal the
+// line editor takes no more, from a pipe the bytes past it are dropped up to
+// the line end.
 class KeyboardBuffer : public std::streambuf {
   public:
+    static constexpr size_t kMaxLinesKept = 64;
+
     KeyboardBuffer(int fd, ScreenBuffer* screen, bool terminal = false);
 
     KeyboardBuffer(const KeyboardBuffer&) = delete;
@@ -40,6 +48,10 @@ class KeyboardBuffer : public std::streambuf {
     bool waitForKeys();
     // One read(2) of what is there, fed on; true when it completed a line.
     bool readKeys();
+    // The same, given how much of ready_ is handed on to the game.
+    bool takeKeys(size_t handed);
+    // Whole lines past the handed ones, beyond kMaxLinesKept, oldest first.
+    void keepNewestLines(size_t handed);
     void dropCompleteLines();
 
     int fd_;
@@ -51,5 +63,7 @@ class KeyboardBuffer : public std::streambuf {
     LineEditor editor_;
     std::string ready_;  // bytes for the game: from a terminal, whole lines
     std::string decoded_;
+    size_t lineSoFar_ = 0;     // from a pipe: bytes of the line being handed on
+    unsigned long dropsSeen_;  // of typedAheadDropsAsked, at the last fetch
     bool ended_ = false;
 };

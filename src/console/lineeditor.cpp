@@ -1,5 +1,7 @@
 #include "console/lineeditor.h"
 
+#include "console/keyboard.h"
+
 namespace {
 
 constexpr unsigned char kEscape = 0x1b;
@@ -28,6 +30,10 @@ constexpr ViewKey kCsiViewKeys[] = {
 }  // namespace
 
 void LineEditor::add(unsigned char byte, ScreenModel* echo) {
+    // Room is kept for the line end; a byte past the bound is not echoed.
+    if (handedOn_ + line_.size() + 1 >= kMaxLineLength) {
+        return;
+    }
     unsigned char width = 1;
     if (byte == '\t') {
         width = static_cast<unsigned char>(kTabStop - (echo ? echo->column() % kTabStop : 0));
@@ -121,12 +127,14 @@ LineEditor::Fed LineEditor::feed(unsigned char byte, ScreenModel* echo, std::str
             lines += '\n';
             line_.clear();
             widths_.clear();
+            handedOn_ = 0;
             return Fed::Line;
         case kEndOfInput:
             if (line_.empty()) {
                 return Fed::End;
             }
             lines += line_;
+            handedOn_ += line_.size();
             line_.clear();
             widths_.clear();
             return Fed::Line;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,10 @@
 //  - RETURN moves the echo to the next line and hands the line on with its
 //    line end;
 //  - Ctrl-D on an empty line is the end of input; on a line with text it
-//    hands that text on as it is;
+//    hands that text on as it is, and what follows continues the same line;
+//  - a line takes at most kMaxLineLength bytes (keyboard.h), its line end
+//    included, counting what Ctrl-D handed on: bytes typed past that are
+//    dropped, unechoed, until RETURN;
 //  - escape sequences (arrow and function keys, paste markers) are dropped
 //    whole, unechoed, except the keys that move the view (PgUp, PgDn,
 //    Shift-Up, Shift-Down, Home, End), which are reported as View.
@@ -42,4 +46,5 @@ class LineEditor {
     ViewMove viewMove_ = ViewMove::Bottom;
     std::string line_;
     std::vector<unsigned char> widths_;  // cells each character's echo took
+    size_t handedOn_ = 0;                // of this line, handed on by Ctrl-D
 };

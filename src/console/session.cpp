@@ -12,6 +12,7 @@
 #include <string>
 
 #include "console/jobcontrol.h"
+#include "console/keyboard.h"
 #include "console/signalhandler.h"
 #include "console/sizenotice.h"
 #include "console/stop.h"
@@ -204,6 +205,9 @@ TerminalSession::TerminalSession(Charset charset)
     restored = 0;
     modelled = screen_.mode() == ScreenMode::Model;
     ownEcho = modelled && ::isatty(STDIN_FILENO);
+    // A keyboard the game reads itself: one RETURN is one RETURN. A journal
+    // taken up later sets the rule it was played under.
+    setReturnRule(ownEcho ? ReturnRule::Terminal : ReturnRule::Stream);
     haveTermios = ::tcgetattr(STDIN_FILENO, &savedTermios) == 0;
     takeTerminal();
     installHandlers();
@@ -241,6 +245,7 @@ TerminalSession::~TerminalSession() {
     }
     activeScreen = nullptr;
     activeConsole = nullptr;
+    setReturnRule(ReturnRule::Stream);
     std::cout.rdbuf(oldOut_);
     std::cin.rdbuf(oldIn_);
 }

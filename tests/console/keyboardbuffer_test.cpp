@@ -8,7 +8,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/screenbuffer.h"
+#include "support/threadstate.h"
 
 namespace {
 
@@ -114,13 +114,16 @@ TEST_F(TypedAhead, WholeLinesTypedBeforeTheScreenAreDroppedAndTheRestIsRead) {
         PassThrough journal(&keyboard);
         std::streambuf* oldIn = std::cin.rdbuf(&journal);
         writeAll(fds[1], c.typedAhead);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const int typedAhead = static_cast<int>(c.typedAhead.size());
+        ASSERT_TRUE(waitUntil([&] { return bytesWaiting(fds[0]) == typedAhead; }));
         for (char kind : c.before) {
             gameRead(kind);
         }
         dropTypedAheadLines();
+        // Typed once the game waits for keys at the screen.
+        const pid_t game = threadId();
         std::thread typist([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            EXPECT_TRUE(waitUntil([&] { return blockedInPoll(game); }));
             writeAll(fds[1], c.typedAfter);
         });
         std::string got;
@@ -138,7 +141,9 @@ TEST_F(TypedAhead, WholeLinesTypedBeforeTheScreenAreDroppedAndTheRestIsRead) {
     }
 }
 
+// A drop asked for before the keyboard was made is none of its business.
 TEST_F(TypedAhead, WithoutTheDropLinesTypedAheadAreAllRead) {
+    dropTypedAheadLines();
     std::string sink;
     ScreenBuffer screen(ScreenMode::Model, &sink);
     screen.resize(40, 10);
@@ -157,14 +162,79 @@ TEST_F(TypedAhead, WithoutTheDropLinesTypedAheadAreAllRead) {
     EXPECT_EQ(got, "a\nb\n");
 }
 
+// Every line the game takes is bounded, from a pipe as from the line editor:
+// what comes past the bound on a line is dropped up to its line end, also
+// where the line spans several reads of the pipe.
+TEST(Bounds, ALineFromAPipeIsBoundedAndTheNextLineIsWhole) {
+    const size_t most = kMaxLineLength - 1;
+    struct Case {
+        const char* what;
+        std::string keys;
+        std::string firstLine;
+    };
+    const Case cases[] = {
+        {"a line at the bound", std::string(most, 'a') + "\nnext\n", std::string(most, 'a')},
+        {"one past it", std::string(most, 'a') + "b\nnext\n", std::string(most, 'a')},
+        {"past several reads", std::string(3 * kMaxLineLength, 'a') + "\nnext\n",
+         std::string(most, 'a')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        std::thread typist([&] {
+            writeAll(ends[1], c.keys);
+            ::close(ends[1]);
+        });
+        KeyboardBuffer keyboard(ends[0], nullptr);
+        std::istream in(&keyboard);
+        std::string line;
+        EXPECT_TRUE(std::getline(in, line));
+        EXPECT_EQ(line, c.firstLine);
+        EXPECT_TRUE(std::getline(in, line));
+        EXPECT_EQ(line, "next");
+        EXPECT_FALSE(std::getline(in, line));
+        typist.join();
+        ::close(ends[0]);
+    }
+}
+
+// From a terminal, the newest lines typed ahead are kept, up to a bound; what
+// is left of the line being read is still read.
+TEST_F(TypedAhead, TheNewestLinesTypedAheadAreKept) {
+    const size_t kept = KeyboardBuffer::kMaxLinesKept;
+    KeyboardBuffer keyboard(slave_, nullptr, true);
+    std::istream in(&keyboard);
+    writeAll(master_, "first\n");
+    std::string line;
+    ASSERT_TRUE(in >> line);  // "first" is being read; its line end waits
+    std::string ahead;
+    for (size_t i = 1; i <= kept + 10; ++i) {
+        ahead += std::to_string(i) + "\n";
+    }
+    writeAll(master_, ahead + "\x04");
+    const int typed = static_cast<int>(ahead.size() + 1);
+    ASSERT_TRUE(waitUntil([&] { return bytesWaiting(slave_) == typed; }));
+    std::string got;
+    while (std::getline(in, line)) {
+        got += line + ",";
+    }
+    std::string expected = ",";  // the rest of "first"
+    for (size_t i = 11; i <= kept + 10; ++i) {
+        expected += std::to_string(i) + ",";
+    }
+    EXPECT_EQ(got, expected);
+}
+
 TEST(NonBlocking, AKeyboardLeftNonBlockingWaitsForKeys) {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
     KeyboardBuffer keyboard(ends[0], nullptr);
     std::istream in(&keyboard);
+    const pid_t reader = threadId();
     std::thread typist([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(waitUntil([&] { return blockedInPoll(reader); }));
         writeAll(ends[1], "hi\n");
         ::close(ends[1]);
     });
@@ -181,9 +251,11 @@ TEST(NonBlocking, AScreenLeftNonBlockingLosesNothing) {
     ASSERT_EQ(::pipe(ends), 0);
     ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
     std::string received;
+    const pid_t writer = threadId();
     std::thread reader([&] {
         char chunk[4096];
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a slow terminal
+        // A slow terminal: read only once the screen waits for room.
+        EXPECT_TRUE(waitUntil([&] { return blockedInPoll(writer); }));
         ssize_t n;
         while ((n = ::read(ends[0], chunk, sizeof chunk)) > 0) {
             received.append(chunk, static_cast<size_t>(n));

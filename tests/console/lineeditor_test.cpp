@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "console/keyboard.h"
+
 namespace {
 
 struct Typed {
@@ -153,6 +155,52 @@ TEST(LineEditor, CtrlDOnAnEmptyLineEndsTheInput) {
     EXPECT_TRUE(type("a\x7f\x04").ended);
     EXPECT_TRUE(type("a\r\x04").ended);
     EXPECT_EQ(type("a\r\x04").lines, "a\n");
+}
+
+// A line takes kMaxLineLength bytes with its line end; what is typed past
+// that is neither kept nor echoed, and erasing makes room again.
+TEST(LineEditor, ALineIsBoundedAndWhatIsTypedPastTheBoundIsDroppedUnechoed) {
+    const size_t most = kMaxLineLength - 1;  // room is kept for the line end
+    const std::string full(most, 'a');
+    struct Case {
+        const char* what;
+        std::string keys;
+        std::string lines;
+        size_t echoed;  // letters the screen shows
+    };
+    const Case cases[] = {
+        {"a line at the bound", full + "\r", full + "\n", most},
+        {"one past it", full + "b\r", full + "\n", most},
+        {"far past it", full + std::string(5000, 'b') + "\r", full + "\n", most},
+        {"erasing makes room", full + "b\x7f" + "c\r", full.substr(1) + "c\n", most},
+        {"Ctrl-D hands on part of the same line", std::string(most - 1, 'a') + "\x04" + "bc\r",
+         std::string(most - 1, 'a') + "b\n", most},
+        {"the next line has the whole bound", full + "x\ry\r", full + "\ny\n", most + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenModel model;
+        model.put('>');
+        LineEditor editor;
+        std::string lines;
+        for (char key : c.keys) {
+            editor.feed(static_cast<unsigned char>(key), &model, lines);
+        }
+        EXPECT_EQ(lines, c.lines);
+        std::vector<Cell> grid;
+        int row = 0;
+        int column = 0;
+        const int width = static_cast<int>(kMaxLineLength) + 8;
+        model.layout(width, 4, grid, row, column);
+        size_t echoed = 0;
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const unsigned char glyph = grid[static_cast<size_t>(y * width + x)].glyph;
+                echoed += glyph >= 'a' && glyph <= 'z';
+            }
+        }
+        EXPECT_EQ(echoed, c.echoed);
+    }
 }
 
 }  // namespace

@@ -17,10 +17,16 @@ from emulator import (full_redraw_frames, game_env, modelled_frames, peak_memory
 
 BINARY = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else None
 
+# A RETURN only a pipe waits for: at a look-away screen after the first, the
+# game's two reads each wait for a line from a pipe, where on a terminal one
+# RETURN goes on.
+PIPE_ONLY = "\0pipe only"
+
 # Three players: the private screens, walks of several steps, a suggestion,
 # typing mistakes erased with Backspace, and wrong accusations until nobody
 # is left.
-ANSWERS = (["", "n", "Ann", "5", "Bob", "1", "Cy", "6", "x"] + [""] * 11 +
+ANSWERS = (["", "n", "Ann", "5", "Bob", "1", "Cy", "6", "x"] + [""] * 3 +
+           ([PIPE_ONLY] + [""] * 3) * 2 +
            ["R"] + ["u"] * 6 + ["l"] * 6 + ["E"] +
            ["R"] + ["u", "u", "r", "r", "d"] + ["l"] * 6 + ["E"] +
            ["R", "r", "r", "r", "r", "r", "r", "u", "u", "u", "u", "u", "u", "S", "2", "3", "y",
@@ -35,8 +41,13 @@ HINT = " more above: PgUp, Home"
 
 class AgainstTheFullRedraw(unittest.TestCase):
     def compare(self, width, height, notice):
-        reference, full, _ = full_redraw_frames(BINARY, data_copy(self), ANSWERS, width, height)
-        answers = ([""] if notice else []) + ANSWERS
+        piped = ["" if a == PIPE_ONLY else a for a in ANSWERS]
+        reference, full, _ = full_redraw_frames(BINARY, data_copy(self), piped, width, height)
+        # The pipe's wait for its second line, which a terminal does not make.
+        reference = [frame for wait, frame in enumerate(reference)
+                     if wait == 0 or ANSWERS[wait - 1] != PIPE_ONLY]
+        typed = [a for a in ANSWERS if a != PIPE_ONLY]
+        answers = ([""] if notice else []) + typed
         frames, written = modelled_frames(BINARY, data_copy(self), answers, width, height)
         if notice:
             self.assertIn("This terminal is %d x %d; Murk needs at least 80 x 40" % (width, height),
@@ -57,7 +68,7 @@ class AgainstTheFullRedraw(unittest.TestCase):
                        for x in range(width) if ours[0][y][x] != theirs[0][y][x]]
                 self.fail("wait %d (after %r) differs at %d cells, first %r; cursor %r vs %r\n"
                           "ours:\n%s\nfull redraw:\n%s"
-                          % (wait, (([""] if notice else []) + ANSWERS)[wait - 1:wait + 1],
+                          % (wait, typed[max(wait - 1, 0):wait + 1],
                              len(bad), bad[:3], ours[1], theirs[1], ours[2], theirs[2]))
         # After the first frame nothing is cleared, erased whole or scrolled.
         first = written.index(b"\x1b[?2026l")

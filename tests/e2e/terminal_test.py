@@ -99,7 +99,6 @@ class WholeGame(unittest.TestCase):
         p.line("x")
 
         held = set()
-        first = True
         for name, suspect in sorted(players, key=lambda pl: pl[1]):
             p.wait_for(r"Will all players but %s look away" % name)
             # Nothing of the previous player's private screens survives.
@@ -107,8 +106,8 @@ class WholeGame(unittest.TestCase):
             self.assertNotIn("You were dealt", history)
             self.assertNotIn("in disproving suggestions", history)
             self.assertNotIn("--  ", history)
-            p.keys("Enter") if first else p.keys("Enter", "Enter")
-            first = False
+            # One RETURN at every look-away screen, the first or a later one.
+            p.keys("Enter")
             screen = p.wait_for(r"When you are ready to copy your code")
             hand = [l.strip() for l in screen.split("You were dealt the following cards:")[1]
                     .split("When you are ready")[0].splitlines() if l.strip()]

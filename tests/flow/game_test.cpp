@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
 
+#include "records/journalfile.h"
 #include "support/datadir.h"
+#include "support/failingkeyboard.h"
 #include "support/stopmessage.h"
 #include "support/transcript.h"
 
@@ -173,6 +176,24 @@ TEST(EntryStop, AFileNeededLaterStopsTheGameBeforeTheFirstNamePrompt) {
         EXPECT_NE(t.text().find("Do you need instructions"), std::string::npos);
         EXPECT_EQ(t.text().find("Please enter player's name"), std::string::npos);
     }
+}
+
+// An allocation failure while the game waits for keys is no end of input: it
+// leaves the game for main's stop (a message and a failure status), and the
+// journal stays to be taken up.
+TEST(Failure, AnAllocationFailureAtAKeyboardWaitLeavesTheGameAndKeepsTheJournal) {
+    DataDir dir;
+    Transcript t;
+    FailingKeyboard keyboard("\nn\nAnn\n5\nx\n");  // fails at the first private screen
+    std::streambuf* old = std::cin.rdbuf(&keyboard);
+    GameOptions options;
+    options.seed = 1;
+    options.journal = true;
+    EXPECT_THROW(runGame(t.console(), options), std::bad_alloc);
+    std::cin.rdbuf(old);
+    std::cin.clear();
+    EXPECT_NE(t.text().find("Ann may press [RETURN]"), std::string::npos);
+    EXPECT_EQ(journalNames().size(), 1u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "console/keyboard.h"
 #include "flow/player.h"
 #include "support/datadir.h"
+#include "support/ptygame.h"
 #include "support/transcript.h"
 
 namespace {
@@ -103,6 +104,36 @@ TEST_F(PrivateScreens, LineEndLeftWaitingCountsOnTheFirstScreenOnly) {
     const std::string cidWaits = "        Cid may press [RETURN]\n";
     EXPECT_EQ(out.substr(out.size() - cidWaits.size()), cidWaits);
     EXPECT_EQ(out.find("You were dealt"), out.rfind("You were dealt"));  // Bob's only
+}
+
+// On a terminal every screen goes on at one fresh RETURN, the look-away
+// screens after the first included, and the line end the character read left
+// waiting passes none of them.
+TEST_F(PrivateScreens, OnATerminalOneReturnAtEachScreenGoesOn) {
+    PtyGame game([this](Console& console) {
+        readKey({Question::Character, kNobody});
+        showPrivateScreens(console, slots);
+    });
+    EXPECT_EQ(game.awaitWait(), "");
+    game.type("3\n");
+    for (const char* name : {"Bob", "Cid", "Ann"}) {
+        for (const std::string& prompt :
+             {std::string(name) + " may press [RETURN]\n",
+              std::string("When you are ready to copy your code, press [RETURN]"),
+              std::string("When you are finished, please press [RETURN]")}) {
+            SCOPED_TRACE(std::string(name) + ": " + prompt);
+            const std::string shown = game.awaitWait();
+            EXPECT_FALSE(game.finished());
+            EXPECT_EQ(shown.find(CLS), 0u);
+            EXPECT_EQ(shown.find(CLS, 1), std::string::npos);  // one screen a RETURN
+            ASSERT_GE(shown.size(), prompt.size());
+            EXPECT_EQ(shown.substr(shown.size() - prompt.size()), prompt);
+            game.type("\n");
+        }
+    }
+    EXPECT_EQ(game.awaitWait(), "");
+    EXPECT_TRUE(game.finished());
+    EXPECT_FALSE(game.inputEnded());
 }
 
 TEST_F(PrivateScreens, NobodyInPlayShowsNothing) {

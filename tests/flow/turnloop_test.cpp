@@ -11,6 +11,7 @@
 #include "console/keyboard.h"
 #include "flow/player.h"
 #include "support/handboard.h"
+#include "support/ptygame.h"
 #include "support/slots.h"
 #include "support/transcript.h"
 
@@ -201,6 +202,47 @@ TEST(Turn, CorrectAccusationByTheLastPlayerWins) {
     EXPECT_EQ(t.current.getSuspect(), 4);
     EXPECT_EQ(text.find("Nobody won!"), std::string::npos);
     EXPECT_EQ(t.left, "more");
+}
+
+// "yes" at the suggestion's confirmation: the y answers it. On a terminal
+// the "es" is dropped and the disproving line stays on screen until a fresh
+// RETURN; from a stream it is read as the RETURN, as it always was.
+TEST(Turn, TheRestOfAYesAtTheSuggestionPassesNoScreenOnATerminal) {
+    const std::string menuEnd = "Selection:  ";
+    auto endsWith = [](const std::string& text, const std::string& tail) {
+        return text.size() >= tail.size() &&
+               text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    for (ReturnRule rule : {ReturnRule::Terminal, ReturnRule::Stream}) {
+        SCOPED_TRACE(rule == ReturnRule::Terminal ? "terminal" : "stream");
+        Turns t({5});
+        putInRoom(t.board, t.slots[5], 6);
+        t.slots[5].movedBySuggestion = true;
+        PtyGame game(
+            [&t](Console& console) {
+                playTurns(t.slots, t.current, t.board, t.counter, t.gameOver, t.die, console);
+            },
+            rule);
+        ASSERT_TRUE(endsWith(game.awaitWait(), menuEnd));
+        game.type("S\n");
+        ASSERT_TRUE(endsWith(game.awaitWait(), "Enter suspect code:  "));
+        game.type("34\n");  // the rest of a line still answers the next question
+        ASSERT_TRUE(endsWith(game.awaitWait(), "Is this correct? (y/n)  "));
+        game.type("yes\n");
+        const std::string result = game.awaitWait();
+        const size_t lastLine = result.rfind('\n', result.size() - 2) + 1;
+        const std::string answered = result.substr(lastLine);
+        if (rule == ReturnRule::Terminal) {
+            EXPECT_TRUE(answered.find("by code number") != std::string::npos ||
+                        answered.find("cannot be disproven!") != std::string::npos)
+                << result;
+            EXPECT_TRUE(endsWith(answered, "\n")) << result;
+            game.type("\n");
+            EXPECT_TRUE(endsWith(game.awaitWait(), menuEnd));
+        } else {
+            EXPECT_TRUE(endsWith(result, menuEnd)) << result;
+        }
+    }
 }
 
 }  // namespace
