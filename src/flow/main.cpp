@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <iostream>
@@ -18,6 +19,16 @@ int main(int argc, char* argv[]) {
         std::cerr << "murk: " << problem << "\n";
         return 2;
     }
+    const char* checking = std::getenv(kCheckArgumentsVariable);
+    if (options.help || options.version) {
+        std::cout << (options.help ? helpText(checking != nullptr ? checking : "")
+                                   : versionText() + "\n");
+        std::cout.flush();
+        return checking != nullptr ? kAnsweredStatus : 0;
+    }
+    if (checking != nullptr) {
+        return 0;
+    }
     // Before anything is drawn: a terminal that cannot show the game is told
     // so on the error stream, and its screen is left alone.
     problem = terminalProblem();
@@ -26,7 +37,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     applyOptions(options);
-    GameOptions game;
+    GameOptions game = options.game;
     game.seed = static_cast<unsigned>(std::time(nullptr));
     game.journal = true;
     TerminalSession session;
