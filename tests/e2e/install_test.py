@@ -36,7 +36,7 @@ class Installed(unittest.TestCase):
     def test_layout(self):
         for path in ("bin/murk", "libexec/murk/murk", "share/murk/boardinfo.dat",
                      "share/murk/winners.dat", "share/murk/notebook.txt",
-                     "share/man/man6/murk.6"):
+                     "share/man/man6/murk.6", "share/doc/murk/copyright"):
             self.assertTrue(os.path.exists(os.path.join(self.prefix, path)), path)
 
     def test_two_wins_are_both_kept(self):
