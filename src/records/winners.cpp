@@ -53,7 +53,7 @@ const char* problemWith(RollUpdate update) {
 
 }  // namespace
 
-void recordWinner(Player winner, int defeated) {
+void recordWinner(const Player& winner, int defeated) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -64,7 +64,7 @@ void checkWinnersFile() {
     checkRoll(kWinnersFile);
 }
 
-void recordWinner(Player winner, int defeated, const std::tm& when) {
+void recordWinner(const Player& winner, int defeated, const std::tm& when) {
     const std::string date = formatDate(when);
     const std::string name = winner.getName();
     const std::string newRecord =
