@@ -187,7 +187,7 @@ class PtySoak(unittest.TestCase):
             if problems:
                 failures.append("game %d: %s; last output %r" % (seed, ", ".join(problems),
                                                                  out[-200:]))
-        print("pty soak: %d games, %d reached a turn, %d bytes typed, %d unfinished games "
+        print("\npty soak: %d games, %d reached a turn, %d bytes typed, %d unfinished games "
               "offered, %d games won" % (GAMES, turns, typed, offered, wins), flush=True)
         self.assertEqual(failures, [])
         self.assertGreater(offered, 0, "no game was cut off and offered again")
