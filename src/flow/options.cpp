@@ -83,11 +83,13 @@ bool parseOptions(const std::vector<OptionEntry>& table, int argc, const char* c
             return false;
         }
         std::string value;
+        std::string given = argument;  // with its value, as typed
         if (found->value != nullptr) {
             if (equals != std::string::npos) {
                 value = argument.substr(equals + 1);
             } else if (i + 1 < argc) {
                 value = argv[++i];
+                given += " " + value;
             } else {
                 problem = "'" + name + "' needs a value (" + found->value + ")";
                 return false;
@@ -95,7 +97,7 @@ bool parseOptions(const std::vector<OptionEntry>& table, int argc, const char* c
         }
         std::string why;
         if (!found->apply(options, value, why)) {
-            problem = "'" + visibleBytes(argument) + "' will not do: " + why;
+            problem = "'" + visibleBytes(given) + "' will not do: " + why;
             return false;
         }
     }

@@ -1,4 +1,6 @@
 // The program entry up to the deal: title, instructions, registration.
+#include "flow/game.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,7 +8,6 @@
 #include <iostream>
 #include <string>
 
-#include "flow/game.h"
 #include "support/datadir.h"
 #include "support/transcript.h"
 

@@ -144,10 +144,14 @@ TEST(ParseOptions, AnOptionWithAValueTakesItFromTheNextArgumentOrAfterAnEqualsSi
     const Case cases[] = {
         {{"--pace", "50"}, true, 50, false, ""},
         {{"--pace=70", "--letters"}, true, 70, true, ""},
-        {{"--pace", "--letters"}, false, 333, false, "'--pace' will not do: not a number"},
+        {{"--pace", "--letters"},
+         false,
+         333,
+         false,
+         "'--pace --letters' will not do: not a number"},
         {{"--letters", "--pace"}, false, 333, true, "'--pace' needs a value (MS)"},
         {{"--pace="}, false, 333, false, "'--pace=' will not do"},
-        {{"--pace", "9\x1b"}, false, 333, false, "'--pace' will not do"},
+        {{"--pace", "9\x1b"}, false, 333, false, "'--pace 9\\x1b' will not do"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> arguments = c.arguments;

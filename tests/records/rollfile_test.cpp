@@ -1,6 +1,8 @@
 // winners.dat under attack: failing reads and writes, games ending together,
 // files that are not a roll, and the order in which the new roll reaches the
 // disk.
+#include "records/rollfile.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -21,7 +23,6 @@
 
 #include "console/screenbuffer.h"
 #include "flow/player.h"
-#include "records/rollfile.h"
 #include "records/winners.h"
 #include "support/datadir.h"
 #include "support/errorcapture.h"
