@@ -1,11 +1,12 @@
 # The Debian package: `cpack -G DEB` in the build folder makes
-# murk_VERSION_ARCH.deb from the installed layout, under /usr.
-set(MURK_MAINTAINER "Murk developers <murk@example.org>" CACHE STRING
-    "The Maintainer field of the Debian package")
+# murk_VERSION-1_ARCH.deb from the installed layout, under /usr, laid out by
+# debian-layout.cmake as Debian's games are.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME murk)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# Packaged from the sources, not a native Debian package: revision 1.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_PACKAGE_CONTACT "${MURK_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "murder-mystery deduction board game for the terminal")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -28,6 +29,18 @@ if(MURK_DPKG_SHLIBDEPS AND MURK_FILE)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
 endif()
-# Debian keeps manual pages compressed; `cmake --install` leaves them as they are.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/compress-manual.cmake)
+# Debian keeps its games in /usr/games, its manual pages and changelogs
+# compressed; `cmake --install` leaves the launcher in MURK_LAUNCHER_DIR and
+# the manual as it is.
+file(RELATIVE_PATH LAUNCHER_TO_LIBEXEC "/games" "/${CMAKE_INSTALL_LIBEXECDIR}/murk")
+file(RELATIVE_PATH LAUNCHER_TO_SHARE "/games" "/${CMAKE_INSTALL_DATADIR}/murk")
+configure_file(${PROJECT_SOURCE_DIR}/scripts/murk.in ${PROJECT_BINARY_DIR}/launcher-games/murk
+               @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/doc/changelog.Debian ${PROJECT_BINARY_DIR}/changelog.Debian
+               @ONLY)
+set(CPACK_MURK_LAUNCHER_DIR "${MURK_LAUNCHER_DIR}")
+set(CPACK_MURK_GAMES_LAUNCHER "${PROJECT_BINARY_DIR}/launcher-games/murk")
+set(CPACK_MURK_CHANGELOG "${PROJECT_BINARY_DIR}/changelog.Debian")
+set(CPACK_MURK_DOCDIR "${CMAKE_INSTALL_DOCDIR}")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian-layout.cmake)
 include(CPack)

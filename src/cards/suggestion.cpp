@@ -48,7 +48,7 @@ int disprovingKind(const int items[], const Player& solution, const Player& curr
 
 }  // namespace
 
-void makeSuggestion(Player& current, Player solution, Board& board, Console& console,
+void makeSuggestion(Player& current, const Player& solution, Board& board, Console& console,
                     Player slots[]) {
     // Indexed by kind: items[Suspect], items[Weapon], items[Room].
     int items[4] = {0, 0, 0, 0};

@@ -8,5 +8,5 @@ class Player;
 // stands in; the suspect and the weapon are brought there, and the game shows
 // the code number of a disproving card from the player's own sheet, or says
 // that nothing disproves it. `solution` is a copy of slot 0.
-void makeSuggestion(Player& current, Player solution, Board& board, Console& console,
+void makeSuggestion(Player& current, const Player& solution, Board& board, Console& console,
                     Player slots[]);

@@ -1,36 +1,152 @@
 #include "flow/options.h"
 
+#include <algorithm>
+
 #include "board/looks.h"
+#include "console/stop.h"
 
 namespace {
 
-// The argument as it may be shown on the error stream: anything but
-// printable ASCII as '?', so that no byte of it acts on the terminal.
-std::string shown(const std::string& argument) {
-    std::string out;
-    for (char c : argument) {
-        out += c >= ' ' && c <= '~' ? c : '?';
+// The one list of the options: the reading, the usage text and, through the
+// game, every launcher take it from here.
+const std::vector<OptionEntry> kOptions = {
+    {"--utf8", nullptr, nullptr, "draw with UTF-8 glyphs, whatever the locale says\n",
+     [](Options& o, const std::string&, std::string&) {
+         o.charsetChosen = true;
+         o.charset = Charset::Utf8;
+         return true;
+     }},
+    {"--ascii", nullptr, nullptr,
+     "draw with plain ASCII characters, whatever the locale says\n"
+     "(by default the locale's character set decides)\n",
+     [](Options& o, const std::string&, std::string&) {
+         o.charsetChosen = true;
+         o.charset = Charset::Ascii;
+         return true;
+     }},
+    {"--letters", nullptr, nullptr,
+     "show each token as its suspect's initial (B, V, T, K, F, A)\n"
+     "in place of the smiling face, for telling them apart without\n"
+     "colour\n",
+     [](Options& o, const std::string&, std::string&) {
+         o.letters = true;
+         return true;
+     }},
+    {"--help", "-h", nullptr, "show this text\n",
+     [](Options& o, const std::string&, std::string&) {
+         o.help = true;
+         return true;
+     }},
+    {"--version", "-V", nullptr, "show the version\n",
+     [](Options& o, const std::string&, std::string&) {
+         o.version = true;
+         return true;
+     }},
+};
+
+// The column the help lines start in.
+constexpr size_t kHelpColumn = 17;
+
+std::string optionTitle(const OptionEntry& entry) {
+    std::string title = entry.shortName != nullptr ? std::string(entry.shortName) + ", " : "";
+    title += entry.name;
+    if (entry.value != nullptr) {
+        title += std::string(" ") + entry.value;
     }
-    return out;
+    return title;
 }
 
 }  // namespace
 
+const std::vector<OptionEntry>& gameOptions() {
+    return kOptions;
+}
+
 bool parseOptions(int argc, const char* const argv[], Options& options, std::string& problem) {
-    for (int i = 1; i < argc; ++i) {
+    return parseOptions(kOptions, argc, argv, options, problem);
+}
+
+bool parseOptions(const std::vector<OptionEntry>& table, int argc, const char* const argv[],
+                  Options& options, std::string& problem) {
+    for (int i = 1; i < argc && !options.help && !options.version; ++i) {
         const std::string argument = argv[i];
-        if (argument == "--utf8" || argument == "--ascii") {
-            options.charsetChosen = true;
-            options.charset = argument == "--utf8" ? Charset::Utf8 : Charset::Ascii;
-        } else if (argument == "--letters") {
-            options.letters = true;
-        } else {
-            problem =
-                "unknown argument '" + shown(argument) + "' (known: --utf8, --ascii, --letters)";
+        const size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        const OptionEntry* found = nullptr;
+        for (const OptionEntry& entry : table) {
+            if (name == entry.name || (entry.shortName != nullptr && name == entry.shortName)) {
+                found = &entry;
+            }
+        }
+        if (found == nullptr || (found->value == nullptr && equals != std::string::npos)) {
+            problem = "unknown argument '" + visibleBytes(argument) + "' (try 'murk --help')";
+            return false;
+        }
+        std::string value;
+        std::string given = argument;  // with its value, as typed
+        if (found->value != nullptr) {
+            if (equals != std::string::npos) {
+                value = argument.substr(equals + 1);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+                given += " " + value;
+            } else {
+                problem = "'" + name + "' needs a value (" + found->value + ")";
+                return false;
+            }
+        }
+        std::string why;
+        if (!found->apply(options, value, why)) {
+            problem = "'" + visibleBytes(given) + "' will not do: " + why;
             return false;
         }
     }
     return true;
+}
+
+std::string helpText(const std::string& folder) {
+    return helpText(kOptions, folder);
+}
+
+std::string helpText(const std::vector<OptionEntry>& table, const std::string& folder) {
+    std::string text =
+        "Usage: murk [OPTION]...\n"
+        "       murk --help | --version\n"
+        "\n"
+        "Murk is a murder-mystery deduction board game for one to six players who\n"
+        "share this terminal and keyboard. Start it and follow the screens; answer\n"
+        "every prompt with a key and RETURN.\n"
+        "\n"
+        "Options:\n";
+    for (const OptionEntry& entry : table) {
+        std::string line = "  " + optionTitle(entry);
+        const std::string help = entry.help;
+        for (size_t at = 0; at < help.size();) {
+            const size_t end = help.find('\n', at);
+            line.resize(std::max(line.size() + 1, kHelpColumn), ' ');
+            text += line + help.substr(at, end - at) + "\n";
+            line.clear();
+            at = end + 1;
+        }
+    }
+    const std::string shown = visibleBytes(folder);
+    if (folder.empty()) {
+        text +=
+            "\nThe game runs in the folder it is started in; its launchers start it in\n"
+            "${XDG_DATA_HOME:-$HOME/.local/share}/murk. See murk(6).\n";
+        return text;
+    }
+    return text + "\nThe game runs in your folder " + shown +
+           "\n"
+           "(${XDG_DATA_HOME:-$HOME/.local/share}/murk). Each start brings the game's\n"
+           "files there up to date from the installed set; the roll of past winners\n"
+           "(winners.dat) is made once and never overwritten. A blank notebook sheet for\n"
+           "your notes is " +
+           shown + "/notebook.txt. See murk(6).\n";
+}
+
+std::string versionText() {
+    return std::string("murk ") + MURK_VERSION;
 }
 
 void applyOptions(const Options& options) {

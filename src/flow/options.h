@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "console/charset.h"
+#include "flow/game.h"
 
 // What the command line asks for. With no arguments: the locale's character
 // set and tokens as faces, as always.
@@ -10,13 +12,48 @@ struct Options {
     bool charsetChosen = false;
     Charset charset = Charset::Utf8;  // read only when chosen
     bool letters = false;
+    // Asked for the usage text or the version: the game is not started.
+    bool help = false;
+    bool version = false;
+    // What the game itself is started with (the seed and journal are main's).
+    GameOptions game;
 };
 
-// Reads the arguments after the program name: --utf8 and --ascii choose the
-// character set (the last one given counts), --letters draws tokens as
-// letters. Returns false, with `problem` set to one line naming the argument,
-// on anything else.
+// One option of the command line. `apply` gets the value when the option
+// takes one (`value` names it in the help), and an empty string otherwise; it
+// returns false with `problem` set when the value will not do.
+struct OptionEntry {
+    const char* name;       // "--letters"
+    const char* shortName;  // "-h", or nullptr
+    const char* value;      // "MS", or nullptr for an option without a value
+    const char* help;       // lines, each ending in '\n'
+    bool (*apply)(Options& options, const std::string& value, std::string& problem);
+};
+
+// The one list of the game's options, in the order the help shows them.
+// Adding an option is one entry here (in options.cpp), with its handling.
+const std::vector<OptionEntry>& gameOptions();
+
+// Reads the arguments after the program name, in order, each one an entry of
+// `table`. An option taking a value reads it from the next argument or after
+// '=' ("--name VALUE", "--name=VALUE"); --help and --version stop the
+// reading. Returns false, with `problem` set to one line naming the argument
+// (its unsafe bytes escaped), on anything else.
+bool parseOptions(const std::vector<OptionEntry>& table, int argc, const char* const argv[],
+                  Options& options, std::string& problem);
+
+// The same with the game's options: --utf8 and --ascii choose the character
+// set (the last one given counts), --letters draws tokens as letters.
 bool parseOptions(int argc, const char* const argv[], Options& options, std::string& problem);
+
+// The usage text: every option of the table with its help. `folder` is the
+// player's folder the game runs in, as the launcher resolved it; empty when
+// the game was started without one.
+std::string helpText(const std::vector<OptionEntry>& table, const std::string& folder);
+std::string helpText(const std::string& folder);
+
+// "murk VERSION".
+std::string versionText();
 
 // Puts the options into effect for the run.
 void applyOptions(const Options& options);
@@ -24,3 +61,11 @@ void applyOptions(const Options& options);
 // The character set the terminal is spoken to in: the one asked for, or the
 // default (see defaultCharset).
 Charset outputCharset(const Options& options);
+
+// The launchers ask the game about the arguments before they set up the
+// player's folder: with this variable naming the folder, the game reads its
+// arguments, answers --help and --version (with kAnsweredStatus) or a wrong
+// argument (status 2) as it always does, and otherwise exits at once with
+// status 0, so that the folder is touched only for a game.
+constexpr const char* kCheckArgumentsVariable = "MURK_CHECK_ARGUMENTS";
+constexpr int kAnsweredStatus = 3;

@@ -33,6 +33,16 @@ int murkMain(int argc, char* argv[], int (*play)(Console&, const GameOptions&)) 
         std::cerr << "murk: " << problem << "\n";
         return 2;
     }
+    const char* checking = std::getenv(kCheckArgumentsVariable);
+    if (options.help || options.version) {
+        std::cout << (options.help ? helpText(checking != nullptr ? checking : "")
+                                   : versionText() + "\n");
+        std::cout.flush();
+        return checking != nullptr ? kAnsweredStatus : 0;
+    }
+    if (checking != nullptr) {
+        return 0;
+    }
     // Before anything is drawn: a terminal that cannot show the game is told
     // so on the error stream, and its screen is left alone.
     problem = terminalProblem();
@@ -41,7 +51,7 @@ int murkMain(int argc, char* argv[], int (*play)(Console&, const GameOptions&)) 
         return 1;
     }
     applyOptions(options);
-    GameOptions game;
+    GameOptions game = options.game;
     game.seed = static_cast<unsigned>(std::time(nullptr));
     game.journal = true;
     std::string diagnostic;

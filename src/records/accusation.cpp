@@ -16,7 +16,7 @@ constexpr char kHeading[] = "\n        ACCUSATION:\n\n";
 
 }  // namespace
 
-void makeAccusation(Player solutionHolder, Player& current, bool& gameOver, Board& board,
+void makeAccusation(const Player& solutionHolder, Player& current, bool& gameOver, Board& board,
                     Console& console) {
     // Putting the player out of play resets the square; the token stays here.
     const int x = current.getX();

@@ -55,12 +55,12 @@ std::string winDate(const std::tm& when) {
     return date.str();
 }
 
-bool recordWinner(Player winner, int defeated) {
+bool recordWinner(const Player& winner, int defeated) {
     PendingWin win;
     return recordWinner(winner, defeated, win, nullptr);
 }
 
-bool recordWinner(Player winner, int defeated, const std::tm& when) {
+bool recordWinner(const Player& winner, int defeated, const std::tm& when) {
     PendingWin win;
     win.date = winDate(when);
     return recordWinner(winner, defeated, win, nullptr);
@@ -70,7 +70,7 @@ void checkWinnersFile() {
     checkRoll(kWinnersFile);
 }
 
-bool recordWinner(Player winner, int defeated, PendingWin& win,
+bool recordWinner(const Player& winner, int defeated, PendingWin& win,
                   bool (*claim)(const PendingWin& win)) {
     if (win.date.empty()) {
         const std::time_t now = std::time(nullptr);

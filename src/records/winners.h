@@ -19,17 +19,17 @@ struct PendingWin {
 // Lists the past winners from winners.dat, then the new one, and rewrites the
 // file with the new record at its end. Names are stored in UTF-8. Returns
 // true when the record is in the roll.
-bool recordWinner(Player winner, int defeated);
+bool recordWinner(const Player& winner, int defeated);
 
 // The same, dated `when` (a local time) instead of today.
-bool recordWinner(Player winner, int defeated, const std::tm& when);
+bool recordWinner(const Player& winner, int defeated, const std::tm& when);
 
 // The same for a win that may have been recorded already: `win.date` dates it
 // (today when empty), and a known `win.roll` is the roll it was added to
 // before the game was cut off. `claim`, when set, is told which roll the win
 // goes into before that roll is rewritten; when it returns false the roll is
 // left as it is.
-bool recordWinner(Player winner, int defeated, PendingWin& win,
+bool recordWinner(const Player& winner, int defeated, PendingWin& win,
                   bool (*claim)(const PendingWin& win));
 
 // The date of a win as the roll shows it.

@@ -83,10 +83,10 @@ void checkGraphic(const std::string& fileName) {
     openPicture(fileName);
 }
 
-void showGraphic(Console& console, std::string fileName) {
+void showGraphic(Console& console, const std::string& fileName) {
     drawPicture(console, fileName, 11, nullptr);
 }
 
-void showWinnerGraphic(Console& console, Player winner) {
+void showWinnerGraphic(Console& console, const Player& winner) {
     drawPicture(console, "graphic_winner.dat", 19, &winner);
 }

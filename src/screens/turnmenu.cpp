@@ -5,7 +5,7 @@
 #include "console/keyboard.h"
 #include "flow/player.h"
 
-char turnMenu(Player player) {
+char turnMenu(const Player& player) {
     std::cout << "        Please choose one of the following:\n";
     if (player.canRoll) {
         std::cout << "             [R]oll the die\n";

@@ -4,4 +4,4 @@ class Player;
 
 // Offers the actions the player's flags allow and returns the choice in upper
 // case: 'R', 'P', 'S', 'A' or 'E'.
-char turnMenu(Player player);
+char turnMenu(const Player& player);

@@ -49,6 +49,37 @@ class FirstStart(unittest.TestCase):
                 self.assertEqual(out.stderr, said)
                 self.assertIn(b"Have a nice day", out.stdout)
 
+    def test_play_takes_the_games_options(self):
+        self.assertEqual(self.play().returncode, 0)  # built once
+        home = os.path.join(self.work, "another-home")
+        os.makedirs(home)
+        env = dict(self.env, HOME=home)
+        play = os.path.join(self.clone, "scripts", "play")
+        cases = ((["--help"], 0, "Usage: murk [OPTION]...\n"),
+                 (["-h"], 0, "The game runs in your folder %s/.local/share/murk\n" % home),
+                 (["--help"], 0, "  --letters      show each token"),
+                 (["--version"], 0, "murk 1.0.0\n"))
+        for arguments, status, text in cases:
+            with self.subTest(arguments=arguments):
+                out = subprocess.run([play] + arguments, capture_output=True, text=True,
+                                     env=env, cwd=self.work, timeout=60)
+                self.assertEqual((out.returncode, out.stderr), (status, ""))
+                self.assertIn(text, out.stdout)
+        out = subprocess.run([play, "--letters", "--bogus\x1b[2J"], capture_output=True,
+                             env=env, cwd=self.work, timeout=60)
+        self.assertEqual((out.returncode, out.stdout), (2, b""))
+        self.assertEqual(out.stderr,
+                         b"murk: unknown argument '--bogus\\x1b[2J' (try 'murk --help')\n")
+        self.assertEqual(os.listdir(home), [])  # asking makes no folder
+        # The game's options reach it: tokens drawn as letters, in ASCII.
+        out = subprocess.run([play, "--ascii", "--letters"],
+                             input=b"\nn\nAnn\n5\nx\n" + b"\n" * 4, capture_output=True,
+                             env=env, cwd=self.work, timeout=60)
+        self.assertEqual(out.returncode, 0, out.stderr)
+        self.assertTrue(all(b < 0x80 for b in out.stdout))
+        self.assertIn(b"Selection:", out.stdout)
+        self.assertNotIn(b"@", out.stdout.split(b"\x1b[2J")[-1])  # no face for a token
+
     def test_a_failed_build_shows_its_errors_and_starts_nothing(self):
         self.edit("src/flow/main.cpp", "\n#error broken on purpose\n")
         for attempt in range(2):

@@ -36,7 +36,7 @@ class Installed(unittest.TestCase):
     def test_layout(self):
         for path in ("bin/murk", "libexec/murk/murk", "share/murk/boardinfo.dat",
                      "share/murk/winners.dat", "share/murk/notebook.txt",
-                     "share/man/man6/murk.6"):
+                     "share/man/man6/murk.6", "share/doc/murk/copyright"):
             self.assertTrue(os.path.exists(os.path.join(self.prefix, path)), path)
 
     def test_two_wins_are_both_kept(self):
@@ -169,13 +169,28 @@ class Installed(unittest.TestCase):
                     self.assertEqual(os.listdir(os.path.join(folder, "graphic_winner.dat")), [])
 
     def test_the_helper_runs_the_game_in_the_folder_with_its_arguments(self):
-        out = subprocess.run([os.path.join(TOP, "scripts", "run-in-data-dir"), "/bin/sh",
-                              os.path.join(TOP, "data"), "-c", 'pwd; printf "[%s]" "$@"', "sh",
-                              "--one", "two words", ""],
-                             env=self.env, cwd=self.elsewhere, capture_output=True, text=True,
-                             timeout=10)
-        self.assertEqual(out.returncode, 0, out.stderr)
-        self.assertEqual(out.stdout, "%s/.local/share/murk\n[--one][two words][]" % self.home)
+        """A stand-in game: asked about its arguments first (before the folder
+        exists), then run in the folder with them, unless it answered."""
+        stand_in = ('if [ -n "${MURK_CHECK_ARGUMENTS+set}" ]; then'
+                    '  [ -e "$MURK_CHECK_ARGUMENTS" ] && echo "made too early" >&2;'
+                    '  printf "checked in %s: [%s]\\n" "$MURK_CHECK_ARGUMENTS" "$*" >&2;'
+                    '  exit "$ANSWER"; fi; pwd; printf "[%s]" "$@"')
+        for answer, status, stdout in ((0, 0, "%s\n[--one][two words][]"), (3, 0, ""),
+                                       (2, 2, ""), (1, 1, "")):
+            with self.subTest(answer=answer):
+                home = tempfile.mkdtemp(prefix="murk-home-")
+                self.addCleanup(shutil.rmtree, home, True)
+                folder = os.path.join(home, ".local", "share", "murk")
+                out = subprocess.run([os.path.join(TOP, "scripts", "run-in-data-dir"), "/bin/sh",
+                                      os.path.join(TOP, "data"), "-c", stand_in, "sh",
+                                      "--one", "two words", ""],
+                                     env=dict(self.env, HOME=home, ANSWER=str(answer)),
+                                     cwd=self.elsewhere,
+                                     capture_output=True, text=True, timeout=10)
+                self.assertEqual(out.returncode, status, out.stderr)
+                self.assertEqual(out.stderr, "checked in %s: [--one two words ]\n" % folder)
+                self.assertEqual(out.stdout, stdout.replace("%s", folder))
+                self.assertEqual(os.path.exists(folder), answer == 0)
 
     def test_help_names_the_folder_as_it_resolves(self):
         home = self.home

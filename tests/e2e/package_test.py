@@ -49,7 +49,8 @@ class WithoutTestLibraries(unittest.TestCase):
         prefix = os.path.join(self.work, "prefix")
         run(["cmake", "--install", self.build, "--prefix", prefix])
         for path in ["bin/murk", "libexec/murk/murk", "libexec/murk/run-in-data-dir",
-                     "share/man/man6/murk.6", "share/doc/murk/README.md"] + \
+                     "share/man/man6/murk.6", "share/doc/murk/README.md",
+                     "share/doc/murk/copyright"] + \
                 ["share/murk/" + name for name in DATA]:
             self.assertTrue(os.path.isfile(os.path.join(prefix, path)), path)
 
@@ -60,11 +61,13 @@ class WithoutTestLibraries(unittest.TestCase):
             fields = line.split()
             modes[fields[-1]] = fields[0]
             self.assertEqual(fields[1], "root/root", line)
-        expected = {"./usr/bin/murk": "-rwxr-xr-x",
+        expected = {"./usr/games/murk": "-rwxr-xr-x",
                     "./usr/libexec/murk/murk": "-rwxr-xr-x",
                     "./usr/libexec/murk/run-in-data-dir": "-rwxr-xr-x",
                     "./usr/share/man/man6/murk.6.gz": "-rw-r--r--",
-                    "./usr/share/doc/murk/README.md": "-rw-r--r--"}
+                    "./usr/share/doc/murk/README.md": "-rw-r--r--",
+                    "./usr/share/doc/murk/copyright": "-rw-r--r--",
+                    "./usr/share/doc/murk/changelog.Debian.gz": "-rw-r--r--"}
         expected.update({"./usr/share/murk/" + name: "-rw-r--r--" for name in DATA})
         for path, mode in expected.items():
             self.assertEqual(modes.get(path), mode, path)
@@ -77,7 +80,7 @@ class WithoutTestLibraries(unittest.TestCase):
                      "Description"):
             fields[name] = run(["dpkg-deb", "-f", self.deb, name]).stdout.strip()
         self.assertEqual(fields["Package"], "murk")
-        self.assertEqual(fields["Version"], "1.0.0")
+        self.assertEqual(fields["Version"], "1.0.0-1")
         self.assertEqual(fields["Section"], "games")
         self.assertRegex(fields["Maintainer"], r"^\S.* <\S+@\S+>$")
         self.assertIn("libc6", fields["Depends"])
@@ -91,7 +94,7 @@ class WithoutTestLibraries(unittest.TestCase):
         home = os.path.join(self.work, "home")
         os.makedirs(home)
         env = {"HOME": home, "PATH": os.environ["PATH"], "LANG": "C.UTF-8"}
-        out = subprocess.run([os.path.join(root, "usr", "bin", "murk")], input=b"\nn\nx\n\n",
+        out = subprocess.run([os.path.join(root, "usr", "games", "murk")], input=b"\nn\nx\n\n",
                              capture_output=True, env=env, timeout=30)
         self.assertEqual(out.returncode, 0, out.stderr)
         self.assertIn(b"Have a nice day", out.stdout)
@@ -103,6 +106,37 @@ class WithoutTestLibraries(unittest.TestCase):
                                env=dict(env, MANWIDTH="80", MANPAGER="cat", PAGER="cat"))
         self.assertEqual((shown.returncode, shown.stderr), (0, ""))
         self.assertIn("HOW TO PLAY", shown.stdout)
+
+    def test_lintian_finds_no_error(self):
+        out = subprocess.run(["lintian", "--fail-on", "error", self.deb], capture_output=True,
+                             text=True, timeout=300)
+        errors = [line for line in out.stdout.splitlines() if line.startswith("E:")]
+        self.assertEqual((out.returncode, errors), (0, []), out.stdout + out.stderr)
+
+    def test_copyright_and_changelog(self):
+        root = os.path.join(self.work, "docs")
+        run(["dpkg-deb", "-x", self.deb, root])
+        doc = os.path.join(root, "usr", "share", "doc", "murk")
+        with open(os.path.join(doc, "copyright")) as f:
+            copyright_ = f.read()
+        with open(os.path.join(TOP, "LICENSE")) as f:
+            licence = f.read()
+        header, _, files = copyright_.partition("\n\n")
+        self.assertTrue(header.startswith("Format: https://www.debian.org/doc/"
+                                          "packaging-manuals/copyright-format/1.0/\n"), header)
+        fields = files.split("\n")
+        self.assertEqual(fields[:3], ["Files: *", "Copyright: 2026 The Murk developers",
+                                      "License: Expat"])
+        # The licence's text word for word, as the field's continuation lines.
+        self.assertTrue(all(line.startswith(" ") for line in fields[3:] if line), fields)
+        text = "\n".join("" if line == " ." else line[1:] for line in fields[3:])
+        self.assertEqual(text.split(), licence.partition("Copyright (c) 2026 The Murk "
+                                                         "developers")[2].split())
+        with gzip.open(os.path.join(doc, "changelog.Debian.gz"), "rt") as f:
+            changelog = f.read()
+        self.assertTrue(changelog.startswith("murk (1.0.0-1) "), changelog)
+        maintainer = run(["dpkg-deb", "-f", self.deb, "Maintainer"]).stdout.strip()
+        self.assertRegex(changelog, r"\n -- %s  \w{3}, \d\d \w{3} \d{4} " % maintainer)
 
 
 if __name__ == "__main__":

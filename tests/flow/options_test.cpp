@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,15 @@ TEST(ParseOptions, KnownArgumentsInAnyOrder) {
 }
 
 TEST(ParseOptions, AnythingElseIsNamedInOneLine) {
-    for (const std::vector<const char*>& arguments : std::vector<std::vector<const char*>>{
-             {"--bogus"}, {"--letters", "-x"}, {"ascii"}, {"--ASCII"}, {""}, {"--help"}}) {
+    for (const std::vector<const char*>& arguments :
+         std::vector<std::vector<const char*>>{{"--bogus"},
+                                               {"--letters", "-x"},
+                                               {"ascii"},
+                                               {"--ASCII"},
+                                               {""},
+                                               {"--letters=yes"},
+                                               {"-hV"},
+                                               {"--utf8", "--"}}) {
         const Parsed p = parse(arguments);
         const std::string wrong = arguments.back();
         EXPECT_FALSE(p.ok) << wrong;
@@ -77,10 +85,116 @@ class WithLetters {
     ~WithLetters() { setTokenLetters(false); }
 };
 
-TEST(ParseOptions, AnArgumentIsShownWithoutItsControlBytes) {
+TEST(ParseOptions, AnArgumentIsShownWithItsControlBytesEscaped) {
     const Parsed p = parse({"--\x1b[2J\x9b", "--letters"});
     EXPECT_FALSE(p.ok);
-    EXPECT_EQ(p.problem, "unknown argument '--?[2J?' (known: --utf8, --ascii, --letters)");
+    EXPECT_EQ(p.problem, "unknown argument '--\\x1b[2J\\x9b' (try 'murk --help')");
+}
+
+TEST(ParseOptions, HelpAndVersionEndTheReading) {
+    struct Case {
+        std::vector<const char*> arguments;
+        bool ok;
+        bool help;
+        bool version;
+    };
+    const Case cases[] = {
+        {{"--help"}, true, true, false},
+        {{"-h"}, true, true, false},
+        {{"--version"}, true, false, true},
+        {{"-V"}, true, false, true},
+        {{"--letters", "--help", "--bogus"}, true, true, false},  // what follows is not read
+        {{"--bogus", "--help"}, false, false, false},
+        {{"-V", "-h"}, true, false, true},
+    };
+    for (const Case& c : cases) {
+        const Parsed p = parse(c.arguments);
+        EXPECT_EQ(p.ok, c.ok) << c.arguments.front() << ": " << p.problem;
+        EXPECT_EQ(p.options.help, c.help) << c.arguments.front();
+        EXPECT_EQ(p.options.version, c.version) << c.arguments.front();
+    }
+}
+
+// A table with an option that takes a value, as the game's own will.
+const std::vector<OptionEntry> kWithValue = {
+    {"--pace", nullptr, "MS", "milliseconds\n",
+     [](Options& o, const std::string& value, std::string& problem) {
+         if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) {
+             problem = "not a number of milliseconds";
+             return false;
+         }
+         o.game.pace = std::stoi(value);
+         return true;
+     }},
+    {"--letters", nullptr, nullptr, "letters\n",
+     [](Options& o, const std::string&, std::string&) {
+         o.letters = true;
+         return true;
+     }},
+};
+
+TEST(ParseOptions, AnOptionWithAValueTakesItFromTheNextArgumentOrAfterAnEqualsSign) {
+    struct Case {
+        std::vector<const char*> arguments;
+        bool ok;
+        int pace;
+        bool letters;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {{"--pace", "50"}, true, 50, false, ""},
+        {{"--pace=70", "--letters"}, true, 70, true, ""},
+        {{"--pace", "--letters"},
+         false,
+         333,
+         false,
+         "'--pace --letters' will not do: not a number"},
+        {{"--letters", "--pace"}, false, 333, true, "'--pace' needs a value (MS)"},
+        {{"--pace="}, false, 333, false, "'--pace=' will not do"},
+        {{"--pace", "9\x1b"}, false, 333, false, "'--pace 9\\x1b' will not do"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> arguments = c.arguments;
+        arguments.insert(arguments.begin(), "murk");
+        Options options;
+        std::string problem;
+        const bool ok = parseOptions(kWithValue, static_cast<int>(arguments.size()),
+                                     arguments.data(), options, problem);
+        const std::string shown = c.arguments.front();
+        EXPECT_EQ(ok, c.ok) << shown << ": " << problem;
+        EXPECT_EQ(options.game.pace, c.pace) << shown;
+        EXPECT_EQ(options.letters, c.letters) << shown;
+        EXPECT_EQ(problem.find(c.problem), 0u) << shown << ": " << problem;
+    }
+}
+
+TEST(HelpText, ListsEveryOptionOfTheTableWithItsHelpAligned) {
+    const std::string help = helpText(kWithValue, "/home/ann/.local/share/murk");
+    EXPECT_NE(help.find("\n  --pace MS      milliseconds\n"), std::string::npos) << help;
+    EXPECT_NE(help.find("\n  --letters      letters\n"), std::string::npos) << help;
+    const std::string game = helpText("");
+    for (const char* line :
+         {"\n  --utf8         draw with UTF-8", "\n  --ascii        draw with plain ASCII",
+          "\n                 (by default the locale's", "\n  --letters      show each",
+          "\n  -h, --help     show this text\n", "\n  -V, --version  show the version\n"}) {
+        EXPECT_NE(game.find(line), std::string::npos) << line;
+    }
+    size_t longest = 0;
+    for (size_t at = 0, end; at < game.size(); at = end + 1) {
+        end = game.find('\n', at);
+        longest = std::max(longest, end - at);
+    }
+    EXPECT_LT(longest, 80u) << game;
+}
+
+TEST(HelpText, NamesThePlayersFolderWithItsControlBytesEscaped) {
+    const std::string help = helpText("/tmp/odd\x1b]0;x\x07/murk");
+    EXPECT_NE(help.find("The game runs in your folder /tmp/odd\\x1b]0;x\\x07/murk\n"),
+              std::string::npos)
+        << help;
+    EXPECT_NE(help.find("/tmp/odd\\x1b]0;x\\x07/murk/notebook.txt"), std::string::npos);
+    EXPECT_EQ(help.find('\x1b'), std::string::npos);
+    EXPECT_EQ(helpText("").find("your folder"), std::string::npos);
 }
 
 TEST(TokenLetters, EveryLookOfATokenShowsTheInitialInTheTokenColours) {
