@@ -65,6 +65,7 @@ class ScreenBuffer : public std::streambuf {
     // The model that typed keys echo into, the game's bytes so far applied;
     // none when there is no model or output is silent.
     ScreenModel* echoModel();
+    Painter& painter() { return painter_; }
 
     // While silent, everything written is dropped: game bytes, colours,
     // clears, echo. The next output after it begins with a clear.

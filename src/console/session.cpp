@@ -189,6 +189,7 @@ TerminalSession::TerminalSession()
     if (modelled) {
         screen_.writeRaw(kFirstClear);
         const TerminalSize size = terminalSize(STDOUT_FILENO);
+        screen_.painter().setCapabilities(terminalCapsFromEnvironment());
         screen_.useModel(size.width, size.height, 7);
         keyboard_.setWakeup(wakeup::install(), seeToSignals);
         // Typed input only: piped input is not the player's to spend on it.

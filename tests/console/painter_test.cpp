@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "console/charset.h"
+#include "console/terminalcaps.h"
+#include "support/replayterminal.h"
 
 namespace {
 
@@ -114,6 +120,211 @@ TEST(Painter, AfterForgettingEveryCellIsWritten) {
     painter.paint(cells, 0, 0, 7, out);
     // Colours first, as nothing is known of them, then every cell of both rows.
     EXPECT_EQ(out, "\x1b[H\x1b[37;40mab \x1b[2H  c\x1b[H");
+}
+
+// What a terminal of each kind may be sent, as its terminfo entry describes
+// it, beside the capabilities the painter works with.
+struct Kind {
+    const char* name;
+    TerminalCaps caps;
+    ReplayTerminal::Features features;
+};
+
+std::vector<Kind> kinds() {
+    std::vector<Kind> all;
+    all.push_back({"xterm-like", xtermLikeCaps(), {}});
+    Kind noErase{"xterm-like without background-colour erase", xtermLikeCaps(), {}};
+    noErase.caps.backgroundColourErase = false;
+    noErase.features.backgroundColourErase = false;
+    all.push_back(noErase);
+    // From the entries Debian ships (infocmp): screen has neither
+    // background-colour erase, nor repeat, nor erase characters; linux
+    // lacks repeat and scrolling by n; vt100 has no colours and no
+    // insert or delete line.
+    const struct {
+        const char* name;
+        ReplayTerminal::Features features;
+    } entries[] = {
+        {"screen", {false, 8, false, false, true, true, true}},
+        {"linux", {true, 8, false, true, false, true, true}},
+        {"vt100", {false, 0, false, false, false, false, true}},
+    };
+    for (const auto& entry : entries) {
+        Kind kind{entry.name, xtermLikeCaps(), entry.features};
+        if (readTerminalCaps(entry.name, kind.caps)) {
+            all.push_back(kind);
+        } else {
+            ADD_FAILURE() << "no terminfo entry for " << entry.name;
+        }
+    }
+    return all;
+}
+
+// How the terminal is to show a cell, worked out from the colour bits
+// (bit 0 blue, 1 green, 2 red, 3 intensity) and the ANSI numbering (red 1,
+// green 2, blue 4).
+bool showsAs(const ReplayTerminal::Cell& shown, const Cell& cell, int colours) {
+    if (shown.glyph != glyphBytes(cell.glyph)) {
+        return false;
+    }
+    if (colours == 0) {
+        return true;
+    }
+    const auto ansi = [](int index) {
+        return ((index & 4) ? 1 : 0) + ((index & 2) ? 2 : 0) + ((index & 1) ? 4 : 0);
+    };
+    const int fg = cell.attribute & 15;
+    const int bg = cell.attribute >> 4;
+    const int wantBackground = ansi(bg) + (colours >= 16 && (bg & 8) ? 8 : 0);
+    const int wantForeground = ansi(fg) + (colours >= 16 && (fg & 8) ? 8 : 0);
+    const bool wantBold = colours < 16 && (fg & 8);
+    if (shown.background != wantBackground) {
+        return false;
+    }
+    return cell.glyph == ' ' || (shown.foreground == wantForeground && shown.bold == wantBold);
+}
+
+std::vector<Cell> randomFrame(std::mt19937& random, int width, int height,
+                              const std::vector<unsigned char>& palette) {
+    const unsigned char glyphs[] = {'a', 'b', 'x', ' ', ' ', '#', 0xB2, 0x02};
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::vector<Cell> cells;
+    for (int r = 0; r < height; ++r) {
+        const unsigned char attribute = palette[static_cast<size_t>(pick(4))];
+        const int kind = pick(3);
+        int c = 0;
+        while (c < width) {
+            Cell cell{' ', attribute};
+            if (kind > 0) {
+                cell.glyph = glyphs[pick(8)];
+                if (pick(4) == 0) {
+                    cell.attribute = palette[static_cast<size_t>(pick(4))];
+                }
+            }
+            // Runs of one cell, and text that stops short of the margin.
+            const int run = kind == 2 && c > width / 2 ? width - c : 1 + pick(pick(3) == 0 ? 8 : 2);
+            for (int i = 0; i < run && c < width; ++i, ++c) {
+                cells.push_back(kind == 2 && c > width / 2 ? Cell{' ', attribute} : cell);
+            }
+        }
+    }
+    return cells;
+}
+
+// The second frame of a pair: the first with rows moved, rows added, cells
+// changed, or the bottom emptied.
+std::vector<Cell> changedFrame(std::mt19937& random, const std::vector<Cell>& before, int width,
+                               int height, const std::vector<unsigned char>& palette) {
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::vector<Cell> after = before;
+    const std::vector<Cell> fresh = randomFrame(random, width, height, palette);
+    const size_t w = static_cast<size_t>(width);
+    for (int step = 0, steps = 1 + pick(3); step < steps; ++step) {
+        switch (pick(5)) {
+            case 0:
+            case 1: {  // a block of rows moved up or down, new rows where it was
+                const int top = pick(height);
+                const int bottom = top + pick(height - top);
+                const int by = pick(2) == 0 ? pick(7) - 3 : pick(2 * height + 1) - height;
+                std::vector<Cell> moved = after;
+                for (int r = top; r <= bottom; ++r) {
+                    const int source = r - by;
+                    const std::vector<Cell>& from =
+                        source >= top && source <= bottom ? after : fresh;
+                    const int row = source >= top && source <= bottom ? source : r;
+                    std::copy_n(
+                        from.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(row) * w),
+                        width,
+                        moved.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(r) * w));
+                }
+                after = moved;
+                break;
+            }
+            case 2:  // a few cells
+                for (int n = pick(6); n >= 0; --n) {
+                    after[static_cast<size_t>(pick(width * height))] =
+                        fresh[static_cast<size_t>(pick(width * height))];
+                }
+                break;
+            case 3: {  // everything from a cell on blank in one colour
+                const Cell blank{' ', palette[static_cast<size_t>(pick(4))]};
+                std::fill(after.begin() + pick(width * height), after.end(), blank);
+                break;
+            }
+            default:
+                after = fresh;
+        }
+    }
+    return after;
+}
+
+TEST(Painter, RandomPairsOfFramesReplayExactly) {
+    std::mt19937 random(20261224);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const std::vector<Kind> all = kinds();
+    for (int n = 0; n < 4000; ++n) {
+        const Kind& kind = all[static_cast<size_t>(n) % all.size()];
+        const bool large = n % 25 == 0;
+        const int width = large ? 80 : 1 + pick(n % 2 == 0 ? 12 : 40);
+        const int height = large ? 30 : 1 + pick(10);
+        std::vector<unsigned char> palette;
+        for (int i = 0; i < 4; ++i) {
+            palette.push_back(static_cast<unsigned char>(i == 0 ? 7 : pick(256)));
+        }
+        Painter painter(kind.caps);
+        painter.resize(width, height);
+        ReplayTerminal terminal(width, height, kind.features);
+        if (pick(2) == 0) {
+            // As the session starts: the normal colours, then a clear.
+            terminal.clear(7, 0);
+            painter.assumeCleared(7);
+        } else {
+            // Nothing known: whatever the terminal shows must be covered.
+            for (int r = 0; r < height; ++r) {
+                terminal.feed("\x1b[" + std::to_string(r + 1) + "H" +
+                              std::string(static_cast<size_t>(width), 'Q'));
+            }
+        }
+        const std::vector<Cell> first = randomFrame(random, width, height, palette);
+        const std::vector<Cell> second = changedFrame(random, first, width, height, palette);
+        int row = 0;
+        int column = 0;
+        int attribute = 7;
+        for (const std::vector<Cell>* frame : {&first, &second}) {
+            row = pick(height);
+            column = pick(width);
+            attribute = palette[static_cast<size_t>(pick(4))];
+            std::string out;
+            painter.paint(*frame, row, column, attribute, out);
+            terminal.feed(out);
+            ASSERT_EQ(terminal.faults(), "") << kind.name << " pair " << n;
+            for (int r = 0; r < height; ++r) {
+                for (int c = 0; c < width; ++c) {
+                    const Cell& cell = (*frame)[static_cast<size_t>(r * width + c)];
+                    ASSERT_TRUE(showsAs(terminal.at(r, c), cell, kind.features.colours))
+                        << kind.name << " pair " << n << " (" << width << "x" << height << ") cell "
+                        << r << "," << c << " shows '" << terminal.at(r, c).glyph << "' "
+                        << terminal.at(r, c).foreground << "/" << terminal.at(r, c).background
+                        << " for glyph " << int(cell.glyph) << " attribute " << int(cell.attribute);
+                }
+            }
+            ASSERT_EQ(terminal.row(), row) << kind.name << " pair " << n;
+            ASSERT_EQ(terminal.column(), column) << kind.name << " pair " << n;
+            // The colours left in force are the ones asked for.
+            ReplayTerminal::Cell pen;
+            pen.glyph = "x";
+            pen.foreground = terminal.foreground();
+            pen.background = terminal.background();
+            pen.bold = terminal.bold();
+            ASSERT_TRUE(showsAs(pen, Cell{'x', static_cast<unsigned char>(attribute)},
+                                kind.features.colours))
+                << kind.name << " pair " << n;
+        }
+        // Once shown, the same frame costs nothing.
+        std::string again;
+        painter.paint(second, row, column, attribute, again);
+        ASSERT_EQ(again, "") << kind.name << " pair " << n;
+    }
 }
 
 }  // namespace
