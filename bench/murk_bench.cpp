@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "benchgame.h"
 #include "board/board.h"
 #include "board/geometry.h"
 #include "board/looks.h"
@@ -17,8 +18,6 @@
 #include "console/screenbuffer.h"
 #include "flow/game.h"
 #include "flow/player.h"
-#include "support/datadir.h"
-#include "support/livekeyboard.h"
 
 namespace {
 
@@ -103,40 +102,12 @@ void BM_BoardRedrawNaive(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardRedrawNaive);
 
-// A three-player game: registration, the private screens, a few turns of
-// rolling and walking, then every player accuses wrongly.
-// clang-format off
-const char* const kScript =
-    "\n" "n\n" "Ann\n" "5\n" "Bob\n" "1\n" "Cy\n" "6\n" "x\n"
-    "\n" "\n" "\n" "\n" "\n" "\n" "\n" "\n" "\n" "\n" "\n"
-    "R\n" "u\n" "u\n" "u\n" "u\n" "u\n" "u\n" "l\n" "l\n" "l\n" "l\n" "l\n" "l\n" "E\n"
-    "R\n" "u\n" "u\n" "u\n" "u\n" "u\n" "u\n" "l\n" "l\n" "l\n" "l\n" "l\n" "l\n" "E\n"
-    "R\n" "r\n" "r\n" "r\n" "r\n" "r\n" "r\n" "u\n" "u\n" "u\n" "u\n" "u\n" "u\n" "E\n"
-    "A\n" "1\n" "1\n" "1\n" "y\n" "\n"
-    "A\n" "2\n" "2\n" "2\n" "y\n" "\n"
-    "A\n" "3\n" "3\n" "3\n" "y\n" "\n" "\n";
-// clang-format on
-
-// Plays the script through `runGame`, typing one line each time the game
-// waits; `atWait` runs first, as the terminal keyboard flushes the screen.
+// Plays the script through `runGame`; `atWait` runs at each wait, as the
+// terminal keyboard flushes the screen.
 template <typename AtWait>
 void playScript(Console& console, AtWait atWait) {
-    const std::string keys = kScript;
-    size_t next = 0;
-    LiveKeyboard keyboard([] { return std::string(); },
-                          [&](const std::string&) {
-                              atWait();
-                              if (next >= keys.size()) {
-                                  return std::string();
-                              }
-                              const size_t end = keys.find('\n', next) + 1;
-                              std::string line = keys.substr(next, end - next);
-                              next = end;
-                              return line;
-                          });
-    keyboard.install();
+    ScriptKeyboard keyboard(kBenchScript, atWait);
     runGame(console, 12345);
-    keyboard.uninstall();
 }
 
 // The scripted game redrawn whole, or on a 100 x 60 terminal through the
@@ -267,7 +238,7 @@ BENCHMARK(BM_CompareAtWait)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     // The game reads and writes its data files in the working directory: a
     // scratch copy, so that no benchmark game touches the shipped winners.
-    DataDir dir;
+    ScratchData dir;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,5 +1,6 @@
 #include "console/painter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -29,6 +30,10 @@ constexpr int kRewriteGap = 3;
 constexpr int kRepeatRun = 3;
 
 constexpr size_t kNever = ~size_t{0};
+
+// Changed rows between two runs of rows moved by the same amount that are
+// moved with them.
+constexpr int kJoinGap = 3;
 
 // How a colour index shows: with 16 colours as itself, with 8 as the plain
 // colour, a bright foreground made bold.
@@ -417,32 +422,67 @@ void Painter::moveRows(const std::vector<Cell>& grid, std::string& out) {
         }
         return true;
     };
-    // Blocks are placed from the top down; a later one may use only rows at
-    // or below the last one placed.
-    int placed = 0;
-    int i = 0;
-    while (i < h) {
-        if (blank[static_cast<size_t>(i)] || same(i, i)) {
-            ++i;
-            continue;
-        }
-        int from = -1;
-        for (int j = placed; j < h; ++j) {
-            if (j != i && same(i, j) && (from < 0 || std::abs(j - i) < std::abs(from - i))) {
-                from = j;
+    // Every run of rows that reappears shifted (or in place), found along
+    // the diagonals of old row against new row.
+    struct Block {
+        int to;
+        int from;
+        int length;
+        size_t weight;  // what writing its rows afresh would cost
+    };
+    std::vector<Block> runs;
+    for (int by = -(h - 1); by <= h - 1; ++by) {
+        int r = std::max(0, by);
+        while (r < h && r - by < h) {
+            if (!same(r, r - by)) {
+                ++r;
+                continue;
+            }
+            Block block{r, r - by, 0, 0};
+            while (r < h && r - by < h && same(r, r - by)) {
+                if (!blank[static_cast<size_t>(r)]) {
+                    block.weight += rowCost(want(r), nullptr, w, erase);
+                }
+                ++block.length;
+                ++r;
+            }
+            // A few changed rows between two runs of one shift move with
+            // them, and are mended after.
+            const bool joins = !runs.empty() && runs.back().to - runs.back().from == by &&
+                               block.to - (runs.back().to + runs.back().length) <= kJoinGap;
+            if (joins) {
+                runs.back().weight += block.weight;
+                runs.back().length = block.to + block.length - runs.back().to;
+            } else if (block.weight > 0) {
+                runs.push_back(block);
             }
         }
-        if (from < 0) {
-            ++i;
-            continue;
+    }
+    // The heaviest first, each kept when it keeps the order of those kept
+    // (then moving one never disturbs another).
+    std::sort(runs.begin(), runs.end(),
+              [](const Block& a, const Block& b) { return a.weight > b.weight; });
+    std::vector<Block> kept;
+    for (const Block& run : runs) {
+        bool fits = true;
+        for (const Block& other : kept) {
+            const bool before =
+                run.to + run.length <= other.to && run.from + run.length <= other.from;
+            const bool after =
+                run.to >= other.to + other.length && run.from >= other.from + other.length;
+            fits = fits && (before || after);
         }
-        int length = 1;
-        while (i + length < h && from + length < h && same(i + length, from + length)) {
-            ++length;
+        if (fits) {
+            kept.push_back(run);
         }
-        const int by = i - from;
-        const int top = std::min(i, from);
-        const int bottom = std::max(i, from) + length - 1;
+    }
+    std::sort(kept.begin(), kept.end(), [](const Block& a, const Block& b) { return a.to < b.to; });
+    // Rows moving up go first from the top down, then rows moving down from
+    // the bottom up; each only when it is shorter than writing the rows.
+    const auto place = [&](const Block& block) {
+        const int by = block.to - block.from;
+        const int top = std::min(block.to, block.from);
+        const int bottom = std::max(block.to, block.from) + block.length - 1;
         size_t without = 0;
         size_t with = shiftCost(top, bottom, by);
         for (int r = top; r <= bottom && with != kNever; ++r) {
@@ -453,13 +493,16 @@ void Painter::moveRows(const std::vector<Cell>& grid, std::string& out) {
         }
         if (with != kNever && with < without) {
             shiftRows(top, bottom, by, out);
-            for (int r = top; r <= bottom; ++r) {
-                rehash(r);
-            }
-            placed = i + length;
-            i += length;
-        } else {
-            ++i;
+        }
+    };
+    for (const Block& block : kept) {
+        if (block.to < block.from) {
+            place(block);
+        }
+    }
+    for (auto block = kept.rbegin(); block != kept.rend(); ++block) {
+        if (block->to > block->from) {
+            place(*block);
         }
     }
 }
