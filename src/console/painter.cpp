@@ -93,12 +93,27 @@ void Painter::assumeCleared(int attribute) {
 }
 
 void Painter::appendMove(int row, int column, std::string& out) const {
+    // The absolute move first; a relative one only where it is shorter.
     std::string best;
-    bool found = false;
+    if (caps_.ansiCursor) {
+        // The parameters left out are 1.
+        best = "\x1b[";
+        if (row > 0 || column > 0) {
+            appendNumber(row + 1, best);
+            if (column > 0) {
+                best += ';';
+                appendNumber(column + 1, best);
+            }
+        }
+        best += 'H';
+    } else if (row == 0 && column == 0 && caps_.home.present()) {
+        best = caps_.home.text;
+    } else {
+        caps_.cup.append(best, row, column);
+    }
     const auto consider = [&](const std::string& candidate) {
-        if (!found || candidate.size() < best.size()) {
+        if (candidate.size() < best.size()) {
             best = candidate;
-            found = true;
         }
     };
     std::string s;
@@ -133,24 +148,6 @@ void Painter::appendMove(int row, int column, std::string& out) const {
         caps_.vpa.append(s, row);
         consider(s);
     }
-    s.clear();
-    if (caps_.ansiCursor) {
-        // The parameters left out are 1.
-        s = "\x1b[";
-        if (row > 0 || column > 0) {
-            appendNumber(row + 1, s);
-            if (column > 0) {
-                s += ';';
-                appendNumber(column + 1, s);
-            }
-        }
-        s += 'H';
-    } else if (row == 0 && column == 0 && caps_.home.present()) {
-        s = caps_.home.text;
-    } else {
-        caps_.cup.append(s, row, column);
-    }
-    consider(s);
     out += best;
 }
 
@@ -273,7 +270,7 @@ void Painter::appendShift(int top, int bottom, int by, std::string& out) const {
     const int k = by < 0 ? -by : by;
     const auto lines = [&](const TerminalString& many, const TerminalString& one, int n,
                            std::string& into) {
-        if (many.present()) {
+        if (many.present() && !(n == 1 && one.present())) {
             many.append(into, n);
         } else if (one.present()) {
             for (int i = 0; i < n; ++i) {

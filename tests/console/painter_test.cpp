@@ -122,6 +122,148 @@ TEST(Painter, AfterForgettingEveryCellIsWritten) {
     EXPECT_EQ(out, "\x1b[H\x1b[37;40mab \x1b[2H  c\x1b[H");
 }
 
+// A row of ten different glyphs, different for each `seed`, so that no row
+// is cheap to write again and none repeats another.
+std::string distinct(int seed) {
+    std::string row;
+    for (int c = 0; c < 10; ++c) {
+        row += static_cast<char>('A' + (seed * 3 + c) % 26);
+    }
+    return row;
+}
+
+TerminalCaps capsOf(const char* term) {
+    TerminalCaps caps = xtermLikeCaps();
+    EXPECT_TRUE(readTerminalCaps(term, caps)) << term;
+    return caps;
+}
+
+TerminalCaps withoutBackgroundErase() {
+    TerminalCaps caps = xtermLikeCaps();
+    caps.backgroundColourErase = false;
+    return caps;
+}
+
+// Each case paints `before`, then `after` with the cursor at the top left:
+// the second paint must be exactly `expected`.
+struct MoveCase {
+    const char* what;
+    TerminalCaps caps;
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+    std::string expected;
+};
+
+void paintCases(const std::vector<MoveCase>& cases) {
+    for (const MoveCase& c : cases) {
+        Painter painter(c.caps);
+        painter.resize(static_cast<int>(c.before[0].size()), static_cast<int>(c.before.size()));
+        painter.assumeCleared(7);
+        std::string out;
+        painter.paint(grid(c.before), 0, 0, 7, out);
+        out.clear();
+        painter.paint(grid(c.after), 0, 0, 7, out);
+        EXPECT_EQ(out, c.expected) << c.what;
+    }
+}
+
+TEST(Painter, MovedRowsAreMovedOnTheTerminal) {
+    const std::vector<std::string> rows = {distinct(0), distinct(1), distinct(2),
+                                           distinct(3), distinct(4), distinct(5)};
+    const std::vector<std::string> eight = {distinct(0), distinct(1), distinct(2), distinct(3),
+                                            distinct(4), distinct(5), distinct(6), distinct(7)};
+    paintCases({
+        {"text scrolled up two rows: two lines deleted at the top, the new rows written",
+         xtermLikeCaps(),
+         rows,
+         {rows[2], rows[3], rows[4], rows[5], distinct(8), distinct(9)},
+         "\x1b[H\x1b[2M\x1b[5H" + distinct(8) + "\x1b[6H" + distinct(9) + "\x1b[H"},
+        {"rows pushed down inside the screen: a line deleted below them, one inserted above",
+         xtermLikeCaps(),
+         rows,
+         {rows[0], distinct(8), rows[1], rows[2], rows[3], rows[5]},
+         "\x1b[5H\x1b[M\x1b[2H\x1b[L\x1b[2H" + distinct(8) + "\x1b[H"},
+        {"rows moved up above rows that stay: deleted at the top, inserted below the region",
+         xtermLikeCaps(),
+         eight,
+         {eight[1], eight[2], eight[3], eight[4], eight[5], distinct(9), eight[6], eight[7]},
+         "\x1b[H\x1b[M\x1b[6H\x1b[L\x1b[6H" + distinct(9) + "\x1b[H"},
+        {"without insert and delete line, a scrolling region scrolled by a line feed",
+         capsOf("vt100"),
+         eight,
+         {eight[1], eight[2], eight[3], eight[4], eight[5], distinct(9), eight[6], eight[7]},
+         "\x1b[1;6r\x1b[6H\n\x1b[1;8r\x1b[6H" + distinct(9) + "\x1b[H"},
+        {"one changed row is written, not moved",
+         xtermLikeCaps(),
+         rows,
+         {rows[0], rows[1], distinct(9), rows[3], rows[4], rows[5]},
+         "\x1b[3H" + distinct(9) + "\x1b[H"},
+    });
+}
+
+TEST(Painter, BlanksAreErasedOrRepeatedWhereThatIsShorter) {
+    const std::vector<std::string> full = {distinct(0), distinct(1), distinct(2), distinct(3)};
+    const std::vector<std::string> emptied = {distinct(0), "          ", "          ",
+                                              "          "};
+    const std::string wide = "abcdefghijklmnopqrst";
+    paintCases({
+        {"rows emptied to the bottom: one erase to the end of the screen", xtermLikeCaps(), full,
+         emptied, "\x1b[2H\x1b[J\x1b[H"},
+        {"without background-colour erase the blanks are repeated", withoutBackgroundErase(), full,
+         emptied, "\x1b[2H \x1b[9b\x1b[3H \x1b[9b\x1b[4H \x1b[9b\x1b[H"},
+        {"without erase or repeat (screen) the blanks are written", capsOf("screen"), full, emptied,
+         "\x1b[2H          \x1b[3H          \x1b[4H          \x1b[H"},
+        {"a long gap of blanks is erased as characters, the two glyphs before it written again",
+         capsOf("linux"),
+         {wide},
+         {"ab                st"},
+         "ab\x1b[16X\r"},
+        {"a run of one glyph is repeated",
+         xtermLikeCaps(),
+         {distinct(0)},
+         {distinct(0).substr(0, 1) + "#######" + distinct(0).substr(8)},
+         "A#\x1b[6b\r"},
+        {"without repeat the run is written",
+         capsOf("screen"),
+         {distinct(0)},
+         {distinct(0).substr(0, 1) + "#######" + distinct(0).substr(8)},
+         "A#######\r"},
+    });
+}
+
+TEST(Painter, EightColoursShowBrightForegroundsBold) {
+    struct Case {
+        const char* term;
+        std::string expected;
+    };
+    // Bright yellow on blue, light grey on black, light grey on bright blue:
+    // with eight colours the bright foreground is bold, which only a reset
+    // takes away, and the bright background is plain blue.
+    const Case cases[] = {
+        {"linux", "\x1b[1;33;44ma\x1b[0;37;40mb\x1b[44mc\x1b[H\x1b[40m"},
+        {"xterm-256color", "\x1b[93;44ma\x1b[37;40mb\x1b[104mc\x1b[H\x1b[40m"},
+    };
+    for (const Case& c : cases) {
+        Painter painter(capsOf(c.term));
+        painter.resize(3, 1);
+        painter.assumeCleared(7);
+        std::vector<Cell> cells = {Cell{'a', 0x1E}, Cell{'b', 0x07}, Cell{'c', 0x97}};
+        std::string out;
+        painter.paint(cells, 0, 0, 7, out);
+        EXPECT_EQ(out, c.expected) << c.term;
+    }
+}
+
+TEST(Painter, WithoutBackgroundEraseAClearedScreenIsWrittenWhole) {
+    // The clear before the first frame showed the terminal's own colours.
+    Painter painter(withoutBackgroundErase());
+    painter.resize(4, 2);
+    painter.assumeCleared(7);
+    std::string out;
+    painter.paint(grid({"    ", "  x "}), 0, 0, 7, out);
+    EXPECT_EQ(out, "    \x1b[2H  x \x1b[H");
+}
+
 // What a terminal of each kind may be sent, as its terminfo entry describes
 // it, beside the capabilities the painter works with.
 struct Kind {
