@@ -15,7 +15,9 @@
 #include "console/colour.h"
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/painter.h"
 #include "console/screenbuffer.h"
+#include "console/terminalcaps.h"
 #include "flow/game.h"
 #include "flow/player.h"
 
@@ -232,6 +234,39 @@ void BM_CompareAtWait(benchmark::State& state) {
     std::cout.rdbuf(old);
 }
 BENCHMARK(BM_CompareAtWait)->Unit(benchmark::kMicrosecond);
+
+// Painting at each wait of the scripted game, under a terminal type and
+// size: the comparison and the bytes of all its waits, a wait at a time.
+void BM_PaintGameWaits(benchmark::State& state, const char* term, int width, int height) {
+    static ScratchData data;
+    const std::vector<Frame> frames = gameFrames(12345, width, height);
+    TerminalCaps caps = xtermLikeCaps();
+    readTerminalCaps(term, caps);
+    std::string out;
+    long long bytes = 0;
+    for (auto _ : state) {
+        Painter painter(caps);
+        painter.resize(width, height);
+        painter.assumeCleared(7);
+        bytes = 0;
+        for (const Frame& frame : frames) {
+            out.clear();
+            painter.paint(frame.cells, frame.row, frame.column, frame.attribute, out);
+            bytes += static_cast<long long>(out.size());
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes_per_game"] = static_cast<double>(bytes);
+    state.counters["per_wait"] = benchmark::Counter(
+        static_cast<double>(frames.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(BM_PaintGameWaits, xterm_100x60, "xterm-256color", 100, 60)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PaintGameWaits, xterm_80x30, "xterm-256color", 80, 30)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PaintGameWaits, screen_80x30, "screen", 80, 30)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PaintGameWaits, linux_80x30, "linux", 80, 30)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

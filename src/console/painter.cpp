@@ -405,7 +405,7 @@ void Painter::moveRows(const std::vector<Cell>& grid, std::string& out) {
         blank[static_cast<size_t>(r)] = empty;
         rehash(r);
     }
-    const auto same = [&](int newRow, int oldRow) {
+    const auto identical = [&](int newRow, int oldRow) {
         if (!known[static_cast<size_t>(oldRow)] ||
             had[static_cast<size_t>(oldRow)] != wanted[static_cast<size_t>(newRow)]) {
             return false;
@@ -418,6 +418,23 @@ void Painter::moveRows(const std::vector<Cell>& grid, std::string& out) {
             }
         }
         return true;
+    };
+    std::vector<char> inPlace(static_cast<size_t>(h));
+    bool moved = false;
+    for (int r = 0; r < h; ++r) {
+        inPlace[static_cast<size_t>(r)] = identical(r, r);
+        moved = moved || !inPlace[static_cast<size_t>(r)];
+    }
+    if (!moved) {
+        return;
+    }
+    // Blank rows match each other everywhere; they are cheap to write anyway,
+    // so only rows with something on them count as moved.
+    const auto same = [&](int newRow, int oldRow) {
+        if (newRow == oldRow) {
+            return inPlace[static_cast<size_t>(newRow)] != 0;
+        }
+        return !blank[static_cast<size_t>(newRow)] && identical(newRow, oldRow);
     };
     // Every run of rows that reappears shifted (or in place), found along
     // the diagonals of old row against new row.
