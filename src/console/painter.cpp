@@ -380,36 +380,7 @@ void Painter::moveRows(const std::vector<Cell>& grid, std::string& out) {
     }
     const bool erase = caps_.backgroundColourErase && caps_.el.present();
     const auto want = [&](int row) { return &grid[static_cast<size_t>(row * w)]; };
-    std::vector<uint64_t> wanted(static_cast<size_t>(h));
-    std::vector<uint64_t> had(static_cast<size_t>(h));
-    std::vector<char> known(static_cast<size_t>(h));
-    std::vector<char> blank(static_cast<size_t>(h));
-    std::vector<uint32_t> packed(static_cast<size_t>(w));
-    const auto rehash = [&](int row) {
-        const uint32_t* have = sentRow(row);
-        bool all = true;
-        for (int c = 0; c < w && all; ++c) {
-            all = have[c] != kUnknown;
-        }
-        known[static_cast<size_t>(row)] = all;
-        had[static_cast<size_t>(row)] = all ? rowHash(have, w) : 0;
-    };
-    for (int r = 0; r < h; ++r) {
-        const Cell* cells = want(r);
-        bool empty = true;
-        for (int c = 0; c < w; ++c) {
-            packed[static_cast<size_t>(c)] = pack(cells[c]);
-            empty = empty && cells[c] == cells[0] && cells[c].glyph == ' ';
-        }
-        wanted[static_cast<size_t>(r)] = rowHash(packed.data(), w);
-        blank[static_cast<size_t>(r)] = empty;
-        rehash(r);
-    }
-    const auto identical = [&](int newRow, int oldRow) {
-        if (!known[static_cast<size_t>(oldRow)] ||
-            had[static_cast<size_t>(oldRow)] != wanted[static_cast<size_t>(newRow)]) {
-            return false;
-        }
+    const auto equal = [&](int newRow, int oldRow) {
         const Cell* cells = want(newRow);
         const uint32_t* have = sentRow(oldRow);
         for (int c = 0; c < w; ++c) {
@@ -419,15 +390,43 @@ void Painter::moveRows(const std::vector<Cell>& grid, std::string& out) {
         }
         return true;
     };
+    // Most waits move nothing: that is found in one pass.
     std::vector<char> inPlace(static_cast<size_t>(h));
     bool moved = false;
     for (int r = 0; r < h; ++r) {
-        inPlace[static_cast<size_t>(r)] = identical(r, r);
+        inPlace[static_cast<size_t>(r)] = equal(r, r);
         moved = moved || !inPlace[static_cast<size_t>(r)];
     }
     if (!moved) {
         return;
     }
+    std::vector<uint64_t> wanted(static_cast<size_t>(h));
+    std::vector<uint64_t> had(static_cast<size_t>(h));
+    std::vector<char> known(static_cast<size_t>(h));
+    std::vector<char> blank(static_cast<size_t>(h));
+    std::vector<uint32_t> packed(static_cast<size_t>(w));
+    for (int r = 0; r < h; ++r) {
+        const Cell* cells = want(r);
+        bool empty = true;
+        for (int c = 0; c < w; ++c) {
+            packed[static_cast<size_t>(c)] = pack(cells[c]);
+            empty = empty && cells[c] == cells[0] && cells[c].glyph == ' ';
+        }
+        wanted[static_cast<size_t>(r)] = rowHash(packed.data(), w);
+        blank[static_cast<size_t>(r)] = empty;
+        const uint32_t* have = sentRow(r);
+        bool all = true;
+        for (int c = 0; c < w && all; ++c) {
+            all = have[c] != kUnknown;
+        }
+        known[static_cast<size_t>(r)] = all;
+        had[static_cast<size_t>(r)] = all ? rowHash(have, w) : 0;
+    }
+    const auto identical = [&](int newRow, int oldRow) {
+        return known[static_cast<size_t>(oldRow)] &&
+               had[static_cast<size_t>(oldRow)] == wanted[static_cast<size_t>(newRow)] &&
+               equal(newRow, oldRow);
+    };
     // Blank rows match each other everywhere; they are cheap to write anyway,
     // so only rows with something on them count as moved.
     const auto same = [&](int newRow, int oldRow) {
