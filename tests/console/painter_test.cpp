@@ -12,6 +12,19 @@
 #include "console/terminalcaps.h"
 #include "support/replayterminal.h"
 
+#ifdef MURK_HAVE_VTERM
+#include <vterm.h>
+
+#include <iostream>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/screenbuffer.h"
+#include "flow/game.h"
+#include "support/datadir.h"
+#include "support/livekeyboard.h"
+#endif
+
 namespace {
 
 std::vector<Cell> grid(const std::vector<std::string>& rows, int attribute = 7) {
@@ -468,5 +481,140 @@ TEST(Painter, RandomPairsOfFramesReplayExactly) {
         ASSERT_EQ(again, "") << kind.name << " pair " << n;
     }
 }
+
+#ifdef MURK_HAVE_VTERM
+// A whole scripted game's waits, painted for xterm and for the linux console
+// and replayed into libvterm, a terminal emulator written elsewhere: every
+// cell shows the glyph and colours of the screen the game laid out.
+struct GameFrame {
+    std::vector<Cell> cells;
+    int row = 0;
+    int column = 0;
+    int attribute = 7;
+};
+
+std::vector<GameFrame> scriptedGameFrames(int width, int height) {
+    // clang-format off
+    const std::string keys =
+        "\n" "n\n" "Ann\n" "5\n" "Bob\n" "1\n" "Cy\n" "6\n" "x\n"
+        "\n" "\n" "\n" "\n" "\n" "\n" "\n" "\n" "\n" "\n" "\n"
+        "R\n" "u\n" "u\n" "u\n" "u\n" "u\n" "u\n" "l\n" "l\n" "l\n" "l\n" "l\n" "l\n" "E\n"
+        "R\n" "u\n" "u\n" "r\n" "r\n" "d\n" "l\n" "l\n" "l\n" "l\n" "l\n" "l\n" "E\n"
+        "A\n" "1\n" "1\n" "1\n" "y\n" "\n" "A\n" "2\n" "2\n" "2\n" "y\n" "\n"
+        "A\n" "3\n" "3\n" "3\n" "y\n" "\n" "\n";
+    // clang-format on
+    DataDir dir;
+    std::vector<GameFrame> frames;
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Terminal, &sink);
+    screen.useModel(width, height, 7);
+    Console console(screen);
+    console.assumeShown(7);
+    std::streambuf* old = std::cout.rdbuf(&screen);
+    size_t next = 0;
+    LiveKeyboard keyboard([] { return std::string(); },
+                          [&](const std::string&) {
+                              if (const ScreenModel* model = screen.echoModel()) {
+                                  GameFrame frame;
+                                  model->layout(width, height, frame.cells, frame.row,
+                                                frame.column);
+                                  frame.attribute = model->attribute();
+                                  frames.push_back(frame);
+                              }
+                              if (next >= keys.size()) {
+                                  return std::string();
+                              }
+                              const size_t end = keys.find('\n', next) + 1;
+                              std::string line = keys.substr(next, end - next);
+                              next = end;
+                              return line;
+                          });
+    keyboard.install();
+    runGame(console, 12345);
+    keyboard.uninstall();
+    std::cout.rdbuf(old);
+    return frames;
+}
+
+TEST(Painter, AWholeGameReplaysInLibvterm) {
+    const auto ansi = [](int index) {
+        return ((index & 4) ? 1 : 0) + ((index & 2) ? 2 : 0) + ((index & 1) ? 4 : 0);
+    };
+    struct Size {
+        int width;
+        int height;
+    };
+    for (const Size size : {Size{100, 60}, Size{80, 30}}) {
+        const std::vector<GameFrame> frames = scriptedGameFrames(size.width, size.height);
+        ASSERT_GT(frames.size(), 40u);
+        for (const char* term : {"xterm-256color", "linux"}) {
+            TerminalCaps caps;
+            ASSERT_TRUE(readTerminalCaps(term, caps)) << term;
+            Painter painter(caps);
+            painter.resize(size.width, size.height);
+            VTerm* vt = vterm_new(size.height, size.width);
+            vterm_set_utf8(vt, 1);
+            VTermScreen* vscreen = vterm_obtain_screen(vt);
+            vterm_screen_reset(vscreen, 1);
+            // As the session starts: the normal colours, then a clear.
+            const std::string start = "\x1b[37;40m\x1b[H\x1b[2J";
+            vterm_input_write(vt, start.data(), start.size());
+            painter.assumeCleared(7);
+            size_t wait = 0;
+            for (const GameFrame& frame : frames) {
+                std::string out;
+                painter.paint(frame.cells, frame.row, frame.column, frame.attribute, out);
+                vterm_input_write(vt, out.data(), out.size());
+                int wrong = 0;
+                std::string first;
+                for (int r = 0; r < size.height; ++r) {
+                    for (int c = 0; c < size.width; ++c) {
+                        const Cell& cell = frame.cells[static_cast<size_t>(r * size.width + c)];
+                        VTermScreenCell shown;
+                        vterm_screen_get_cell(vscreen, VTermPos{r, c}, &shown);
+                        // The glyph's code point, decoded from its UTF-8.
+                        const std::string& utf8 = cp437Utf8(cell.glyph);
+                        const unsigned char lead = static_cast<unsigned char>(utf8[0]);
+                        uint32_t glyph = utf8.size() == 1   ? lead
+                                         : utf8.size() == 2 ? lead & 0x1Fu
+                                                            : lead & 0x0Fu;
+                        for (size_t i = 1; i < utf8.size(); ++i) {
+                            glyph = (glyph << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3Fu);
+                        }
+                        const bool blank = cell.glyph == ' ';
+                        const uint32_t expected = blank ? 0 : glyph;
+                        const int fg = cell.attribute & 15;
+                        const int bg = cell.attribute >> 4;
+                        const int sixteen = caps.colours >= 16;
+                        const int wantFg = ansi(fg) + (sixteen && (fg & 8) ? 8 : 0);
+                        const int wantBg = ansi(bg) + (sixteen && (bg & 8) ? 8 : 0);
+                        bool right =
+                            (shown.chars[0] == expected || (blank && shown.chars[0] == ' ')) &&
+                            VTERM_COLOR_IS_INDEXED(&shown.bg) && shown.bg.indexed.idx == wantBg;
+                        if (!blank) {
+                            right = right && VTERM_COLOR_IS_INDEXED(&shown.fg) &&
+                                    shown.fg.indexed.idx == wantFg &&
+                                    (shown.attrs.bold != 0) == (!sixteen && (fg & 8) != 0);
+                        }
+                        if (!right && wrong++ == 0) {
+                            first = std::to_string(r) + "," + std::to_string(c) + " U+" +
+                                    std::to_string(shown.chars[0]) + " for " +
+                                    std::to_string(expected);
+                        }
+                    }
+                }
+                VTermPos cursor;
+                vterm_state_get_cursorpos(vterm_obtain_state(vt), &cursor);
+                EXPECT_EQ(wrong, 0) << term << " " << size.width << "x" << size.height << " wait "
+                                    << wait << ", first at " << first;
+                EXPECT_EQ(cursor.row, frame.row) << term << " wait " << wait;
+                EXPECT_EQ(cursor.col, frame.column) << term << " wait " << wait;
+                ++wait;
+            }
+            vterm_free(vt);
+        }
+    }
+}
+#endif
 
 }  // namespace
