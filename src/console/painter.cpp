@@ -84,9 +84,8 @@ void Painter::forget() {
 }
 
 void Painter::assumeCleared(int attribute) {
-    const uint32_t blank = caps_.backgroundColourErase
-                               ? pack(Cell{' ', static_cast<unsigned char>(attribute)})
-                               : kUnknown;
+    const uint32_t blank =
+        erasesRight() ? pack(Cell{' ', static_cast<unsigned char>(attribute)}) : kUnknown;
     sent_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), blank);
     row_ = column_ = 0;
     attribute_ = attribute;
@@ -378,7 +377,7 @@ void Painter::moveRows(const std::vector<Cell>& grid, std::string& out) {
     if (!lines && !region) {
         return;
     }
-    const bool erase = caps_.backgroundColourErase && caps_.el.present();
+    const bool erase = erasesRight() && caps_.el.present();
     const auto want = [&](int row) { return &grid[static_cast<size_t>(row * w)]; };
     const auto equal = [&](int newRow, int oldRow) {
         const Cell* cells = want(newRow);
@@ -521,7 +520,7 @@ void Painter::moveRows(const std::vector<Cell>& grid, std::string& out) {
 }
 
 void Painter::eraseBelow(const std::vector<Cell>& grid, std::string& out) {
-    if (!caps_.backgroundColourErase || !caps_.ed.present() || grid.empty()) {
+    if (!erasesRight() || !caps_.ed.present() || grid.empty()) {
         return;
     }
     const Cell last = grid.back();
@@ -558,7 +557,7 @@ void Painter::paintRow(const Cell* want, int row, std::string& out) {
     if (last < 0) {
         return;
     }
-    const bool canErase = caps_.backgroundColourErase && caps_.el.present();
+    const bool canErase = erasesRight() && caps_.el.present();
     // A run of blanks in one colour up to the end of the row is erased.
     int blanks = width_;
     while (blanks > 0 && want[blanks - 1].glyph == ' ' &&

@@ -54,6 +54,9 @@ class Painter {
     void colours(int attribute, std::string& out);
     void emit(const Cell& cell, std::string& out);
     void forgetCursor() { row_ = column_ = -1; }
+    // Erased cells show the colours the game meant: the terminal erases in
+    // the background in force, or shows no colours at all.
+    bool erasesRight() const { return caps_.backgroundColourErase || caps_.colours == 0; }
     uint32_t* sentRow(int row) {
         return &sent_[static_cast<size_t>(row) * static_cast<size_t>(width_)];
     }
