@@ -11,18 +11,19 @@
 #include <iostream>
 #include <string>
 
+#include "benchgame.h"
 #include "board/board.h"
 #include "board/geometry.h"
 #include "board/looks.h"
 #include "console/colour.h"
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/painter.h"
 #include "console/screenbuffer.h"
+#include "console/terminalcaps.h"
 #include "flow/game.h"
 #include "flow/player.h"
 #include "records/rollfile.h"
-#include "support/datadir.h"
-#include "support/livekeyboard.h"
 
 namespace {
 
@@ -107,40 +108,12 @@ void BM_BoardRedrawNaive(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardRedrawNaive);
 
-// A three-player game: registration, the private screens, a few turns of
-// rolling and walking, then every player accuses wrongly.
-// clang-format off
-const char* const kScript =
-    "\n" "n\n" "Ann\n" "5\n" "Bob\n" "1\n" "Cy\n" "6\n" "x\n"
-    "\n" "\n" "\n" "\n" "\n" "\n" "\n" "\n" "\n" "\n" "\n"
-    "R\n" "u\n" "u\n" "u\n" "u\n" "u\n" "u\n" "l\n" "l\n" "l\n" "l\n" "l\n" "l\n" "E\n"
-    "R\n" "u\n" "u\n" "u\n" "u\n" "u\n" "u\n" "l\n" "l\n" "l\n" "l\n" "l\n" "l\n" "E\n"
-    "R\n" "r\n" "r\n" "r\n" "r\n" "r\n" "r\n" "u\n" "u\n" "u\n" "u\n" "u\n" "u\n" "E\n"
-    "A\n" "1\n" "1\n" "1\n" "y\n" "\n"
-    "A\n" "2\n" "2\n" "2\n" "y\n" "\n"
-    "A\n" "3\n" "3\n" "3\n" "y\n" "\n" "\n";
-// clang-format on
-
-// Plays the script through `runGame`, typing one line each time the game
-// waits; `atWait` runs first, as the terminal keyboard flushes the screen.
+// Plays the script through `runGame`; `atWait` runs at each wait, as the
+// terminal keyboard flushes the screen.
 template <typename AtWait>
 void playScript(Console& console, AtWait atWait) {
-    const std::string keys = kScript;
-    size_t next = 0;
-    LiveKeyboard keyboard([] { return std::string(); },
-                          [&](const std::string&) {
-                              atWait();
-                              if (next >= keys.size()) {
-                                  return std::string();
-                              }
-                              const size_t end = keys.find('\n', next) + 1;
-                              std::string line = keys.substr(next, end - next);
-                              next = end;
-                              return line;
-                          });
-    keyboard.install();
+    ScriptKeyboard keyboard(kBenchScript, atWait);
     runGame(console, 12345);
-    keyboard.uninstall();
 }
 
 // The scripted game redrawn whole, or on a 100 x 60 terminal through the
@@ -278,7 +251,7 @@ long peakKilobytes() {
 }
 
 void BM_RollRewrite(benchmark::State& state) {
-    DataDir dir;
+    ScratchData data;
     const std::string record = "Somebody defeated 2 players March 07, 2004.\n";
     const size_t size = static_cast<size_t>(state.range(0)) << 20;
     {
@@ -301,6 +274,7 @@ void BM_RollRewrite(benchmark::State& state) {
     state.counters["peak_growth_MiB"] = static_cast<double>(peakKilobytes() - before) / 1024;
 }
 BENCHMARK(BM_RollRewrite)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // A walk step on a terminal of an absurd size (the argument, square): the
 // model is laid out on no more cells than it keeps, so a repaint stays in
 // milliseconds whatever the terminal claims.
@@ -327,12 +301,45 @@ void BM_WalkStepAbsurdSize(benchmark::State& state) {
 }
 BENCHMARK(BM_WalkStepAbsurdSize)->Arg(10000)->Arg(30000)->Arg(65535)->Unit(benchmark::kMillisecond);
 
+// Painting at each wait of the scripted game, under a terminal type and
+// size: the comparison and the bytes of all its waits, a wait at a time.
+void BM_PaintGameWaits(benchmark::State& state, const char* term, int width, int height) {
+    static ScratchData data;
+    const std::vector<Frame> frames = gameFrames(12345, width, height);
+    TerminalCaps caps = xtermLikeCaps();
+    readTerminalCaps(term, caps);
+    std::string out;
+    long long bytes = 0;
+    for (auto _ : state) {
+        Painter painter(caps);
+        painter.resize(width, height);
+        painter.assumeCleared(7);
+        bytes = 0;
+        for (const Frame& frame : frames) {
+            out.clear();
+            painter.paint(frame.cells, frame.row, frame.column, frame.attribute, out);
+            bytes += static_cast<long long>(out.size());
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes_per_game"] = static_cast<double>(bytes);
+    state.counters["per_wait"] = benchmark::Counter(
+        static_cast<double>(frames.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(BM_PaintGameWaits, xterm_100x60, "xterm-256color", 100, 60)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PaintGameWaits, xterm_80x30, "xterm-256color", 80, 30)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PaintGameWaits, screen_80x30, "screen", 80, 30)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PaintGameWaits, linux_80x30, "linux", 80, 30)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // The game reads and writes its data files in the working directory: a
     // scratch copy, so that no benchmark game touches the shipped winners.
-    DataDir dir;
+    ScratchData dir;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

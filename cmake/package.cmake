@@ -27,7 +27,7 @@ find_program(MURK_FILE file)
 if(MURK_DPKG_SHLIBDEPS AND MURK_FILE)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libtinfo6")
 endif()
 # Debian keeps its games in /usr/games, its manual pages and changelogs
 # compressed; `cmake --install` leaves the launcher in MURK_LAUNCHER_DIR and

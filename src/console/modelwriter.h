@@ -35,6 +35,7 @@ class ModelWriter {
     void paint(std::string& out);
 
     void moveView(ViewMove move);
+    void setCapabilities(const TerminalCaps& caps) { painter_.setCapabilities(caps); }
     ScreenModel& model() { return model_; }
 
     // The attribute the last row's line shows in.

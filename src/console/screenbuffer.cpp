@@ -109,6 +109,13 @@ void ScreenBuffer::moveView(ViewMove move) {
     }
 }
 
+void ScreenBuffer::setCapabilities(const TerminalCaps& caps) {
+    drain();
+    if (auto* model = std::get_if<ModelWriter>(&writer_)) {
+        model->setCapabilities(caps);
+    }
+}
+
 ScreenModel* ScreenBuffer::echoModel() {
     drain();
     auto* model = std::get_if<ModelWriter>(&writer_);

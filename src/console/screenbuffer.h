@@ -79,6 +79,9 @@ class ScreenBuffer : public std::streambuf {
     // The model that typed keys echo into, the game's bytes so far applied;
     // none outside model mode or while silent.
     ScreenModel* echoModel();
+    // Model mode only: what the terminal can do; the next flush writes every
+    // cell.
+    void setCapabilities(const TerminalCaps& caps);
 
     // While silent nothing is shown. In model mode the game's bytes, colours
     // and clears still go into the model, so that the first flush after the

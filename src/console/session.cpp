@@ -219,6 +219,7 @@ TerminalSession::TerminalSession(Charset charset)
     if (modelled) {
         screen_.writeRaw(kClearSequence);
         const TerminalSize size = terminalSize(STDOUT_FILENO);
+        screen_.setCapabilities(terminalCapsFromEnvironment());
         screen_.resize(size.width, size.height);
         screen_.assumeCleared(7);
         wakeFd = wakeup::install();

@@ -11,7 +11,6 @@
 #include "board/geometry.h"
 #include "board/looks.h"
 #include "console/charset.h"
-#include "console/colour.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/screenbuffer.h"
@@ -35,6 +34,16 @@ TEST(OutputCost, RepeatedAttributeWritesNothing) {
     EXPECT_EQ(screen.pending().size(), once);
 }
 
+// The SGR parameter of a colour index, from the colour table rather than the
+// encoder: the index's bits are blue, green, red and intensity, ANSI numbers
+// red 1, green 2 and blue 4, and intensity moves 30/40 to 90/100.
+int sgrOf(int colourIndex, bool background) {
+    //                       black blue green cyan red magenta brown grey
+    static const int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    const int base = (colourIndex & 8) ? 90 : 30;
+    return base + (background ? 10 : 0) + kAnsi[colourIndex & 7];
+}
+
 // The shortest terminal encoding of a transcript: each game byte's glyph, and
 // for each change of colours, the shortest sequence that makes it.
 size_t shortestEncoding(const std::string& transcript, int startAttribute) {
@@ -54,8 +63,8 @@ size_t shortestEncoding(const std::string& transcript, int startAttribute) {
         if (wanted != shown) {
             const bool fg = (wanted & 15) != (shown & 15);
             const bool bg = (wanted & 0xF0) != (shown & 0xF0);
-            const std::string f = std::to_string(foregroundSgr(wanted & 15));
-            const std::string b = std::to_string(backgroundSgr(wanted >> 4));
+            const std::string f = std::to_string(sgrOf(wanted & 15, false));
+            const std::string b = std::to_string(sgrOf(wanted >> 4, true));
             bytes += 3 + (fg ? f.size() : 0) + (bg ? b.size() : 0) + (fg && bg ? 1 : 0);
             shown = wanted;
         }

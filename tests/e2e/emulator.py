@@ -25,6 +25,12 @@ FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 CLOCK = "2027-03-07 12:00:00"
 
 
+# Terminal types: whether each erases in the background colour, and whether
+# it has only eight colours (bright foregrounds shown bold), as their terminfo
+# entries say.
+TERMINALS = {"xterm-256color": (True, False), "screen": (False, True), "linux": (True, True)}
+
+
 def game_env(extra=None):
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color",
            "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "LD_PRELOAD": FAKETIME_LIB,
@@ -70,11 +76,137 @@ def read_to_wait(fd, pid, timeout=20.0, tail=None):
     raise AssertionError("the game did not come to a wait; last output %r" % bytes(out[-300:]))
 
 
+class TerminfoScreen(pyte.Screen):
+    """pyte with what it leaves out of the sequences terminfo entries use:
+    repeat character (CSI b), scroll up and down by n (CSI S, CSI T), and
+    inserted, deleted and scrolled-in lines that honour background-colour
+    erase. With `bce` false, every erase, inserted line and scroll leaves the
+    terminal's default colours, as a terminal without it does; with it, the
+    background in force (pyte's own erases already do that)."""
+
+    def __init__(self, width, height, bce=True, eight=False, bright_as_bold=False):
+        super().__init__(width, height)
+        self.bce = bce
+        self.eight = eight
+        self.bright_as_bold = bright_as_bold
+        self.last_char = " "
+        self.whole_screen_scrolls = 0
+
+    def select_graphic_rendition(self, *attrs, **kwargs):
+        # pyte shows a bright background (100-107) as the colour made bold;
+        # an eight-colour terminal shows it as the plain colour.
+        # With `bright_as_bold`, a stream written for sixteen colours is shown
+        # as an eight-colour terminal would be asked to: each foreground sets
+        # bold when bright and takes it away when plain.
+        if self.eight:
+            attrs = [a - 60 if 100 <= a <= 107 else a for a in attrs]
+        super().select_graphic_rendition(*attrs, **kwargs)
+        if self.bright_as_bold:
+            for a in attrs:
+                if 30 <= a <= 37 or 90 <= a <= 97:
+                    self.cursor.attrs = self.cursor.attrs._replace(bold=a >= 90)
+
+    def _fill(self):
+        if self.bce:
+            return self.cursor.attrs._replace(data=" ")
+        return self.default_char
+
+    def _blank_line(self):
+        return pyte.screens.StaticDefaultDict(self._fill())
+
+    def _shift(self, top, bottom, count, up):
+        self.dirty.update(range(self.lines))
+        lines = [self.buffer[y] for y in range(top, bottom + 1)]
+        count = min(count, len(lines))
+        if up:
+            lines = lines[count:] + [self._blank_line() for _ in range(count)]
+        else:
+            lines = [self._blank_line() for _ in range(count)] + lines[:len(lines) - count]
+        for y, line in zip(range(top, bottom + 1), lines):
+            self.buffer[y] = line
+
+    def _margins(self):
+        return self.margins or pyte.screens.Margins(0, self.lines - 1)
+
+    def _count_whole(self, top, bottom):
+        # What scrolls off the top of the whole screen goes to the scrollback.
+        if top == 0 and bottom == self.lines - 1:
+            self.whole_screen_scrolls += 1
+
+    def index(self):
+        top, bottom = self._margins()
+        if self.cursor.y == bottom:
+            self._count_whole(top, bottom)
+            self._shift(top, bottom, 1, True)
+        else:
+            self.cursor_down()
+
+    def reverse_index(self):
+        top, bottom = self._margins()
+        if self.cursor.y == top:
+            self._shift(top, bottom, 1, False)
+        else:
+            self.cursor_up()
+
+    def insert_lines(self, count=None):
+        top, bottom = self._margins()
+        if top <= self.cursor.y <= bottom:
+            self._shift(self.cursor.y, bottom, count or 1, False)
+            self.carriage_return()
+
+    def delete_lines(self, count=None):
+        top, bottom = self._margins()
+        if top <= self.cursor.y <= bottom:
+            self._shift(self.cursor.y, bottom, count or 1, True)
+            self.carriage_return()
+
+    def scroll_up(self, count=None, *rest):
+        top, bottom = self._margins()
+        self._count_whole(top, bottom)
+        self._shift(top, bottom, count or 1, True)
+
+    def scroll_down(self, count=None, *rest):
+        top, bottom = self._margins()
+        self._shift(top, bottom, count or 1, False)
+
+    def draw(self, data):
+        super().draw(data)
+        if data:
+            self.last_char = data[-1]
+
+    def repeat_last(self, count=None, *rest):
+        self.draw(self.last_char * (count or 1))
+
+    def _erasing(self, erase, *args, **kwargs):
+        if self.bce:
+            return erase(*args, **kwargs)
+        attrs = self.cursor.attrs
+        self.cursor.attrs = self.default_char
+        try:
+            return erase(*args, **kwargs)
+        finally:
+            self.cursor.attrs = attrs
+
+    def erase_in_line(self, *args, **kwargs):
+        return self._erasing(super().erase_in_line, *args, **kwargs)
+
+    def erase_in_display(self, *args, **kwargs):
+        return self._erasing(super().erase_in_display, *args, **kwargs)
+
+    def erase_characters(self, *args, **kwargs):
+        return self._erasing(super().erase_characters, *args, **kwargs)
+
+
 class Screen:
-    def __init__(self, width, height):
-        self.screen = pyte.Screen(width, height)
-        self.stream = pyte.ByteStream(self.screen)
+    def __init__(self, width, height, bce=True, eight=False, bright_as_bold=False):
+        self.screen = TerminfoScreen(width, height, bce, eight, bright_as_bold)
+        self.stream = pyte.ByteStream()
+        self.stream.csi = dict(pyte.ByteStream.csi, b="repeat_last", S="scroll_up",
+                               T="scroll_down")
+        self.stream.attach(self.screen)
         self.width = width
+        self.bce = bce
+        self.eight = eight
 
     def feed(self, data):
         self.stream.feed(data)
@@ -88,8 +220,12 @@ class Screen:
             row = []
             for x in range(self.screen.columns):
                 c = line[x]
-                bg = "black" if c.bg == "default" else c.bg
+                # Without background-colour erase the default colours are the
+                # terminal's own, which the game never asks for.
+                bg = "black" if c.bg == "default" and self.bce else c.bg
                 fg = None if c.data in (" ", "\xa0") else c.fg
+                if fg is not None and self.eight:
+                    fg = (fg, c.bold)
                 row.append((c.data, fg, bg))
             rows.append(row)
         return rows
@@ -117,13 +253,13 @@ def line_discipline(answer):
     return line, echo + b"\r\n"
 
 
-def full_redraw_frames(binary, data_dir, answers, width, height):
+def full_redraw_frames(binary, data_dir, answers, width, height, eight=False):
     """The game on pipes: the screen after each wait, with the echo of each
     answer added as the terminal shows it; the number of bytes the game
     wrote; and everything a terminal was sent, the echo included."""
     proc = subprocess.Popen([binary], cwd=data_dir, stdin=subprocess.PIPE,
                             stdout=subprocess.PIPE, env=game_env())
-    screen = Screen(width, height)
+    screen = Screen(width, height, eight=eight, bright_as_bold=eight)
     frames = []
     written = 0
     stream = b""
@@ -156,15 +292,17 @@ def set_size(fd, width, height):
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", height, width, 0, 0))
 
 
-def modelled_frames(binary, data_dir, answers, width, height, raw_log=None):
-    """The game on a pseudo-terminal of this size: the screen after each
-    wait. Also returns every byte it wrote."""
+def modelled_frames(binary, data_dir, answers, width, height, term="xterm-256color"):
+    """The game on a pseudo-terminal of this size and type: the screen after
+    each wait, replayed as that type of terminal shows it. Also returns every
+    byte it wrote, and how often it scrolled the whole screen."""
     pid, fd = pty.fork()
     if pid == 0:
         set_size(0, width, height)
         os.chdir(data_dir)
-        os.execve(binary, [binary], game_env())
-    screen = Screen(width, height)
+        os.execve(binary, [binary], game_env({"TERM": term}))
+    bce, eight = TERMINALS[term]
+    screen = Screen(width, height, bce=bce, eight=eight)
     frames = []
     everything = b""
     try:
@@ -197,7 +335,7 @@ def modelled_frames(binary, data_dir, answers, width, height, raw_log=None):
         except OSError:
             pass
         os.close(fd)
-    return frames, everything
+    return frames, everything, screen.screen.whole_screen_scrolls
 
 
 def peak_memory(binary, data_dir, answers, junk, on_terminal):

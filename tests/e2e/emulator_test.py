@@ -12,8 +12,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from pipegame import data_copy  # noqa: E402
-from emulator import (full_redraw_frames, game_env, modelled_frames, peak_memory,  # noqa: E402
-                      read_to_wait, set_size)
+from emulator import (TERMINALS, full_redraw_frames, game_env, modelled_frames,  # noqa: E402
+                      peak_memory, read_to_wait, set_size)
 
 BINARY = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else None
 
@@ -40,15 +40,18 @@ HINT = " more above: PgUp, Home"
 
 
 class AgainstTheFullRedraw(unittest.TestCase):
-    def compare(self, width, height, notice):
+    def compare(self, width, height, notice, term="xterm-256color"):
+        eight = TERMINALS[term][1]
         piped = ["" if a == PIPE_ONLY else a for a in ANSWERS]
-        reference, full, _ = full_redraw_frames(BINARY, data_copy(self), piped, width, height)
+        reference, full, _ = full_redraw_frames(BINARY, data_copy(self), piped, width, height,
+                                                eight)
         # The pipe's wait for its second line, which a terminal does not make.
         reference = [frame for wait, frame in enumerate(reference)
                      if wait == 0 or ANSWERS[wait - 1] != PIPE_ONLY]
         typed = [a for a in ANSWERS if a != PIPE_ONLY]
         answers = ([""] if notice else []) + typed
-        frames, written = modelled_frames(BINARY, data_copy(self), answers, width, height)
+        frames, written, whole_scrolls = modelled_frames(BINARY, data_copy(self), answers, width,
+                                                         height, term)
         if notice:
             self.assertIn("This terminal is %d x %d; Murk needs at least 80 x 40" % (width, height),
                           frames[0][2].replace("\n", " ").replace("  ", " "))
@@ -66,15 +69,18 @@ class AgainstTheFullRedraw(unittest.TestCase):
             if ours[0] != theirs[0] or ours[1] != theirs[1]:
                 bad = [(y, x, ours[0][y][x], theirs[0][y][x]) for y in range(height)
                        for x in range(width) if ours[0][y][x] != theirs[0][y][x]]
-                self.fail("wait %d (after %r) differs at %d cells, first %r; cursor %r vs %r\n"
+                self.fail("%s: wait %d (after %r) differs at %d cells, first %r; cursor %r vs %r\n"
                           "ours:\n%s\nfull redraw:\n%s"
-                          % (wait, typed[max(wait - 1, 0):wait + 1],
+                          % (term, wait, typed[max(wait - 1, 0):wait + 1],
                              len(bad), bad[:3], ours[1], theirs[1], ours[2], theirs[2]))
-        # After the first frame nothing is cleared, erased whole or scrolled.
+        # After the first frame nothing is cleared, and the whole screen never
+        # scrolls (which would feed the scrollback); regions and lines
+        # inserted or deleted move rows instead.
         first = written.index(b"\x1b[?2026l")
         rest = written[first:]
-        for forbidden in (b"\x1b[2J", b"\x1b[3J", b"\x1b[J", b"\n", b"\x1bD", b"\x1bE", b"\x1bM"):
+        for forbidden in (b"\x1b[2J", b"\x1b[3J", b"\x1bD", b"\x1bE"):
             self.assertNotIn(forbidden, rest)
+        self.assertEqual(whole_scrolls, 0)
         return len(written), full, hinted
 
     def test_at_100_by_60(self):
@@ -89,6 +95,15 @@ class AgainstTheFullRedraw(unittest.TestCase):
         _, _, hinted = self.compare(80, 30, notice=True)
         # The board and the code list are taller than 30 rows.
         self.assertGreater(hinted, 10)
+
+    def test_other_terminal_types(self):
+        # screen has no background-colour erase, so every cell the default
+        # colours would show must be written; linux has it; both have eight
+        # colours.
+        for term in ("screen", "linux"):
+            for width, height, notice in ((100, 60, False), (80, 30, True)):
+                with self.subTest(term=term, size=(width, height)):
+                    self.compare(width, height, notice, term)
 
 
 class BoundedMemory(unittest.TestCase):

@@ -2,110 +2,102 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "console/cp437.h"
 
-TerminalScreen::TerminalScreen(int width, int height)
-    : width_(width), height_(height), rows_(static_cast<size_t>(height), std::string(width, ' ')) {}
+namespace {
 
-void TerminalScreen::put(unsigned char glyph) {
-    if (wrapPending_) {
-        wrapPending_ = false;
-        column_ = 0;
-        row_ = std::min(row_ + 1, height_ - 1);
-    }
-    rows_[static_cast<size_t>(row_)][static_cast<size_t>(column_)] = static_cast<char>(glyph);
-    if (column_ == width_ - 1) {
-        wrapPending_ = true;
-    } else {
-        ++column_;
-    }
-}
+// The session's clear of the whole screen, which no frame of the painter
+// holds.
+const std::string kClear = "\x1b[H\x1b[2J\x1b[3J";
 
-void TerminalScreen::sequence(const std::string& parameters, char final) {
-    const auto number = [&](size_t index, int otherwise) {
-        size_t at = 0;
-        for (size_t i = 0; i < index; ++i) {
-            at = parameters.find(';', at);
-            if (at == std::string::npos) {
-                return otherwise;
-            }
-            ++at;
+// Where the complete part of `bytes` ends: an escape sequence or a UTF-8
+// character still being sent stays for the next piece.
+size_t completeLength(const std::string& bytes) {
+    const size_t escape = bytes.rfind('\x1b');
+    if (escape != std::string::npos) {
+        size_t end = escape + 1;
+        if (end == bytes.size()) {
+            return escape;
         }
-        const std::string field = parameters.substr(at, parameters.find(';', at) - at);
-        return field.empty() ? otherwise : std::stoi(field);
-    };
-    wrapPending_ = false;
-    if (final == 'H') {
-        row_ = std::clamp(number(0, 1) - 1, 0, height_ - 1);
-        column_ = std::clamp(number(1, 1) - 1, 0, width_ - 1);
-    } else if (final == 'C') {
-        column_ = std::min(column_ + number(0, 1), width_ - 1);
-    } else if (final == 'K' && parameters.empty()) {
-        std::fill(rows_[static_cast<size_t>(row_)].begin() + column_,
-                  rows_[static_cast<size_t>(row_)].end(), ' ');
-    } else if (final == 'J' && (parameters == "2" || parameters == "3")) {
-        if (parameters == "2") {
-            rows_.assign(static_cast<size_t>(height_), std::string(width_, ' '));
-        }
-    } else if (final != 'm' && parameters.rfind('?', 0) != 0) {
-        ADD_FAILURE() << "unknown sequence ESC [" << parameters << final;
-    }
-}
-
-void TerminalScreen::feed(const std::string& bytes) {
-    const std::string all = partial_ + bytes;
-    partial_.clear();
-    size_t i = 0;
-    while (i < all.size()) {
-        const unsigned char byte = static_cast<unsigned char>(all[i]);
-        if (byte == '\x1b') {
-            size_t end = i + 2;
-            while (end < all.size() && (all[end] < 0x40 || all[end] > 0x7E)) {
+        if (bytes[end] == '[') {
+            ++end;
+            while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7e)) {
                 ++end;
             }
-            if (end >= all.size()) {
-                partial_ = all.substr(i);
-                return;
+            if (end >= bytes.size()) {
+                return escape;
             }
-            EXPECT_EQ(all[i + 1], '[') << "only control sequences are expected";
-            sequence(all.substr(i + 2, end - i - 2), all[end]);
-            i = end + 1;
-        } else if (byte == '\r') {
-            wrapPending_ = false;
-            column_ = 0;
-            ++i;
-        } else if (byte < 0x20) {
-            ADD_FAILURE() << "control byte " << int(byte) << " reached the screen";
-            ++i;
-        } else {
-            const size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-            if (i + length > all.size()) {
-                partial_ = all.substr(i);
-                return;
-            }
-            Utf8ToCp437 decoder;
-            std::string glyph;
-            for (size_t k = 0; k < length; ++k) {
-                decoder.feed(static_cast<unsigned char>(all[i + k]), glyph);
-            }
-            for (char c : glyph) {
-                put(static_cast<unsigned char>(c));
-            }
-            i += length;
         }
     }
+    size_t start = bytes.size();
+    while (start > 0 && (static_cast<unsigned char>(bytes[start - 1]) & 0xC0) == 0x80) {
+        --start;
+    }
+    if (start == 0) {
+        return bytes.size();
+    }
+    const unsigned char lead = static_cast<unsigned char>(bytes[start - 1]);
+    const size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return bytes.size() - (start - 1) < length ? start - 1 : bytes.size();
+}
+
+}  // namespace
+
+TerminalScreen::TerminalScreen(int width, int height)
+    : width_(width), height_(height), terminal_(width, height, ReplayTerminal::Features{}) {}
+
+void TerminalScreen::feed(const std::string& bytes) {
+    std::string all = partial_ + bytes;
+    const size_t complete = completeLength(all);
+    partial_ = all.substr(complete);
+    all.resize(complete);
+    // The clear and the private modes (the alternate screen, synchronized
+    // output) are the session's; the rest is the painter's.
+    size_t at = 0;
+    while (at < all.size()) {
+        if (all.compare(at, kClear.size(), kClear) == 0) {
+            terminal_.clear(terminal_.foreground(), terminal_.background());
+            at += kClear.size();
+            continue;
+        }
+        if (all.compare(at, 3, "\x1b[?") == 0) {
+            size_t end = at + 3;
+            while (end < all.size() && (all[end] < 0x40 || all[end] > 0x7e)) {
+                ++end;
+            }
+            at = end + 1;
+            continue;
+        }
+        size_t next = all.find('\x1b', at + 1);
+        while (next != std::string::npos && all.compare(next, kClear.size(), kClear) != 0 &&
+               all.compare(next, 3, "\x1b[?") != 0) {
+            next = all.find('\x1b', next + 1);
+        }
+        const size_t end = next == std::string::npos ? all.size() : next;
+        terminal_.feed(all.substr(at, end - at));
+        at = end;
+    }
+    EXPECT_EQ(terminal_.faults(), "") << "the terminal was sent what it does not have";
 }
 
 std::string TerminalScreen::row(int y) const {
-    return rows_[static_cast<size_t>(y)];
+    std::string out;
+    for (int x = 0; x < width_; ++x) {
+        Utf8ToCp437 decoder;
+        std::string glyph;
+        for (char c : terminal_.at(y, x).glyph) {
+            decoder.feed(static_cast<unsigned char>(c), glyph);
+        }
+        out += glyph.empty() ? std::string(" ") : glyph.substr(0, 1);
+    }
+    return out;
 }
 
 std::string TerminalScreen::text() const {
     std::string out;
-    for (const std::string& row : rows_) {
-        out += row.substr(0, row.find_last_not_of(' ') + 1);
+    for (int y = 0; y < height_; ++y) {
+        const std::string line = row(y);
+        out += line.substr(0, line.find_last_not_of(' ') + 1);
         out += '\n';
     }
     return out;

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-// What a terminal shows after the bytes a modelled screen writes: the cursor
-// moves (CUP, CUF, carriage return), SGR (ignored), erase to the end of the
-// row, the clear and UTF-8 glyphs, read back as code page 437 bytes. Written
-// apart from the painter, so that tests compare what reaches the screen with
-// what the game wrote. Sequences it does not know fail the test.
+#include "support/replayterminal.h"
+
+// What a terminal shows after the bytes a modelled screen writes, read back
+// as code page 437 bytes: the replay terminal of an xterm-like terminal, fed
+// the way a real one is (bytes in any pieces, the session's clear and its
+// private modes among them). Written apart from the painter, so that tests
+// compare what reaches the screen with what the game wrote. A sequence the
+// replay terminal does not have fails the test.
 class TerminalScreen {
   public:
     TerminalScreen(int width, int height);
@@ -18,18 +20,14 @@ class TerminalScreen {
     // the blanks at their ends left out.
     std::string row(int y) const;
     std::string text() const;
-    int cursorRow() const { return row_; }
-    int cursorColumn() const { return column_; }
+    int cursorRow() const { return terminal_.row(); }
+    int cursorColumn() const { return terminal_.column(); }
 
   private:
-    void put(unsigned char glyph);
-    void sequence(const std::string& parameters, char final);
+    void replay(const std::string& bytes);
 
     int width_;
     int height_;
-    std::vector<std::string> rows_;
-    int row_ = 0;
-    int column_ = 0;
-    bool wrapPending_ = false;
+    ReplayTerminal terminal_;
     std::string partial_;  // an escape sequence or UTF-8 character cut between feeds
 };
