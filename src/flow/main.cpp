@@ -8,6 +8,7 @@
 #include "console/termcheck.h"
 #include "flow/game.h"
 #include "flow/options.h"
+#include "seats/client.h"
 
 int main(int argc, char* argv[]) {
     // No exception leaves the game with the terminal still in its hands.
@@ -18,12 +19,27 @@ int main(int argc, char* argv[]) {
         std::cerr << "murk: " << problem << "\n";
         return 2;
     }
+    if (options.join && options.joinCode.empty()) {
+        return listJoinableGames(placeFromEnvironment(), std::cout);
+    }
+    if (!options.group.empty()) {
+        std::cerr << "murk: --group opens a hosted game to a group; this build hosts none yet\n";
+        return 2;
+    }
     // Before anything is drawn: a terminal that cannot show the game is told
     // so on the error stream, and its screen is left alone.
     problem = terminalProblem();
     if (!problem.empty()) {
         std::cerr << "murk: " << problem << "\n";
         return 1;
+    }
+    if (options.join) {
+        JoinRequest request;
+        request.code = options.joinCode;
+        request.watch = options.watch;
+        request.charsetChosen = options.charsetChosen;
+        request.charset = options.charset;
+        return runSeat(request, placeFromEnvironment());
     }
     applyOptions(options);
     GameOptions game;

@@ -24,11 +24,32 @@ bool parseOptions(int argc, const char* const argv[], Options& options, std::str
             options.charset = argument == "--utf8" ? Charset::Utf8 : Charset::Ascii;
         } else if (argument == "--letters") {
             options.letters = true;
+        } else if (argument == "--join") {
+            options.join = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-') {
+                options.joinCode = argv[++i];
+            }
+        } else if (argument == "--watch") {
+            options.watch = true;
+        } else if (argument == "--group") {
+            if (i + 1 >= argc || argv[i + 1][0] == '-') {
+                problem = "--group needs the name of a group";
+                return false;
+            }
+            options.group = argv[++i];
         } else {
-            problem =
-                "unknown argument '" + shown(argument) + "' (known: --utf8, --ascii, --letters)";
+            problem = "unknown argument '" + shown(argument) +
+                      "' (known: --utf8, --ascii, --letters, --join, --watch, --group)";
             return false;
         }
+    }
+    if (options.watch && !options.join) {
+        problem = "--watch goes with --join";
+        return false;
+    }
+    if (options.join && !options.group.empty()) {
+        problem = "--group is for the host; a seat finds a group's games by itself";
+        return false;
     }
     return true;
 }

@@ -10,11 +10,19 @@ struct Options {
     bool charsetChosen = false;
     Charset charset = Charset::Utf8;  // read only when chosen
     bool letters = false;
+    // Joining a hosted game on another terminal: the code, empty to list.
+    bool join = false;
+    std::string joinCode;
+    bool watch = false;
+    // The group a hosted game is opened to.
+    std::string group;
 };
 
 // Reads the arguments after the program name: --utf8 and --ascii choose the
 // character set (the last one given counts), --letters draws tokens as
-// letters. Returns false, with `problem` set to one line naming the argument,
+// letters; --join [CODE] joins a hosted game (or lists them), --watch with it
+// only watches, --group NAME names the group a hosted game is open to.
+// Returns false, with `problem` set to one line naming the argument,
 // on anything else.
 bool parseOptions(int argc, const char* const argv[], Options& options, std::string& problem);
 

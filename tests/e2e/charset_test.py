@@ -114,7 +114,7 @@ class TermCheck(unittest.TestCase):
         self.assertEqual(out.returncode, 2)
         self.assertEqual(out.stdout, b"")
         self.assertEqual(out.stderr.decode().splitlines(),
-                         ["murk: unknown argument '--bogus' (known: --utf8, --ascii, --letters)"])
+                         ["murk: unknown argument '--bogus' (known: --utf8, --ascii, --letters, --join, --watch, --group)"])
 
 
 def stable_screen(pane, previous, timeout=20.0):

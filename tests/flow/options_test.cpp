@@ -80,7 +80,9 @@ class WithLetters {
 TEST(ParseOptions, AnArgumentIsShownWithoutItsControlBytes) {
     const Parsed p = parse({"--\x1b[2J\x9b", "--letters"});
     EXPECT_FALSE(p.ok);
-    EXPECT_EQ(p.problem, "unknown argument '--?[2J?' (known: --utf8, --ascii, --letters)");
+    EXPECT_EQ(
+        p.problem,
+        "unknown argument '--?[2J?' (known: --utf8, --ascii, --letters, --join, --watch, --group)");
 }
 
 TEST(TokenLetters, EveryLookOfATokenShowsTheInitialInTheTokenColours) {
