@@ -77,6 +77,49 @@ class WithLetters {
     ~WithLetters() { setTokenLetters(false); }
 };
 
+TEST(ParseOptions, JoiningTakesACodeOrNone) {
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* code;
+        bool watch;
+    };
+    const Case cases[] = {
+        {{"--join"}, "", false},
+        {{"--join", "K7QX2M"}, "K7QX2M", false},
+        {{"--join", "k7qx2m", "--watch"}, "k7qx2m", true},
+        {{"--watch", "--join", "--ascii"}, "", true},  // the next option is no code
+    };
+    for (const Case& c : cases) {
+        const Parsed p = parse(c.arguments);
+        ASSERT_TRUE(p.ok) << p.problem;
+        EXPECT_TRUE(p.options.join);
+        EXPECT_EQ(p.options.joinCode, c.code);
+        EXPECT_EQ(p.options.watch, c.watch);
+    }
+    const Parsed group = parse({"--group", "friends", "--letters"});
+    ASSERT_TRUE(group.ok) << group.problem;
+    EXPECT_EQ(group.options.group, "friends");
+    EXPECT_FALSE(group.options.join);
+}
+
+TEST(ParseOptions, SeatOptionsOutOfPlaceAreRefused) {
+    const struct {
+        std::vector<const char*> arguments;
+        const char* problem;
+    } cases[] = {
+        {{"--watch"}, "--watch goes with --join"},
+        {{"--group"}, "--group needs the name of a group"},
+        {{"--group", "--join"}, "--group needs the name of a group"},
+        {{"--join", "K7QX2M", "--group", "friends"},
+         "--group is for the host; a seat finds a group's games by itself"},
+    };
+    for (const auto& c : cases) {
+        const Parsed p = parse(c.arguments);
+        EXPECT_FALSE(p.ok) << c.problem;
+        EXPECT_EQ(p.problem, c.problem);
+    }
+}
+
 TEST(ParseOptions, AnArgumentIsShownWithoutItsControlBytes) {
     const Parsed p = parse({"--\x1b[2J\x9b", "--letters"});
     EXPECT_FALSE(p.ok);
