@@ -24,6 +24,12 @@ constexpr auto kLongestDelay = std::chrono::seconds(32);
 // cannot keep the host from the others.
 constexpr size_t kReadPerService = 16384;
 
+// Room in the socket again: the seat has read most of what it was sent.
+bool writable(int fd) {
+    pollfd p{fd, POLLOUT, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT) != 0;
+}
+
 SeatEvent leftEvent(int seat, const std::string& why) {
     SeatEvent e;
     e.type = SeatEvent::Type::Left;
@@ -108,7 +114,7 @@ void SeatListener::pollSet(std::vector<pollfd>& fds) const {
     }
     for (const auto& [id, c] : connections_) {
         short events = c.state == State::Held || c.state == State::Closing ? 0 : POLLIN;
-        if (!c.out.empty()) {
+        if (!c.out.empty() || c.dropped) {
             events |= POLLOUT;
         }
         fds.push_back({c.fd, events, 0});
@@ -171,7 +177,7 @@ void SeatListener::service(SeatClock::time_point now, std::vector<SeatEvent>& ev
             closeConnection(id);
             continue;
         }
-        if (c.state == State::Seated && c.dropped && c.out.empty()) {
+        if (c.state == State::Seated && c.dropped && c.out.empty() && writable(c.fd)) {
             c.dropped = false;
             SeatEvent e;
             e.type = SeatEvent::Type::Repaint;
@@ -312,6 +318,7 @@ void SeatListener::answer(int id, Connection& c, SeatClock::time_point now,
     f = Failures{};
     c.state = State::Seated;
     queue(c, encodeWelcome());
+    flush(c);
     SeatEvent e;
     e.type = SeatEvent::Type::Joined;
     e.seat = id;

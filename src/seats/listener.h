@@ -49,7 +49,8 @@ struct SeatEvent {
 // first wrong code from a user, that user's next attempt is answered only
 // after a delay that doubles with each further wrong code. A seat's output
 // waits in a bounded queue: past the bound it is dropped, and once the seat
-// has read what was left the caller is asked for a whole screen.
+// has read most of what was left (its socket takes bytes again) the caller
+// is asked for a whole screen.
 class SeatListener {
   public:
     SeatListener() = default;

@@ -91,18 +91,67 @@ std::vector<Frame> readFrames(int fd, FrameDecoder& decoder,
     return frames;
 }
 
+SeatEnd::SeatEnd(const std::string& path) : fd(connectSocket(path)) {}
+
+SeatEnd::~SeatEnd() {
+    if (fd >= 0) {
+        ::close(fd);
+    }
+}
+
+void SeatEnd::send(const std::string& bytes) {
+    // A host that has refused may have closed already: what it said is read.
+    [[maybe_unused]] ssize_t ignored = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+}
+
+void SeatEnd::take() {
+    char buffer[65536];
+    while (!ended) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n < 0) {
+            break;
+        }
+        if (n == 0) {
+            ended = true;
+            break;
+        }
+        decoder.feed(buffer, static_cast<size_t>(n));
+    }
+    Frame frame;
+    while (decoder.next(frame) == FrameDecoder::Next::Frame) {
+        frames.push_back(frame);
+    }
+}
+
+bool SeatEnd::has(FrameKind kind) const {
+    for (const Frame& frame : frames) {
+        if (frame.kind == kind) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<SeatEvent> serviceUntil(SeatListener& listener,
                                     const std::function<bool(const std::vector<SeatEvent>&)>& done,
-                                    double seconds) {
+                                    const std::vector<SeatEnd*>& ends, double seconds) {
     std::vector<SeatEvent> events;
     const auto until = after(seconds);
     while (!done(events) && msLeft(until) > 0) {
         std::vector<pollfd> fds;
         listener.pollSet(fds);
+        for (SeatEnd* end : ends) {
+            fds.push_back({end->reading && !end->ended ? end->fd : -1, POLLIN, 0});
+        }
         int timeout = listener.timeoutMs(SeatClock::now());
         timeout = timeout < 0 ? msLeft(until) : std::min(timeout, msLeft(until));
         ::poll(fds.data(), fds.size(), timeout);
         listener.service(SeatClock::now(), events);
+        for (SeatEnd* end : ends) {
+            if (end->reading) {
+                end->take();
+            }
+        }
     }
     return events;
 }

@@ -30,8 +30,27 @@ std::vector<Frame> readFrames(int fd, FrameDecoder& decoder,
                               const std::function<bool(const std::vector<Frame>&)>& done,
                               bool* ended = nullptr, double seconds = 10);
 
-// Services the listener (polling its descriptors, at the real time) until
-// `done` holds for the events so far; gives up after `seconds`.
+// A seat's end of the socket, read as bytes come.
+struct SeatEnd {
+    explicit SeatEnd(const std::string& path);
+    ~SeatEnd();
+    SeatEnd(const SeatEnd&) = delete;
+    SeatEnd& operator=(const SeatEnd&) = delete;
+    void send(const std::string& bytes);
+    // Takes what has come, without waiting.
+    void take();
+    bool has(FrameKind kind) const;
+
+    int fd;
+    FrameDecoder decoder{WireSide::Seat};
+    std::vector<Frame> frames;
+    bool ended = false;
+    bool reading = true;  // false: a seat that has stopped reading
+};
+
+// Services the listener at the real time, polling its descriptors and those
+// of `ends` (which take what comes), until `done` holds for the events so
+// far; gives up after `seconds`.
 std::vector<SeatEvent> serviceUntil(SeatListener& listener,
                                     const std::function<bool(const std::vector<SeatEvent>&)>& done,
-                                    double seconds = 10);
+                                    const std::vector<SeatEnd*>& ends = {}, double seconds = 10);
