@@ -197,32 +197,32 @@ int play(int fd, FrameDecoder& decoder, std::string& message) {
     const int wake = wakeup::install();
     bool keyboardOpen = true;
     int status = 1;
+    std::string notice;
     message = "the host has gone";
     while (true) {
         Frame got;
         FrameDecoder::Next next;
         bool over = false;
         while (!over && (next = decoder.next(got)) == FrameDecoder::Next::Frame) {
-            if (got.kind == FrameKind::Output) {
-                if (!writeAll(STDOUT_FILENO, got.bytes.data(), got.bytes.size())) {
-                    message = "the terminal took no more output";
-                    over = true;
-                }
-            } else if (got.kind == FrameKind::Notice) {
-                message = printableLine(got.bytes);
-                status = 0;
-            } else {
-                // A refusal's line, or bye with the notice before it.
-                if (got.kind == FrameKind::Refusal) {
-                    message = printableLine(got.bytes);
-                    status = 1;
-                } else {
-                    status = 0;
-                    if (message == "the host has gone") {
-                        message.clear();
+            switch (got.kind) {
+                case FrameKind::Output:
+                    if (!writeAll(STDOUT_FILENO, got.bytes.data(), got.bytes.size())) {
+                        message = "the terminal took no more output";
+                        over = true;
                     }
-                }
-                over = true;
+                    break;
+                case FrameKind::Notice:
+                    notice = printableLine(got.bytes);  // shown once the terminal is back
+                    break;
+                case FrameKind::Refusal:
+                    message = printableLine(got.bytes);
+                    over = true;
+                    break;
+                default:  // bye
+                    message = notice;
+                    status = 0;
+                    over = true;
+                    break;
             }
         }
         if (over) {
@@ -230,7 +230,6 @@ int play(int fd, FrameDecoder& decoder, std::string& message) {
         }
         if (next == FrameDecoder::Next::Failed) {
             message = "the host sent " + decoder.problem();
-            status = 1;
             break;
         }
         pollfd fds[3] = {
@@ -249,7 +248,6 @@ int play(int fd, FrameDecoder& decoder, std::string& message) {
             const bool continued = wakeup::takeContinued();
             // A size, new or not, makes the host lay out and paint it all.
             if ((resized || continued) && !sendSize(fd)) {
-                status = 1;
                 break;
             }
         }
@@ -258,7 +256,6 @@ int play(int fd, FrameDecoder& decoder, std::string& message) {
             const ssize_t n = ::read(STDIN_FILENO, keys, sizeof keys);
             if (n > 0) {
                 if (!sendFrame(fd, encodeKeys(std::string(keys, static_cast<size_t>(n))))) {
-                    status = 1;
                     break;
                 }
             } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
@@ -272,8 +269,6 @@ int play(int fd, FrameDecoder& decoder, std::string& message) {
                 continue;
             }
             if (n <= 0) {
-                status = 1;
-                message = "the host has gone";
                 break;
             }
             decoder.feed(buffer, static_cast<size_t>(n));
@@ -332,6 +327,9 @@ int runSeat(const JoinRequest& request, const FolderPlace& place) {
 
     std::string refusal;
     for (const HostedGame& game : games) {
+        if (!socketMayTake(game.socketPath.substr(game.socketPath.rfind('/') + 1), code)) {
+            continue;
+        }
         const int fd = connectTo(game.socketPath);
         if (fd < 0) {
             continue;

@@ -72,7 +72,7 @@ SeatListener::~SeatListener() {
 
 bool SeatListener::open(const ListenerSettings& settings, std::string& problem) {
     settings_ = settings;
-    const std::string name = newSocketName();
+    const std::string name = newSocketName(settings.code);
     if (name.empty()) {
         problem = "the system's random source failed";
         return false;
@@ -159,7 +159,11 @@ void SeatListener::service(SeatClock::time_point now, std::vector<SeatEvent>& ev
         if (c.state == State::Held) {
             answer(id, c, now, events);
             it = connections_.find(id);
-            if (it == connections_.end() || it->second.state != State::Seated) {
+            if (it == connections_.end()) {
+                continue;
+            }
+            if (c.state != State::Seated) {
+                flush(c);
                 continue;
             }
         }
@@ -305,6 +309,13 @@ void SeatListener::answer(int id, Connection& c, SeatClock::time_point now,
         f = Failures{};
     }
     if (f.wrong > 0 && now < f.nextAnswer) {
+        if (!c.toldToWait) {
+            c.toldToWait = true;
+            const auto wait = std::chrono::ceil<std::chrono::seconds>(f.nextAnswer - now);
+            queue(c, encodeNotice("after wrong codes, the host answers in " +
+                                  std::to_string(wait.count()) + " s"));
+            flush(c);
+        }
         return;  // held until then
     }
     if (!sameJoinCode(settings_.code, c.hello.code)) {

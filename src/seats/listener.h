@@ -95,6 +95,7 @@ class SeatListener {
         size_t outBytes = 0;
         size_t frontWritten = 0;
         bool dropped = false;
+        bool toldToWait = false;
     };
     struct Failures {
         int wrong = 0;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -95,7 +96,7 @@ void gamesIn(const std::string& folder, uid_t owner, long group, uid_t uid,
         }
         HostedGame game;
         game.socketPath = path;
-        game.name = name;
+        game.name = name.substr(0, name.rfind('-'));
         game.host = owner;
         game.hostName = userName(owner);
         game.shared = group >= 0;
@@ -165,15 +166,42 @@ bool prepareSeatFolder(const std::string& path, uid_t uid, long group, std::stri
     return checkSeatFolder(path, uid, group, problem);
 }
 
-std::string newSocketName() {
-    unsigned char bytes[4];
+namespace {
+
+constexpr size_t kIdDigits = 8;
+
+// FNV-1a over the id and the code; only 4 bits of it are ever shown.
+unsigned hintOf(const std::string& id, const std::string& code) {
+    uint32_t hash = 2166136261u;
+    for (char c : id + ":" + code) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    return hash >> 28;
+}
+
+}  // namespace
+
+std::string newSocketName(const std::string& code) {
+    unsigned char bytes[kIdDigits / 2];
     if (!randomBytes(bytes, sizeof bytes)) {
         return "";
     }
-    char name[16];
-    std::snprintf(name, sizeof name, "game-%02x%02x%02x%02x", bytes[0], bytes[1], bytes[2],
-                  bytes[3]);
-    return name;
+    char id[kIdDigits + 1];
+    std::snprintf(id, sizeof id, "%02x%02x%02x%02x", bytes[0], bytes[1], bytes[2], bytes[3]);
+    char hint[2];
+    std::snprintf(hint, sizeof hint, "%x", hintOf(id, code));
+    return std::string("game-") + id + "-" + hint;
+}
+
+bool socketMayTake(const std::string& name, const std::string& code) {
+    const size_t prefix = std::strlen("game-");
+    if (name.size() != prefix + kIdDigits + 2 || name.compare(0, prefix, "game-") != 0 ||
+        name[prefix + kIdDigits] != '-') {
+        return false;
+    }
+    char hint[2];
+    std::snprintf(hint, sizeof hint, "%x", hintOf(name.substr(prefix, kIdDigits), code));
+    return name.back() == hint[0];
 }
 
 bool groupByName(const std::string& name, gid_t& gid, std::string& problem) {

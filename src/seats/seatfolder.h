@@ -15,8 +15,12 @@
 // folder that is there already is used only if it is a real folder with
 // exactly that owner, group and mode.
 //
-// Sockets are named game-<id>, <id> random and not secret; the join code is
-// not in the name.
+// Sockets are named game-<id>-<hint>: <id> is 8 random hex digits, <hint>
+// one hex digit that a hash of <id> and the join code gives. A seat sends
+// its code only to the sockets whose hint matches (of several games, rarely
+// more than one), so that joining one game does not count as a wrong code at
+// the others, and a host seldom sees the code of another's game. The hint
+// tells a reader of the folder 4 of the code's 29.7 bits, no more.
 struct FolderPlace {
     std::string runtimeDir;  // empty when there is none
     std::string tmpDir = "/tmp";
@@ -35,8 +39,11 @@ bool prepareSeatFolder(const std::string& path, uid_t uid, long group, std::stri
 // The same checks, creating nothing.
 bool checkSeatFolder(const std::string& path, uid_t uid, long group, std::string& problem);
 
-// A fresh socket name: "game-" and 8 hex digits from the random source.
-std::string newSocketName();
+// A fresh socket name for a game with this code; empty when the random
+// source fails.
+std::string newSocketName(const std::string& code);
+// Whether the socket of that name may be the game with this code.
+bool socketMayTake(const std::string& name, const std::string& code);
 
 // The group of that name; false, with one line why, when there is none.
 bool groupByName(const std::string& name, gid_t& gid, std::string& problem);
@@ -49,7 +56,7 @@ std::string userName(uid_t uid);
 // A game whose socket answers.
 struct HostedGame {
     std::string socketPath;
-    std::string name;  // the socket's name, game-<id>
+    std::string name;  // game-<id>, the socket's name without the hint
     uid_t host = 0;
     std::string hostName;
     gid_t group = 0;

@@ -32,7 +32,8 @@ const char* const kCode = "K7QX2M";
 // A hosted game's socket in a runtime folder of the test's own.
 struct Host {
     SeatListener listener;
-    explicit Host(const std::string& runtimeDir) {
+    std::vector<SeatEvent> events;
+    explicit Host(const std::string& runtimeDir, const std::string& code = kCode) {
         FolderPlace place;
         place.runtimeDir = runtimeDir;
         const std::string folder = seatFolderPath(place, ::geteuid());
@@ -40,7 +41,7 @@ struct Host {
         EXPECT_TRUE(prepareSeatFolder(folder, ::geteuid(), -1, problem)) << problem;
         ListenerSettings settings;
         settings.folder = folder;
-        settings.code = kCode;
+        settings.code = code;
         EXPECT_TRUE(listener.open(settings, problem)) << problem;
     }
 };
@@ -103,13 +104,17 @@ class SeatOnPty {
     // Services the host (if any) and reads the terminal until `done` holds
     // or the program has ended; false when neither came in ten seconds.
     bool until(Host* host, const std::function<bool()>& done) {
+        return until(host == nullptr ? std::vector<Host*>{} : std::vector<Host*>{host}, done);
+    }
+
+    bool until(const std::vector<Host*>& hosts, const std::function<bool()>& done) {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!done()) {
             if (status_ >= 0) {
                 return false;
             }
             std::vector<pollfd> fds = {{master_, POLLIN, 0}, {running_, POLLIN, 0}};
-            if (host != nullptr) {
+            for (Host* host : hosts) {
                 host->listener.pollSet(fds);
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -119,12 +124,14 @@ class SeatOnPty {
                 return false;
             }
             int timeout = static_cast<int>(left);
-            if (host != nullptr && host->listener.timeoutMs(SeatClock::now()) >= 0) {
-                timeout = std::min(timeout, host->listener.timeoutMs(SeatClock::now()));
+            for (Host* host : hosts) {
+                if (host->listener.timeoutMs(SeatClock::now()) >= 0) {
+                    timeout = std::min(timeout, host->listener.timeoutMs(SeatClock::now()));
+                }
             }
             ::poll(fds.data(), fds.size(), timeout);
-            if (host != nullptr) {
-                host->listener.service(SeatClock::now(), events);
+            for (Host* host : hosts) {
+                host->listener.service(SeatClock::now(), host->events);
             }
             drain();
             if (fds[1].revents != 0) {
@@ -161,7 +168,6 @@ class SeatOnPty {
     int status() const { return status_; }
 
     std::string output;
-    std::vector<SeatEvent> events;
 
   private:
     void drain() {
@@ -225,11 +231,11 @@ TEST(SeatClient, EveryWayOutGivesTheTerminalBack) {
         auto host = std::make_unique<Host>(runtime.path());
         SeatOnPty seat(runtime.path(), {"--join", "k7qx2m"});
         int id = 0;
-        ASSERT_TRUE(seat.until(host.get(), [&] { return hasEvent(seat.events, Type::Joined); }))
+        ASSERT_TRUE(seat.until(host.get(), [&] { return hasEvent(host->events, Type::Joined); }))
             << seat.output;
-        id = seat.events.back().seat;
-        EXPECT_EQ(seat.events.back().width, 100);
-        EXPECT_EQ(seat.events.back().hello.term, "xterm-256color");
+        id = host->events.back().seat;
+        EXPECT_EQ(host->events.back().width, 100);
+        EXPECT_EQ(host->events.back().hello.term, "xterm-256color");
         host->listener.sendOutput(id, "[host screen]");
         ASSERT_TRUE(seat.until(host.get(), [&] { return seat.shows("[host screen]"); }));
         // Raw while seated: no echo, key by key, the signal keys kept.
@@ -238,15 +244,15 @@ TEST(SeatClient, EveryWayOutGivesTheTerminalBack) {
         EXPECT_NE(seated.c_lflag & ISIG, 0u);
         // Keys are sent as they are typed, escape bytes as data.
         seat.type("ab\x1b[1m");
-        ASSERT_TRUE(seat.until(host.get(), [&] { return keysTyped(seat.events) == "ab\x1b[1m"; }))
-            << keysTyped(seat.events);
-        host->listener.sendOutput(id, "[echo " + keysTyped(seat.events).substr(0, 2) + "]");
+        ASSERT_TRUE(seat.until(host.get(), [&] { return keysTyped(host->events) == "ab\x1b[1m"; }))
+            << keysTyped(host->events);
+        host->listener.sendOutput(id, "[echo " + keysTyped(host->events).substr(0, 2) + "]");
         seat.resize(120, 45);
         ASSERT_TRUE(seat.until(host.get(), [&] {
-            return hasEvent(seat.events, Type::Resized) && seat.shows("[echo ab]");
+            return hasEvent(host->events, Type::Resized) && seat.shows("[echo ab]");
         }));
-        EXPECT_EQ(seat.events.back().width, 120);
-        EXPECT_EQ(seat.events.back().height, 45);
+        EXPECT_EQ(host->events.back().width, 120);
+        EXPECT_EQ(host->events.back().height, 45);
 
         switch (c.way) {
             case Way::HostSaysBye:
@@ -266,10 +272,10 @@ TEST(SeatClient, EveryWayOutGivesTheTerminalBack) {
         if (host != nullptr) {
             // What the host saw of it.
             seat.until(host.get(),
-                       [&] { return *c.why == '\0' || hasEvent(seat.events, Type::Left); });
-            EXPECT_EQ(hasEvent(seat.events, Type::Left), *c.why != '\0');
+                       [&] { return *c.why == '\0' || hasEvent(host->events, Type::Left); });
+            EXPECT_EQ(hasEvent(host->events, Type::Left), *c.why != '\0');
             if (*c.why != '\0') {
-                EXPECT_EQ(seat.events.back().why, c.why);
+                EXPECT_EQ(host->events.back().why, c.why);
             }
         }
         EXPECT_EQ(seat.status(), c.status);
@@ -304,8 +310,33 @@ TEST(SeatClient, AWrongCodeLeavesTheTerminalAlone) {
         ASSERT_TRUE(seat.ended(&host)) << seat.output;
         EXPECT_EQ(seat.status(), c.status);
         EXPECT_EQ(seat.output, c.line);
-        EXPECT_FALSE(hasEvent(seat.events, Type::Joined));
+        EXPECT_FALSE(hasEvent(host.events, Type::Joined));
         EXPECT_TRUE(sameModes(seat.now(), seat.before()));
+    }
+}
+
+TEST(SeatClient, OfSeveralHostedGamesTheCodeFindsItsOwn) {
+    TempFolder runtime;
+    ::chmod(runtime.path().c_str(), 0700);
+    Host first(runtime.path(), "AAAAAA");
+    Host second(runtime.path(), "BBBBBB");
+    Host third(runtime.path(), "CCCCCC");
+    const std::vector<Host*> hosts = {&first, &second, &third};
+    const char* const codes[] = {"aaaaaa", "bbbbbb", "cccccc"};
+    for (size_t wanted = 0; wanted < hosts.size(); ++wanted) {
+        for (Host* host : hosts) {
+            host->events.clear();
+        }
+        SeatOnPty seat(runtime.path(), {"--join", codes[wanted]});
+        Host& host = *hosts[wanted];
+        ASSERT_TRUE(seat.until(hosts, [&] { return hasEvent(host.events, Type::Joined); }))
+            << codes[wanted] << ": " << seat.output;
+        for (Host* other : hosts) {
+            EXPECT_EQ(hasEvent(other->events, Type::Joined), other == &host) << codes[wanted];
+        }
+        host.listener.dismiss(host.events.back().seat, "");
+        ASSERT_TRUE(seat.ended(&host));
+        EXPECT_EQ(seat.status(), 0);
     }
 }
 
@@ -322,8 +353,10 @@ TEST(SeatClient, JoinWithoutACodeListsTheGames) {
     SeatOnPty seat(runtime.path(), {"--join"});
     ASSERT_TRUE(seat.ended(&host));
     EXPECT_EQ(seat.status(), 0);
-    const std::string name =
-        host.listener.socketPath().substr(host.listener.socketPath().rfind('/') + 1);
+    // The game's id, without the hint of the code.
+    const std::string path = host.listener.socketPath();
+    const size_t slash = path.rfind('/');
+    const std::string name = path.substr(slash + 1, path.rfind('-') - slash - 1);
     EXPECT_EQ(seat.output.rfind(name + "  hosted by " + userName(::geteuid()) + " since ", 0), 0u)
         << seat.output;
     EXPECT_TRUE(

@@ -186,7 +186,10 @@ TEST(SeatListener, RepeatedWrongCodesAreAnsweredLater) {
     const SeatClock::time_point due = t0 + std::chrono::seconds(1);
     host.listener.service(due - std::chrono::milliseconds(1), events);
     next.take();
-    EXPECT_TRUE(next.frames.empty()) << "answered before its time";
+    // Told to wait, once, and not answered before its time.
+    ASSERT_EQ(next.frames.size(), 1u);
+    EXPECT_EQ(next.frames[0].kind, FrameKind::Notice);
+    EXPECT_EQ(next.frames[0].bytes, "after wrong codes, the host answers in 1 s");
     EXPECT_FALSE(has(events, Type::Joined));
     host.listener.service(due, events);
     next.take();

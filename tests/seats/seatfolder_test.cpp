@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "seats/joincode.h"
 #include "seats/listener.h"
 #include "support/seatsupport.h"
 
@@ -129,6 +130,16 @@ TEST(SeatFolder, JoinableGamesAreTheLiveSocketsAndStaleOnesGo) {
     ASSERT_TRUE(live.open(settings, problem)) << problem;
     EXPECT_EQ(modeOf(live.socketPath()), 0600u);
     EXPECT_EQ(live.socketPath().find("K7QX2M"), std::string::npos);
+    // Its name tells a seat whether to try its code there, and not much more.
+    const std::string name = live.socketPath().substr(folder.size() + 1);
+    EXPECT_TRUE(socketMayTake(name, "K7QX2M"));
+    int others = 0;
+    for (const char* c = kJoinCodeAlphabet; *c != '\0'; ++c) {
+        others += socketMayTake(name, std::string("K7QX2") + *c) ? 1 : 0;
+    }
+    EXPECT_GE(others, 1);   // the code itself
+    EXPECT_LT(others, 31);  // but not every code
+    EXPECT_FALSE(socketMayTake(name.substr(0, name.size() - 2), "K7QX2M"));
     // A host that died without removing its socket.
     std::string stalePath;
     {
