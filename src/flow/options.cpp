@@ -32,6 +32,20 @@ const std::vector<OptionEntry> kOptions = {
          o.letters = true;
          return true;
      }},
+    {"--join", nullptr, "[CODE]",
+     "take a seat on this terminal in a game hosted on another\n"
+     "terminal of this machine (the code is on the host's screen);\n"
+     "without a code, list the games there are to join\n",
+     [](Options& o, const std::string& code, std::string&) {
+         o.join = true;
+         o.joinCode = code;
+         return true;
+     }},
+    {"--watch", nullptr, nullptr, "with --join: watch the game's public screens only\n",
+     [](Options& o, const std::string&, std::string&) {
+         o.watch = true;
+         return true;
+     }},
     {"--help", "-h", nullptr, "show this text\n",
      [](Options& o, const std::string&, std::string&) {
          o.help = true;
@@ -84,9 +98,15 @@ bool parseOptions(const std::vector<OptionEntry>& table, int argc, const char* c
         }
         std::string value;
         std::string given = argument;  // with its value, as typed
+        const bool optional = found->value != nullptr && found->value[0] == '[';
         if (found->value != nullptr) {
             if (equals != std::string::npos) {
                 value = argument.substr(equals + 1);
+            } else if (optional) {
+                if (i + 1 < argc && argv[i + 1][0] != '-') {
+                    value = argv[++i];
+                    given += " " + value;
+                }
             } else if (i + 1 < argc) {
                 value = argv[++i];
                 given += " " + value;
@@ -100,6 +120,10 @@ bool parseOptions(const std::vector<OptionEntry>& table, int argc, const char* c
             problem = "'" + visibleBytes(given) + "' will not do: " + why;
             return false;
         }
+    }
+    if (options.watch && !options.join && !options.help && !options.version) {
+        problem = "--watch goes with --join";
+        return false;
     }
     return true;
 }

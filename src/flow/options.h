@@ -15,13 +15,21 @@ struct Options {
     // Asked for the usage text or the version: the game is not started.
     bool help = false;
     bool version = false;
+    // Joining a hosted game on another terminal: the code, empty to list.
+    bool join = false;
+    std::string joinCode;
+    bool watch = false;
+    // The group a hosted game is opened to.
+    std::string group;
     // What the game itself is started with (the seed and journal are main's).
     GameOptions game;
 };
 
 // One option of the command line. `apply` gets the value when the option
-// takes one (`value` names it in the help), and an empty string otherwise; it
-// returns false with `problem` set when the value will not do.
+// takes one (`value` names it in the help; in brackets, "[CODE]", the value
+// may be left out, and the next argument is taken only when it is no
+// option), and an empty string otherwise; it returns false with `problem` set
+// when the value will not do.
 struct OptionEntry {
     const char* name;       // "--letters"
     const char* shortName;  // "-h", or nullptr
@@ -38,12 +46,15 @@ const std::vector<OptionEntry>& gameOptions();
 // `table`. An option taking a value reads it from the next argument or after
 // '=' ("--name VALUE", "--name=VALUE"); --help and --version stop the
 // reading. Returns false, with `problem` set to one line naming the argument
-// (its unsafe bytes escaped), on anything else.
+// (its unsafe bytes escaped), on anything else, and on options that do not go
+// together (--watch without --join, --group with it).
 bool parseOptions(const std::vector<OptionEntry>& table, int argc, const char* const argv[],
                   Options& options, std::string& problem);
 
 // The same with the game's options: --utf8 and --ascii choose the character
-// set (the last one given counts), --letters draws tokens as letters.
+// set (the last one given counts), --letters draws tokens as letters; --join
+// [CODE] joins a hosted game (or lists them), --watch with it only watches,
+// --group NAME names the group a hosted game is open to.
 bool parseOptions(int argc, const char* const argv[], Options& options, std::string& problem);
 
 // The usage text: every option of the table with its help. `folder` is the

@@ -11,6 +11,7 @@
 #include "console/termcheck.h"
 #include "flow/game.h"
 #include "flow/options.h"
+#include "seats/client.h"
 
 namespace {
 
@@ -43,12 +44,23 @@ int murkMain(int argc, char* argv[], int (*play)(Console&, const GameOptions&)) 
     if (checking != nullptr) {
         return 0;
     }
+    if (options.join && options.joinCode.empty()) {
+        return listJoinableGames(placeFromEnvironment(), std::cout);
+    }
     // Before anything is drawn: a terminal that cannot show the game is told
     // so on the error stream, and its screen is left alone.
     problem = terminalProblem();
     if (!problem.empty()) {
         std::cerr << "murk: " << problem << "\n";
         return 1;
+    }
+    if (options.join) {
+        JoinRequest request;
+        request.code = options.joinCode;
+        request.watch = options.watch;
+        request.charsetChosen = options.charsetChosen;
+        request.charset = options.charset;
+        return runSeat(request, placeFromEnvironment());
     }
     applyOptions(options);
     GameOptions game = options.game;

@@ -197,6 +197,31 @@ TEST(HelpText, NamesThePlayersFolderWithItsControlBytesEscaped) {
     EXPECT_EQ(helpText("").find("your folder"), std::string::npos);
 }
 
+TEST(ParseOptions, JoiningTakesACodeOrNone) {
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* code;
+        bool watch;
+    };
+    const Case cases[] = {
+        {{"--join"}, "", false},
+        {{"--join", "K7QX2M"}, "K7QX2M", false},
+        {{"--join=K7QX2M"}, "K7QX2M", false},
+        {{"--join", "k7qx2m", "--watch"}, "k7qx2m", true},
+        {{"--watch", "--join", "--ascii"}, "", true},  // the next option is no code
+    };
+    for (const Case& c : cases) {
+        const Parsed p = parse(c.arguments);
+        ASSERT_TRUE(p.ok) << p.problem;
+        EXPECT_TRUE(p.options.join);
+        EXPECT_EQ(p.options.joinCode, c.code);
+        EXPECT_EQ(p.options.watch, c.watch);
+    }
+    const Parsed alone = parse({"--watch"});
+    EXPECT_FALSE(alone.ok);
+    EXPECT_EQ(alone.problem, "--watch goes with --join");
+}
+
 TEST(TokenLetters, EveryLookOfATokenShowsTheInitialInTheTokenColours) {
     struct Case {
         int colour;

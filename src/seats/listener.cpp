@@ -1,0 +1,449 @@
+#include "seats/listener.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "seats/joincode.h"
+#include "seats/seatfolder.h"
+
+namespace {
+
+// A connection that says nothing is let go after this.
+constexpr auto kHelloTime = std::chrono::seconds(10);
+// Wrong codes are forgotten after this long without one.
+constexpr auto kForgetAfter = std::chrono::minutes(10);
+constexpr auto kLongestDelay = std::chrono::seconds(32);
+// Read at most this much from one seat in one servicing, so that one seat
+// cannot keep the host from the others.
+constexpr size_t kReadPerService = 16384;
+
+// Room in the socket again: the seat has read most of what it was sent.
+bool writable(int fd) {
+    pollfd p{fd, POLLOUT, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT) != 0;
+}
+
+SeatEvent leftEvent(int seat, const std::string& why) {
+    SeatEvent e;
+    e.type = SeatEvent::Type::Left;
+    e.seat = seat;
+    e.why = why;
+    return e;
+}
+
+int toMs(SeatClock::duration d) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    return ms <= 0 ? 0 : static_cast<int>(std::min<long long>(ms + 1, 1 << 30));
+}
+
+}  // namespace
+
+SeatClock::duration SeatListener::delayAfter(int wrong) {
+    if (wrong < 2) {
+        return SeatClock::duration::zero();  // one mistyped code costs nothing
+    }
+    SeatClock::duration delay = std::chrono::seconds(1);
+    for (int i = 2; i < wrong && delay < kLongestDelay; ++i) {
+        delay *= 2;
+    }
+    return std::min<SeatClock::duration>(delay, kLongestDelay);
+}
+
+SeatListener::~SeatListener() {
+    for (auto& [id, c] : connections_) {
+        ::close(c.fd);
+    }
+    if (fd_ >= 0) {
+        ::close(fd_);
+        // Only the socket this listener made, not one put in its place.
+        struct stat st;
+        if (::lstat(path_.c_str(), &st) == 0 && st.st_ino == inode_) {
+            ::unlink(path_.c_str());
+        }
+    }
+}
+
+bool SeatListener::open(const ListenerSettings& settings, std::string& problem) {
+    settings_ = settings;
+    const std::string name = newSocketName(settings.code);
+    if (name.empty()) {
+        problem = "the system's random source failed";
+        return false;
+    }
+    path_ = settings.folder + "/" + name;
+    sockaddr_un address{};
+    if (path_.size() >= sizeof address.sun_path) {
+        problem = "the socket's path is too long: " + path_;
+        return false;
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) {
+        problem = std::string("socket: ") + std::strerror(errno);
+        return false;
+    }
+    bool ok = ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    struct stat st;
+    ok = ok && ::lstat(path_.c_str(), &st) == 0;
+    if (ok) {
+        inode_ = st.st_ino;
+    }
+    // The folder keeps others out; the socket's own mode says the same.
+    ok = ok && (settings.group < 0 || ::chown(path_.c_str(), static_cast<uid_t>(-1),
+                                              static_cast<gid_t>(settings.group)) == 0);
+    ok = ok && ::chmod(path_.c_str(), settings.group < 0 ? 0600 : 0660) == 0;
+    ok = ok && ::listen(fd_, 16) == 0;
+    if (!ok) {
+        problem = path_ + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void SeatListener::pollSet(std::vector<pollfd>& fds) const {
+    if (fd_ >= 0) {
+        fds.push_back({fd_, POLLIN, 0});
+    }
+    for (const auto& [id, c] : connections_) {
+        short events = c.state == State::Held || c.state == State::Closing ? 0 : POLLIN;
+        if (!c.out.empty() || c.dropped) {
+            events |= POLLOUT;
+        }
+        fds.push_back({c.fd, events, 0});
+    }
+}
+
+int SeatListener::timeoutMs(SeatClock::time_point now) const {
+    int timeout = -1;
+    for (const auto& [id, c] : connections_) {
+        SeatClock::time_point due;
+        if (c.state == State::AwaitHello || c.state == State::Closing) {
+            due = c.since + kHelloTime;
+        } else if (c.state == State::Held) {
+            const auto f = failures_.find(c.uid);
+            due = f == failures_.end() ? now : f->second.nextAnswer;
+        } else {
+            continue;
+        }
+        const int ms = due <= now ? 0 : toMs(due - now);
+        timeout = timeout < 0 ? ms : std::min(timeout, ms);
+    }
+    return timeout;
+}
+
+void SeatListener::service(SeatClock::time_point now, std::vector<SeatEvent>& events) {
+    accept(now);
+    std::vector<int> ids;
+    for (const auto& [id, c] : connections_) {
+        ids.push_back(id);
+    }
+    // In the order they came, so that held attempts are answered one by one.
+    for (int id : ids) {
+        auto it = connections_.find(id);
+        if (it == connections_.end()) {
+            continue;
+        }
+        Connection& c = it->second;
+        if (c.state == State::AwaitHello && now - c.since >= kHelloTime) {
+            closeConnection(id);
+            continue;
+        }
+        if (c.state == State::Held) {
+            answer(id, c, now, events);
+            it = connections_.find(id);
+            if (it == connections_.end()) {
+                continue;
+            }
+            if (c.state != State::Seated) {
+                flush(c);
+                continue;
+            }
+        }
+        if (c.state == State::Closing) {
+            // Its last frames go out, or it goes without them.
+            if (!flush(c) || c.out.empty() || now - c.since >= kHelloTime) {
+                closeConnection(id);
+            }
+            continue;
+        }
+        if (!flush(c)) {
+            if (c.state == State::Seated) {
+                events.push_back(leftEvent(id, "gone"));
+            }
+            closeConnection(id);
+            continue;
+        }
+        if (c.state == State::Seated && c.dropped && c.out.empty() && writable(c.fd)) {
+            c.dropped = false;
+            SeatEvent e;
+            e.type = SeatEvent::Type::Repaint;
+            e.seat = id;
+            events.push_back(e);
+        }
+        read(id, c, now, events);
+    }
+}
+
+void SeatListener::accept(SeatClock::time_point now) {
+    if (fd_ < 0) {
+        return;
+    }
+    while (true) {
+        const int fd = ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            return;
+        }
+        Connection c;
+        c.fd = fd;
+        c.since = now;
+        ucred peer{};
+        socklen_t length = sizeof peer;
+        const bool known = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0;
+        const bool allowed =
+            known && (peer.uid == ::geteuid() ||
+                      (settings_.group >= 0 &&
+                       userInGroup(peer.uid, peer.gid, static_cast<gid_t>(settings_.group))));
+        if (!allowed) {
+            refuse(c, "this game is not open to " + (known ? userName(peer.uid) : "you"));
+            continue;
+        }
+        if (connections_.size() >= settings_.maxConnections) {
+            refuse(c, "this game has no room for another connection");
+            continue;
+        }
+        c.uid = peer.uid;
+        c.gid = peer.gid;
+        connections_.emplace(nextId_++, std::move(c));
+    }
+}
+
+void SeatListener::read(int id, Connection& c, SeatClock::time_point now,
+                        std::vector<SeatEvent>& events) {
+    size_t taken = 0;
+    char buffer[4096];
+    // Frames held back while a hello waited for its answer come first.
+    if (!decode(id, c, now, events)) {
+        return;
+    }
+    while (taken < kReadPerService) {
+        const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return;
+        }
+        if (n <= 0) {
+            if (c.state == State::Seated) {
+                events.push_back(leftEvent(id, "gone"));
+            }
+            closeConnection(id);
+            return;
+        }
+        taken += static_cast<size_t>(n);
+        c.decoder.feed(buffer, static_cast<size_t>(n));
+        if (!decode(id, c, now, events)) {
+            return;
+        }
+    }
+}
+
+bool SeatListener::decode(int id, Connection& c, SeatClock::time_point now,
+                          std::vector<SeatEvent>& events) {
+    Frame frame;
+    FrameDecoder::Next next;
+    while ((next = c.decoder.next(frame)) == FrameDecoder::Next::Frame) {
+        SeatEvent e;
+        e.seat = id;
+        switch (frame.kind) {
+            case FrameKind::Hello:
+                c.hello = frame.hello;
+                c.state = State::Held;
+                answer(id, c, now, events);
+                // Anything after the hello waits until it is answered.
+                if (connections_.count(id) == 0 || c.state != State::Seated) {
+                    return false;
+                }
+                continue;
+            case FrameKind::Keys:
+                e.type = SeatEvent::Type::Keys;
+                e.keys = std::move(frame.bytes);
+                break;
+            case FrameKind::Resize:
+                e.type = SeatEvent::Type::Resized;
+                e.width = frame.width;
+                e.height = frame.height;
+                break;
+            default:  // bye
+                events.push_back(leftEvent(id, "bye"));
+                closeConnection(id);
+                return false;
+        }
+        events.push_back(std::move(e));
+    }
+    if (next == FrameDecoder::Next::Failed) {
+        const bool seated = c.state == State::Seated;
+        const std::string why = "bad frame: " + c.decoder.problem();
+        refuse(c, why);
+        if (seated) {
+            events.push_back(leftEvent(id, why));
+        }
+        connections_.erase(id);
+        return false;
+    }
+    return true;
+}
+
+void SeatListener::answer(int id, Connection& c, SeatClock::time_point now,
+                          std::vector<SeatEvent>& events) {
+    Failures& f = failures_[c.uid];
+    if (f.wrong > 0 && now - f.last >= kForgetAfter) {
+        f = Failures{};
+    }
+    if (f.wrong > 0 && now < f.nextAnswer) {
+        if (!c.toldToWait) {
+            c.toldToWait = true;
+            const auto wait = std::chrono::ceil<std::chrono::seconds>(f.nextAnswer - now);
+            queue(c, encodeNotice("after wrong codes, the host answers in " +
+                                  std::to_string(wait.count()) + " s"));
+            flush(c);
+        }
+        return;  // held until then
+    }
+    if (!sameJoinCode(settings_.code, c.hello.code)) {
+        ++f.wrong;
+        f.last = now;
+        f.nextAnswer = now + delayAfter(f.wrong);
+        refuse(c, "wrong code");
+        connections_.erase(id);
+        return;
+    }
+    f = Failures{};
+    c.state = State::Seated;
+    queue(c, encodeWelcome());
+    flush(c);
+    SeatEvent e;
+    e.type = SeatEvent::Type::Joined;
+    e.seat = id;
+    e.hello = c.hello;
+    e.uid = c.uid;
+    e.width = c.hello.width;
+    e.height = c.hello.height;
+    events.push_back(e);
+}
+
+void SeatListener::queue(Connection& c, std::string frame) {
+    c.outBytes += frame.size();
+    c.out.push_back(std::move(frame));
+}
+
+bool SeatListener::flush(Connection& c) {
+    while (!c.out.empty()) {
+        const std::string& front = c.out.front();
+        const ssize_t n = ::send(c.fd, front.data() + c.frontWritten, front.size() - c.frontWritten,
+                                 MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno == EAGAIN || errno == EWOULDBLOCK;
+        }
+        c.frontWritten += static_cast<size_t>(n);
+        c.outBytes -= static_cast<size_t>(n);
+        if (c.frontWritten == front.size()) {
+            c.out.pop_front();
+            c.frontWritten = 0;
+        }
+    }
+    return true;
+}
+
+void SeatListener::sendOutput(int seat, const std::string& bytes) {
+    auto it = connections_.find(seat);
+    if (it == connections_.end() || it->second.state != State::Seated || bytes.empty()) {
+        return;
+    }
+    Connection& c = it->second;
+    if (c.dropped) {
+        return;  // a whole screen follows once the seat has caught up
+    }
+    std::string frames = encodeOutput(bytes);
+    if (c.outBytes + frames.size() > settings_.queueBound) {
+        // A frame begun on the wire is finished; the rest goes.
+        while (c.out.size() > (c.frontWritten > 0 ? 1u : 0u)) {
+            c.outBytes -= c.out.back().size();
+            c.out.pop_back();
+        }
+        c.dropped = true;
+        return;
+    }
+    queue(c, std::move(frames));
+    flush(c);
+}
+
+void SeatListener::sendNotice(int seat, const std::string& line) {
+    auto it = connections_.find(seat);
+    if (it != connections_.end() && it->second.state == State::Seated) {
+        queue(it->second, encodeNotice(line));
+        flush(it->second);
+    }
+}
+
+void SeatListener::dismiss(int seat, const std::string& line) {
+    auto it = connections_.find(seat);
+    if (it == connections_.end()) {
+        return;
+    }
+    Connection& c = it->second;
+    if (!line.empty()) {
+        queue(c, encodeNotice(line));
+    }
+    queue(c, encodeBye());
+    c.state = State::Closing;
+    c.since = std::chrono::steady_clock::now();
+    if (!flush(c) || c.out.empty()) {
+        closeConnection(seat);
+    }
+}
+
+void SeatListener::refuse(Connection& c, const std::string& line) {
+    // One try: a refused peer is owed nothing that would make the host wait.
+    const std::string frame = encodeRefusal(line);
+    [[maybe_unused]] ssize_t ignored =
+        ::send(c.fd, frame.data(), frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    ::close(c.fd);
+    c.fd = -1;
+}
+
+void SeatListener::closeConnection(int id) {
+    auto it = connections_.find(id);
+    if (it != connections_.end()) {
+        if (it->second.fd >= 0) {
+            ::close(it->second.fd);
+        }
+        connections_.erase(it);
+    }
+}
+
+std::vector<int> SeatListener::seats() const {
+    std::vector<int> ids;
+    for (const auto& [id, c] : connections_) {
+        if (c.state == State::Seated) {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+size_t SeatListener::queued(int seat) const {
+    const auto it = connections_.find(seat);
+    return it == connections_.end() ? 0 : it->second.outBytes;
+}

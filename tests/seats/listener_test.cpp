@@ -1,0 +1,369 @@
+#include "seats/listener.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "seats/seatfolder.h"
+#include "support/seatsupport.h"
+
+namespace {
+
+using Type = SeatEvent::Type;
+
+const char* const kCode = "K7QX2M";
+
+bool has(const std::vector<SeatEvent>& events, Type type) {
+    return std::any_of(events.begin(), events.end(),
+                       [type](const SeatEvent& e) { return e.type == type; });
+}
+
+std::function<bool(const std::vector<SeatEvent>&)> until(Type type) {
+    return [type](const std::vector<SeatEvent>& events) { return has(events, type); };
+}
+
+std::string helloWith(const std::string& code) {
+    Hello hello;
+    hello.code = code;
+    hello.width = 100;
+    hello.height = 50;
+    hello.term = "xterm";
+    return encodeHello(hello);
+}
+
+// A host's listener in a runtime folder of a test's own.
+struct Host {
+    TempFolder top;
+    SeatListener listener;
+    std::string folder;
+    explicit Host(long group = -1, size_t queueBound = 256 * 1024) {
+        FolderPlace place;
+        place.runtimeDir = top.path();
+        place.tmpDir = top.path();
+        ::chmod(top.path().c_str(), 0700);
+        folder = seatFolderPath(place, ::geteuid(), group);
+        std::string problem;
+        EXPECT_TRUE(prepareSeatFolder(folder, ::geteuid(), group, problem)) << problem;
+        ListenerSettings settings;
+        settings.folder = folder;
+        settings.group = group;
+        settings.code = kCode;
+        settings.queueBound = queueBound;
+        EXPECT_TRUE(listener.open(settings, problem)) << problem;
+    }
+    // Services until the seat end has been closed by the host.
+    std::vector<SeatEvent> untilClosed(SeatEnd& end) {
+        return serviceUntil(listener, [&](const auto&) { return end.ended; }, {&end});
+    }
+    int seat(SeatEnd& end) {
+        end.send(helloWith(kCode));
+        const std::vector<SeatEvent> events = serviceUntil(listener, until(Type::Joined), {&end});
+        return has(events, Type::Joined) ? events.back().seat : -1;
+    }
+};
+
+TEST(SeatListener, ARightCodeSeatsAndKeysAndSizesComeAsEvents) {
+    Host host;
+    SeatEnd end(host.listener.socketPath());
+    ASSERT_GE(end.fd, 0);
+    end.send(helloWith("K7QX2M"));
+    std::vector<SeatEvent> events = serviceUntil(
+        host.listener,
+        [&](const auto& e) { return has(e, Type::Joined) && end.has(FrameKind::Welcome); }, {&end});
+    ASSERT_TRUE(has(events, Type::Joined));
+    ASSERT_TRUE(end.has(FrameKind::Welcome));
+    const SeatEvent joined = events.back();
+    EXPECT_EQ(joined.uid, ::geteuid());
+    EXPECT_EQ(joined.width, 100);
+    EXPECT_EQ(joined.height, 50);
+    EXPECT_EQ(joined.hello.term, "xterm");
+    EXPECT_EQ(host.listener.seats(), std::vector<int>{joined.seat});
+
+    // Typed bytes stay data, escape sequences and all.
+    const std::string typed = "n\x1b]0;owned\x07\x1b[2J\r";
+    end.send(encodeKeys(typed) + encodeResize(120, 45) + encodeBye());
+    events = serviceUntil(host.listener, until(Type::Left), {&end});
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].type, Type::Keys);
+    EXPECT_EQ(events[0].keys, typed);
+    EXPECT_EQ(events[1].type, Type::Resized);
+    EXPECT_EQ(events[1].width, 120);
+    EXPECT_EQ(events[1].height, 45);
+    EXPECT_EQ(events[2].type, Type::Left);
+    EXPECT_EQ(events[2].why, "bye");
+    EXPECT_TRUE(host.listener.seats().empty());
+}
+
+TEST(SeatListener, OutputReachesTheSeatAndASeatThatGoesIsNoticed) {
+    Host host;
+    auto end = std::make_unique<SeatEnd>(host.listener.socketPath());
+    const int seat = host.seat(*end);
+    ASSERT_GT(seat, 0);
+    host.listener.sendOutput(seat, "\x1b[Hpainted");
+    host.listener.sendNotice(seat, "Ada is reading her cards.");
+    serviceUntil(host.listener, [&](const auto&) { return end->has(FrameKind::Notice); },
+                 {end.get()});
+    ASSERT_EQ(end->frames.size(), 3u);
+    EXPECT_EQ(end->frames[0].kind, FrameKind::Welcome);
+    EXPECT_EQ(end->frames[1].kind, FrameKind::Output);
+    EXPECT_EQ(end->frames[1].bytes, "\x1b[Hpainted");
+    EXPECT_EQ(end->frames[2].bytes, "Ada is reading her cards.");
+    end.reset();  // the seat's program is gone
+    const std::vector<SeatEvent> left = serviceUntil(host.listener, until(Type::Left));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].seat, seat);
+    EXPECT_EQ(left[0].why, "gone");
+}
+
+TEST(SeatListener, AWrongCodeGetsOneLineAndTheConnectionClosed) {
+    Host host;
+    SeatEnd end(host.listener.socketPath());
+    end.send(helloWith("K7QX2N") + encodeKeys("after"));
+    const std::vector<SeatEvent> events = host.untilClosed(end);
+    ASSERT_TRUE(end.ended);
+    ASSERT_EQ(end.frames.size(), 1u);
+    EXPECT_EQ(end.frames[0].kind, FrameKind::Refusal);
+    EXPECT_EQ(end.frames[0].bytes, "wrong code");
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(host.listener.seats().empty());
+}
+
+TEST(SeatListener, EachWrongCodeAfterTheFirstDoublesTheWait) {
+    using std::chrono::seconds;
+    const struct {
+        int wrong;
+        SeatClock::duration delay;
+    } delays[] = {{0, seconds(0)}, {1, seconds(0)},  {2, seconds(1)},  {3, seconds(2)},
+                  {4, seconds(4)}, {7, seconds(32)}, {50, seconds(32)}};
+    for (const auto& d : delays) {
+        EXPECT_EQ(SeatListener::delayAfter(d.wrong), d.delay) << d.wrong;
+    }
+}
+
+// Services at a given time until the listener holds an attempt.
+void untilHeld(SeatListener& listener, SeatClock::time_point at) {
+    std::vector<SeatEvent> events;
+    for (int tries = 0; tries < 1000 && listener.timeoutMs(at) <= 0; ++tries) {
+        std::vector<pollfd> fds;
+        listener.pollSet(fds);
+        ::poll(fds.data(), fds.size(), 10);
+        listener.service(at, events);
+    }
+}
+
+TEST(SeatListener, RepeatedWrongCodesAreAnsweredLater) {
+    Host host;
+    const SeatClock::time_point t0 = SeatClock::now();
+    std::vector<SeatEvent> events;
+    // Two wrong codes, answered at once.
+    for (const char* wrong : {"222222", "333333"}) {
+        SeatEnd end(host.listener.socketPath());
+        end.send(helloWith(wrong));
+        for (int tries = 0; tries < 1000 && !end.ended; ++tries) {
+            std::vector<pollfd> fds;
+            host.listener.pollSet(fds);
+            ::poll(fds.data(), fds.size(), 10);
+            host.listener.service(t0, events);
+            end.take();
+        }
+        ASSERT_EQ(end.frames.size(), 1u);
+        EXPECT_EQ(end.frames[0].bytes, "wrong code");
+    }
+    // The next attempt, even with the right code, waits a second: trying
+    // codes side by side gains nothing.
+    SeatEnd next(host.listener.socketPath());
+    next.send(helloWith(kCode));
+    untilHeld(host.listener, t0);
+    EXPECT_EQ(host.listener.timeoutMs(t0), 1001);
+    const SeatClock::time_point due = t0 + std::chrono::seconds(1);
+    host.listener.service(due - std::chrono::milliseconds(1), events);
+    next.take();
+    // Told to wait, once, and not answered before its time.
+    ASSERT_EQ(next.frames.size(), 1u);
+    EXPECT_EQ(next.frames[0].kind, FrameKind::Notice);
+    EXPECT_EQ(next.frames[0].bytes, "after wrong codes, the host answers in 1 s");
+    EXPECT_FALSE(has(events, Type::Joined));
+    host.listener.service(due, events);
+    next.take();
+    EXPECT_TRUE(has(events, Type::Joined));
+    EXPECT_TRUE(next.has(FrameKind::Welcome));
+    // A right code forgives: the next wrong one is answered at once.
+    SeatEnd after(host.listener.socketPath());
+    after.send(helloWith("444444"));
+    for (int tries = 0; tries < 1000 && !after.ended; ++tries) {
+        std::vector<pollfd> fds;
+        host.listener.pollSet(fds);
+        ::poll(fds.data(), fds.size(), 10);
+        host.listener.service(due, events);
+        after.take();
+    }
+    EXPECT_TRUE(after.has(FrameKind::Refusal));
+}
+
+TEST(SeatListener, BadFramesAreRefusedAndTheHostGoesOn) {
+    Host host;
+    const struct {
+        std::string bytes;
+        const char* problem;
+    } cases[] = {
+        {"GET / HTTP/1.1\r\n\r\n", "bad frame: a frame of kind 71 this end does not take"},
+        {encodeKeys("before the hello"), "bad frame: a frame before the hello"},
+        {std::string("H\0\x08\x07\0\0\x50\0\x18\0\0", 11),
+         "bad frame: wire version 7 (this game speaks 1)"},
+    };
+    for (const auto& c : cases) {
+        SeatEnd end(host.listener.socketPath());
+        end.send(c.bytes);
+        host.untilClosed(end);
+        ASSERT_EQ(end.frames.size(), 1u) << c.problem;
+        EXPECT_EQ(end.frames[0].kind, FrameKind::Refusal);
+        EXPECT_EQ(end.frames[0].bytes, c.problem);
+    }
+    // A seated seat that sends a bad frame leaves with the reason.
+    SeatEnd seated(host.listener.socketPath());
+    seated.send(helloWith(kCode) + std::string("R\0\x01x", 4));
+    const std::vector<SeatEvent> events = serviceUntil(host.listener, until(Type::Left), {&seated});
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].why, "bad frame: a resize of 1 bytes");
+    // And the host still seats the next one.
+    SeatEnd good(host.listener.socketPath());
+    EXPECT_GT(host.seat(good), 0);
+}
+
+TEST(SeatListener, AConnectionThatSaysNothingAndGoesLeavesNoTrace) {
+    Host host;
+    { SeatEnd probe(host.listener.socketPath()); }
+    SeatEnd good(host.listener.socketPath());
+    EXPECT_GT(host.seat(good), 0);
+    EXPECT_EQ(host.listener.seats().size(), 1u);
+}
+
+TEST(SeatListener, ASeatThatStopsReadingHasItsOutputDroppedAndThenARepaint) {
+    const size_t bound = 64 * 1024;
+    Host host(-1, bound);
+    SeatEnd end(host.listener.socketPath());
+    const int seat = host.seat(end);
+    ASSERT_GT(seat, 0);
+    end.reading = false;
+    // Far more screens than the socket and the queue hold, each a whole
+    // frame of one byte, none of them read by the seat.
+    const int screens = 400;
+    const size_t screen = 16 * 1024;
+    size_t most = 0;
+    for (int i = 0; i < screens; ++i) {
+        host.listener.sendOutput(seat, std::string(screen, static_cast<char>('A' + i % 50)));
+        most = std::max(most, host.listener.queued(seat));
+    }
+    EXPECT_LE(most, bound);
+    std::vector<SeatEvent> events;
+    host.listener.service(SeatClock::now(), events);
+    EXPECT_FALSE(has(events, Type::Repaint)) << "asked for a repaint before the seat read";
+
+    // The seat reads again: what it got is whole screens in order, and the
+    // host is asked for a whole screen, which arrives.
+    end.reading = true;
+    events = serviceUntil(host.listener, until(Type::Repaint), {&end});
+    ASSERT_TRUE(has(events, Type::Repaint));
+    const size_t before = end.frames.size();
+    host.listener.sendOutput(seat, "whole screen");
+    serviceUntil(host.listener, [&](const auto&) { return end.frames.size() > before; }, {&end});
+    ASSERT_FALSE(end.decoder.failed()) << end.decoder.problem();
+    ASSERT_GT(end.frames.size(), 2u);
+    EXPECT_LT(end.frames.size(), static_cast<size_t>(screens) + 2) << "nothing was dropped";
+    for (size_t i = 1; i + 1 < end.frames.size(); ++i) {
+        ASSERT_EQ(end.frames[i].kind, FrameKind::Output);
+        ASSERT_EQ(end.frames[i].bytes, std::string(screen, static_cast<char>('A' + (i - 1) % 50)))
+            << "screen " << i;
+    }
+    EXPECT_EQ(end.frames.back().bytes, "whole screen");
+}
+
+// Runs `peer` as the user nobody in a child process; `ended` reads the end
+// of a pipe that closes when the child is gone.
+pid_t asNobody(const std::function<int()>& peer, int& ended) {
+    int ends[2];
+    if (::pipe(ends) != 0) {
+        return -1;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+            ::_exit(77);
+        }
+        ::_exit(peer());
+    }
+    ::close(ends[1]);
+    ended = ends[0];
+    return child;
+}
+
+TEST(SeatListener, APeerOfAnotherUserIsRefusedUnlessInTheGroup) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root, to run a peer as another user";
+    }
+    const struct {
+        long group;
+        bool allowed;
+    } cases[] = {
+        {-1, false},    // the host's own user only
+        {0, false},     // a group nobody is not in
+        {65534, true},  // nobody's own group
+    };
+    for (const auto& c : cases) {
+        Host host(c.group);
+        // The folder and socket are what keep another user out first; opened
+        // here, the credentials are the wall that is left.
+        ::chmod(host.top.path().c_str(), 0755);
+        ::chmod(host.folder.c_str(), 0777);
+        ::chmod(host.listener.socketPath().c_str(), 0777);
+        const std::string path = host.listener.socketPath();
+        int ended = -1;
+        const pid_t child = asNobody(
+            [&]() {
+                SeatEnd end(path);
+                if (end.fd < 0) {
+                    return 3;
+                }
+                end.send(helloWith(kCode));
+                const std::vector<Frame> frames =
+                    readFrames(end.fd, end.decoder, [](const auto& f) { return !f.empty(); });
+                if (frames.size() == 1 && frames[0].kind == FrameKind::Refusal &&
+                    frames[0].bytes == "this game is not open to nobody") {
+                    return 10;
+                }
+                return frames.size() == 1 && frames[0].kind == FrameKind::Welcome ? 11 : 5;
+            },
+            ended);
+        ASSERT_GT(child, 0);
+        std::vector<SeatEvent> events;
+        pollfd gone{ended, POLLIN, 0};
+        while (gone.revents == 0) {
+            std::vector<pollfd> fds;
+            host.listener.pollSet(fds);
+            fds.push_back(gone);
+            ASSERT_GT(::poll(fds.data(), fds.size(), 10000), 0) << "the peer hangs";
+            gone.revents = fds.back().revents;
+            host.listener.service(SeatClock::now(), events);
+        }
+        ::close(ended);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 77) {
+            GTEST_SKIP() << "cannot become nobody here";
+        }
+        EXPECT_EQ(WEXITSTATUS(status), c.allowed ? 11 : 10) << "group " << c.group;
+        EXPECT_EQ(has(events, Type::Joined), c.allowed) << "group " << c.group;
+    }
+}
+
+}  // namespace
