@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "console/answers.h"
+
 void (*onAsk)(const Asked& asked) = nullptr;
 
 namespace {
@@ -9,6 +11,7 @@ namespace {
 ReturnRule rule = ReturnRule::Stream;
 
 void ask(const Asked& asked) {
+    noteAsked(asked);
     if (onAsk != nullptr) {
         onAsk(asked);
     }

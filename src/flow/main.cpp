@@ -29,6 +29,8 @@ int main(int argc, char* argv[]) {
     GameOptions game;
     game.seed = static_cast<unsigned>(std::time(nullptr));
     game.journal = true;
+    game.computers = options.computers;
+    game.pace = options.pace;
     TerminalSession session;
     try {
         return runGame(session.console(), game);

@@ -1,6 +1,7 @@
 #include "flow/options.h"
 
 #include "board/looks.h"
+#include "computer/seats.h"
 
 namespace {
 
@@ -24,9 +25,28 @@ bool parseOptions(int argc, const char* const argv[], Options& options, std::str
             options.charset = argument == "--utf8" ? Charset::Utf8 : Charset::Ascii;
         } else if (argument == "--letters") {
             options.letters = true;
+        } else if (argument == "--computer" || argument == "--pace") {
+            if (i + 1 >= argc) {
+                problem = argument + " needs a value";
+                return false;
+            }
+            const std::string value = argv[++i];
+            if (argument == "--computer") {
+                std::vector<Style> styles;
+                if (!parseComputers(value, styles, problem)) {
+                    return false;
+                }
+                options.computers = value;
+            } else if (!value.empty() && value.size() <= 5 &&
+                       value.find_first_not_of("0123456789") == std::string::npos) {
+                options.pace = std::stoi(value);
+            } else {
+                problem = "--pace takes milliseconds, 0 to 99999, not '" + shown(value) + "'";
+                return false;
+            }
         } else {
-            problem =
-                "unknown argument '" + shown(argument) + "' (known: --utf8, --ascii, --letters)";
+            problem = "unknown argument '" + shown(argument) +
+                      "' (known: --utf8, --ascii, --letters, --computer, --pace)";
             return false;
         }
     }

@@ -10,11 +10,14 @@ struct Options {
     bool charsetChosen = false;
     Charset charset = Charset::Utf8;  // read only when chosen
     bool letters = false;
+    std::string computers;  // as given to --computer, checked
+    int pace = 333;         // --pace, milliseconds per computer answer
 };
 
 // Reads the arguments after the program name: --utf8 and --ascii choose the
 // character set (the last one given counts), --letters draws tokens as
-// letters. Returns false, with `problem` set to one line naming the argument,
+// letters, --computer LIST asks for computer players and --pace MS sets
+// their pace. Returns false, with `problem` set to one line naming the argument,
 // on anything else.
 bool parseOptions(int argc, const char* const argv[], Options& options, std::string& problem);
 
