@@ -146,6 +146,14 @@ bool isComputerSeat(int suspect) {
     return active != nullptr && active->isSeated(suspect);
 }
 
+bool computerStyle(int suspect, Style& style) {
+    if (!isComputerSeat(suspect)) {
+        return false;
+    }
+    style = active->styleOf(suspect);
+    return true;
+}
+
 void seatsGetCards(int suspect, const OwnCards& cards) {
     if (active != nullptr) {
         active->giveCards(suspect, cards);

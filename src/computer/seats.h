@@ -63,6 +63,8 @@ class ComputerSeats {
 
 // What game code calls: each tells the seats in play, if any.
 bool isComputerSeat(int suspect);
+// The style of the computer on a suspect; false when none plays it.
+bool computerStyle(int suspect, Style& style);
 void seatsGetCards(int suspect, const OwnCards& cards);
 void seatsSeeTurnStart(int suspect);
 void seatsSeeMenu(int suspect, const MenuSeen& menu);

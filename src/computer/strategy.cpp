@@ -169,25 +169,31 @@ char Strategy::chooseMenu(const SeatView& view) {
         doing_ = Doing::Accusing;
         return 'A';
     }
+    const int here = roomAt(view.board, at_);
+    // What rolling is worth on average, against a room for sure this turn.
+    auto byDie = [&]() {
+        double worth = 0;
+        for (int die = 1; die <= 6; ++die) {
+            worth +=
+                bestHeading(view.board, at_, die, [&](int room) { return roomValue(knows, room); })
+                    .worth /
+                6.0;
+        }
+        return worth;
+    };
     if (menu.canSuggest) {
-        doing_ = Doing::Suggesting;
-        return 'S';
+        const double worth = style_ == Style::Sharp ? roomValue(knows, here) : 1.0;
+        if (worth > 0 && (!menu.canRoll || style_ == Style::Casual || worth >= byDie())) {
+            doing_ = Doing::Suggesting;
+            return 'S';
+        }
     }
     if (menu.canUsePassage) {
-        const int across = passageTarget(roomAt(view.board, at_));
         bool take = false;
         if (style_ == Style::Casual) {
             take = dice_.below(2) == 0;
         } else {
-            // A room for sure this turn, against what the die may bring.
-            double byDie = 0;
-            for (int die = 1; die <= 6; ++die) {
-                byDie += bestHeading(view.board, at_, die,
-                                     [&](int room) { return roomValue(knows, room); })
-                             .worth /
-                         6.0;
-            }
-            take = !menu.canRoll || roomValue(knows, across) >= byDie;
+            take = !menu.canRoll || roomValue(knows, passageTarget(here)) >= byDie();
         }
         if (take) {
             return 'P';
@@ -208,21 +214,24 @@ void Strategy::chooseTarget(const SeatView& view) {
                   }).room;
         return;
     }
-    // The nearest room it has not just come from, ties drawn.
+    // The nearest room it has not seen the card of, ties drawn; when it has
+    // seen them all, the nearest it has not just come from.
     const std::vector<int>& stood = view.sight.roomsStoodIn;
     const int last = stood.empty() ? 0 : stood.back();
     int bestSteps = kNoWay;
     std::vector<int> nearest;
-    for (int room = 1; room <= kRoomCount; ++room) {
-        if (room == last) {
-            continue;
-        }
-        const int steps = stepsToRoom(view.board, at_, room);
-        if (steps < bestSteps) {
-            bestSteps = steps;
-            nearest.assign(1, room);
-        } else if (steps == bestSteps && steps < kNoWay) {
-            nearest.push_back(room);
+    for (int pass = 0; pass < 2 && nearest.empty(); ++pass) {
+        for (int room = 1; room <= kRoomCount; ++room) {
+            if (room == last || (pass == 0 && !view.knows.isCandidate({Room, room}))) {
+                continue;
+            }
+            const int steps = stepsToRoom(view.board, at_, room);
+            if (steps < bestSteps) {
+                bestSteps = steps;
+                nearest.assign(1, room);
+            } else if (steps == bestSteps && steps < kNoWay) {
+                nearest.push_back(room);
+            }
         }
     }
     target_ = nearest.empty() ? 0 : pickOne(dice_, nearest);
