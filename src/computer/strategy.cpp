@@ -182,8 +182,17 @@ char Strategy::chooseMenu(const SeatView& view) {
         return worth;
     };
     if (menu.canSuggest) {
-        const double worth = style_ == Style::Sharp ? roomValue(knows, here) : 1.0;
-        if (worth > 0 && (!menu.canRoll || style_ == Style::Casual || worth >= byDie())) {
+        bool suggest = true;
+        if (style_ == Style::Sharp) {
+            // Here for sure, against a better room by passage or die.
+            const double worth = roomValue(knows, here);
+            double elsewhere = menu.canRoll ? byDie() : 0.0;
+            if (menu.canUsePassage) {
+                elsewhere = std::max(elsewhere, roomValue(knows, passageTarget(here)));
+            }
+            suggest = worth > 0 && worth >= elsewhere;
+        }
+        if (suggest) {
             doing_ = Doing::Suggesting;
             return 'S';
         }
@@ -332,8 +341,8 @@ void Strategy::chooseSuggestion(const SeatView& view) {
         for (int weapon = 1; weapon <= kWeaponCount; ++weapon) {
             double value = suggestionValue(knows, suspect, weapon, room);
             // Naming its own suspect keeps its token here with a suggestion
-            // to come next turn.
-            if (suspect == knows.suspect()) {
+            // to come next turn; only a card that cannot answer is worth it.
+            if (suspect == knows.suspect() && knows.isFiller({Suspect, suspect})) {
                 value += 1e-3;
             }
             if (value > best + 1e-9) {
