@@ -21,7 +21,7 @@ void KeyboardBuffer::pause(int ms) {
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
         const long long left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
         if (left <= 0) {
             return;
         }
