@@ -59,7 +59,8 @@ AnswerInput::~AnswerInput() {
 
 void AnswerInput::asking(const Asked& asked) {
     const bool answerer = hasAnswerer(asked.player);
-    if (answerer != hasAnswerer(asked_.player)) {
+    // What is left of a line stays with whoever typed it.
+    if (asked.player != asked_.player && (answerer || hasAnswerer(asked_.player))) {
         dropRestOfLine();
     }
     if (!answerer && answererHadFloor_) {

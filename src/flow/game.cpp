@@ -152,7 +152,7 @@ void seatComputers(Console& console, Game& game, ComputerSeats& computers) {
     dropTypedAheadLines();
     // Watched alone, the computers go on by themselves; the name's line end
     // was the watcher's and is not theirs to take.
-    if (peoplePlay) {
+    if (peoplePlay || seated.empty()) {
         waitForReturn(ReturnWait::AfterAnswer);
     } else {
         waitForReturn(ReturnWait::Fresh, seated.front());
