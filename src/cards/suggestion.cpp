@@ -48,8 +48,8 @@ int disprovingKind(const int items[], const Player& solution, const Player& curr
 
 }  // namespace
 
-void makeSuggestion(Player& current, const Player& solution, Board& board, Console& console,
-                    Player slots[]) {
+SuggestionShown makeSuggestion(Player& current, const Player& solution, Board& board,
+                               Console& console, Player slots[]) {
     // Indexed by kind: items[Suspect], items[Weapon], items[Room].
     int items[4] = {0, 0, 0, 0};
     for (;;) {
@@ -61,7 +61,7 @@ void makeSuggestion(Player& current, const Player& solution, Board& board, Conso
         if (room < 1 || room > kRoomCount) {
             // Only a token in a room can suggest; anywhere else there is no
             // room to name and nowhere to bring the suspect.
-            return;
+            return SuggestionShown{};
         }
 
         items[Suspect] = askItem(kSuspectQuestion, current.getSuspect(), board, console);
@@ -87,6 +87,7 @@ void makeSuggestion(Player& current, const Player& solution, Board& board, Conso
     redrawBoard(board, console);
 
     const int kind = disprovingKind(items, solution, current);
+    SuggestionShown shown{items[Suspect], items[Weapon], items[Room], 0};
     if (kind == 0) {
         std::cout << "\n        Congrats, ";
         current.printName();
@@ -94,8 +95,10 @@ void makeSuggestion(Player& current, const Player& solution, Board& board, Conso
     } else {
         std::cout << "\n        Sorry, ";
         current.printName();
-        std::cout << ", but I can disprove your suggestion by code number "
-                  << current.codeNumberOf(kind, items[kind], 0) << std::endl;
+        shown.code = current.codeNumberOf(kind, items[kind], 0);
+        std::cout << ", but I can disprove your suggestion by code number " << shown.code
+                  << std::endl;
     }
     dropTypedAheadLines();
+    return shown;
 }

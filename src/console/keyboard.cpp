@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "console/answers.h"
+
 void (*onAsk)(const Asked& asked) = nullptr;
 
 namespace {
@@ -10,6 +12,7 @@ ReturnRule rule = ReturnRule::Stream;
 unsigned long dropsAsked = 0;
 
 void ask(const Asked& asked) {
+    noteAsked(asked);
     if (onAsk != nullptr) {
         onAsk(asked);
     }

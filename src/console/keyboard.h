@@ -58,9 +58,10 @@ constexpr size_t kMaxLineLength = 4096;
 // a line end included; waits for a typed line when nothing is waiting.
 char readRawChar();
 
-// Called before every read above with what it asks, when set.
-// Seam for the places answers come from: the game keeps nullptr; a test
-// records the questions a game asks.
+// Called before every read above with what it asks, when set, after the
+// answer routing (answers.h) has been told.
+// Seam for tests: the game keeps nullptr; a test records the questions a game
+// asks.
 extern void (*onAsk)(const Asked& asked);
 
 // Before a screen that must not be passed unseen: from a terminal, every whole

@@ -39,6 +39,17 @@ class KeyboardBuffer : public std::streambuf {
     // wakeup. Returns false at the end of input.
     bool awaitReturn(bool (*done)());
 
+    // For answers typed by the game itself (keyboardpause.cpp); each does
+    // nothing off a terminal.
+    // Shows the screen, then waits up to `ms` milliseconds; a key ends the
+    // wait and is dropped, whatever it was.
+    void pause(int ms);
+    // Echoes a line and its RETURN as the line editor echoes typed keys.
+    void echo(const std::string& line);
+    // Drops every key typed and not yet read, and every whole line waiting
+    // behind the one being read.
+    void discardTyped();
+
   protected:
     int_type underflow() override;
 

@@ -2,12 +2,16 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "board/board.h"
 #include "board/looks.h"
 #include "cards/deal.h"
 #include "cards/pickers.h"
+#include "computer/seats.h"
+#include "console/answers.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "flow/gamejournal.h"
@@ -89,18 +93,20 @@ int askForSuspect() {
     return key - '0';
 }
 
-// Registers players until "X" or the sixth player. Returns false when nobody
-// wants to play.
-bool registerPlayers(Console& console, Game& game) {
+// Registers players until "X" or the sixth player; with computers asked
+// for, until the suspects left are theirs. Returns false when nobody wants to
+// play, which with computers means watching them.
+bool registerPlayers(Console& console, Game& game, int computers) {
     std::string name = askForName(console);
-    if (isQuit(name)) {
+    if (isQuit(name) && computers == 0) {
         std::cout << "\n        So, I guess you don't want to play, then, huh?"
                   << "\n        Oh well.  Have a nice day!  "
                   << "\n           ...";
         waitForReturn(ReturnWait::AfterAnswer);
         return false;
     }
-    while (!isQuit(name)) {
+    const int seatsForPeople = kSlotCount - 1 - computers;
+    while (!isQuit(name) && game.playerCount < seatsForPeople) {
         const int suspect = askForSuspect();
         Player& slot = game.slots[suspect];
         if (slot.isInPlay()) {
@@ -111,13 +117,67 @@ bool registerPlayers(Console& console, Game& game) {
             slot.setCharacter(name, suspect, true);
             ++game.playerCount;
         }
-        if (game.playerCount == 6) {
+        if (game.playerCount == seatsForPeople) {
             break;
         }
         clearScreen(console);
         name = askForName(console);
     }
     return true;
+}
+
+const char* styleName(Style style) {
+    return style == Style::Sharp ? "sharp" : "casual";
+}
+
+// The computers take the suspects nobody chose, and are named on a screen of
+// their own before the deal.
+void seatComputers(Console& console, Game& game, ComputerSeats& computers) {
+    bool taken[kSlotCount] = {};
+    for (int s = 1; s < kSlotCount; ++s) {
+        taken[s] = game.slots[s].isInPlay();
+    }
+    const bool peoplePlay = game.playerCount > 0;
+    const std::vector<int> seated = computers.seat(taken);
+    clearScreen(console);
+    std::cout << "\n\n        Computer players:\n\n";
+    for (int suspect : seated) {
+        game.slots[suspect].setCharacter(computerName(suspect), suspect, true);
+        ++game.playerCount;
+        std::cout << "            " << computerName(suspect) << " ("
+                  << listingName(Suspect, suspect) << "), " << styleName(computers.styleOf(suspect))
+                  << "\n";
+    }
+    std::cout << "\n        Press [return] when ready\n";
+    dropTypedAheadLines();
+    // Watched alone, the computers go on by themselves; the name's line end
+    // was the watcher's and is not theirs to take.
+    if (peoplePlay || seated.empty()) {
+        waitForReturn(ReturnWait::AfterAnswer);
+    } else {
+        waitForReturn(ReturnWait::Fresh, seated.front());
+    }
+}
+
+// Each computer takes in its own cards and sheet, as a person reads them off
+// the private screens.
+void showComputersTheirCards(const Game& game, const ComputerSeats& computers) {
+    for (int s = 1; s < kSlotCount; ++s) {
+        if (!computers.isSeated(s)) {
+            continue;
+        }
+        const Player& slot = game.slots[s];
+        OwnCards cards;
+        for (int kind = Suspect; kind <= Room; ++kind) {
+            for (int item = 1; item <= itemCount(kind); ++item) {
+                if (slot.holdsCard(kind, item)) {
+                    cards.hand.push_back({kind, item});
+                }
+            }
+        }
+        cards.sheet = slot.codeSheet;
+        seatsGetCards(s, cards);
+    }
 }
 
 void showWinner(Console& console, Game& game) {
@@ -158,7 +218,16 @@ void checkFilesAhead() {
 }
 
 int playGame(Console& console, Game& game, const GameOptions& options) {
-    static_cast<void>(options);  // the computer players are read from here
+    std::vector<Style> styles;
+    std::string problem;
+    if (!options.computers.empty()) {
+        parseComputers(options.computers, styles, problem);
+    }
+    std::unique_ptr<ComputerSeats> computers;
+    if (!styles.empty()) {
+        computers = std::make_unique<ComputerSeats>(styles, options.seed, game.board);
+    }
+    const int computerCount = computers ? computers->count() : 0;
     showTitle();
     clearScreen(console);
     loadBoard(game.board);
@@ -167,12 +236,18 @@ int playGame(Console& console, Game& game, const GameOptions& options) {
     askForInstructions(console);
     checkFilesAhead();
     clearScreen(console);
-    if (!registerPlayers(console, game)) {
+    if (!registerPlayers(console, game, computerCount)) {
         endJournal();
         return EXIT_SUCCESS;
     }
+    if (computers) {
+        seatComputers(console, game, *computers);
+    }
     dealCards(game.suspectDeck, game.weaponDeck, game.roomDeck, game.slots, game.playerCount);
     makeCodeSheets(game.suspectDeck, game.weaponDeck, game.roomDeck, game.slots);
+    if (computers) {
+        showComputersTheirCards(game, *computers);
+    }
     showPrivateScreens(console, game.slots);
     const TurnLoopEnd end = playTurns(game.slots, game.current, game.board, game.turnCounter,
                                       game.gameOver, game.dieRoll, console);
@@ -181,6 +256,31 @@ int playGame(Console& console, Game& game, const GameOptions& options) {
     }
     return EXIT_SUCCESS;
 }
+
+// While computers play, their answers and the keyboard's lines meet in front
+// of the keyboard, behind the journal; the keyboard is given back after.
+class AnswerRouting {
+  public:
+    AnswerRouting() = default;
+    ~AnswerRouting() {
+        if (input_) {
+            std::cin.rdbuf(keyboard_);
+        }
+        clearAnswerers();
+    }
+    AnswerRouting(const AnswerRouting&) = delete;
+    AnswerRouting& operator=(const AnswerRouting&) = delete;
+
+    void install(int pace) {
+        keyboard_ = std::cin.rdbuf();
+        input_ = std::make_unique<AnswerInput>(keyboard_, pace);
+        std::cin.rdbuf(input_.get());
+    }
+
+  private:
+    std::streambuf* keyboard_ = nullptr;
+    std::unique_ptr<AnswerInput> input_;
+};
 
 }  // namespace
 
@@ -191,12 +291,20 @@ int runGame(Console& console, unsigned seed) {
 }
 
 int runGame(Console& console, const GameOptions& options) {
+    AnswerRouting routing;
     GameJournal journal(console);
     try {
         // A game taken up is played with its own seed, computers and rule.
         GameOptions effective = options;
         if (options.journal) {
             effective = journal.offer(options);
+        }
+        // The computers answer beneath the journal, so that their answers
+        // are journalled and replayed like typed ones.
+        if (!effective.computers.empty()) {
+            routing.install(effective.pace);
+        }
+        if (options.journal) {
             journal.start(effective);
         }
         std::srand(effective.seed);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/looks.h"
+#include "computer/seats.h"
 #include "console/stop.h"
 
 namespace {
@@ -44,6 +45,32 @@ const std::vector<OptionEntry> kOptions = {
     {"--watch", nullptr, nullptr, "with --join: watch the game's public screens only\n",
      [](Options& o, const std::string&, std::string&) {
          o.watch = true;
+         return true;
+     }},
+    {"--computer", nullptr, "LIST",
+     "computer players take the suspects nobody chose, one word\n"
+     "each, comma-separated: sharp (plays to win) or casual (a\n"
+     "newcomer), as in --computer sharp,casual; a number N is N\n"
+     "sharp players\n",
+     [](Options& o, const std::string& list, std::string& problem) {
+         std::vector<Style> styles;
+         if (!parseComputers(list, styles, problem)) {
+             return false;
+         }
+         o.game.computers = list;
+         return true;
+     }},
+    {"--pace", nullptr, "MS",
+     "milliseconds a computer player takes over each answer on a\n"
+     "terminal, 0 for none (333); a wait for RETURN takes 4.5\n"
+     "times as long; any key cuts a pause short\n",
+     [](Options& o, const std::string& value, std::string& problem) {
+         if (value.empty() || value.size() > 5 ||
+             value.find_first_not_of("0123456789") != std::string::npos) {
+             problem = "milliseconds, 0 to 99999";
+             return false;
+         }
+         o.game.pace = std::stoi(value);
          return true;
      }},
     {"--help", "-h", nullptr, "show this text\n",
@@ -144,6 +171,11 @@ std::string helpText(const std::vector<OptionEntry>& table, const std::string& f
         "Options:\n";
     for (const OptionEntry& entry : table) {
         std::string line = "  " + optionTitle(entry);
+        // A title too long for its column has its help start on the next line.
+        if (line.size() + 1 > kHelpColumn) {
+            text += line + "\n";
+            line.clear();
+        }
         const std::string help = entry.help;
         for (size_t at = 0; at < help.size();) {
             const size_t end = help.find('\n', at);

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "computer/seats.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "flow/gamejournal.h"
@@ -60,7 +61,8 @@ void showPrivateScreens(Console& console, Player slots[]) {
     // Slot order, which is suspect order, not turn order.
     for (int slot = 1; slot < kSlotCount; ++slot) {
         const Player& player = slots[slot];
-        if (!player.isInPlay()) {
+        // A computer's cards and sheet are its own: no screen shows them.
+        if (!player.isInPlay() || isComputerSeat(slot)) {
             continue;
         }
         markLookAway(player, slots);

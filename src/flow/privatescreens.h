@@ -3,6 +3,6 @@
 class Console;
 class Player;
 
-// For every slot in play, in slot order: the look-away notice, the dealt
+// For every slot in play that a person plays, in slot order: the look-away notice, the dealt
 // cards, and the code sheet, each on its own screen.
 void showPrivateScreens(Console& console, Player slots[]);

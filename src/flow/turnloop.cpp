@@ -8,6 +8,7 @@
 #include "board/placement.h"
 #include "cards/random.h"
 #include "cards/suggestion.h"
+#include "computer/seats.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "flow/gamejournal.h"
@@ -66,6 +67,7 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
               int& dieRoll, Console& console) {
     current = slots[nextPlayer(slots, turnCounter)];
     markTurnStart(current, slots);
+    seatsSeeTurnStart(current.getSuspect());
     redrawBoard(board, console);
     setStartOfTurnFlags(current, slots, board);
 
@@ -74,6 +76,10 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
         std::cout << "        ";
         current.printName();
         std::cout << ":\n";
+        seatsSeeMenu(current.getSuspect(), MenuSeen{{current.getX(), current.getY()},
+                                                    current.canRoll,
+                                                    current.canUsePassage,
+                                                    current.canSuggest});
         choice = turnMenu(current);
         redrawBoard(board, console);
         switch (choice) {
@@ -83,6 +89,7 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                 current.canUsePassage = false;
                 current.canSuggest = false;
                 dieRoll = randomInt(6);
+                seatsSeeDie(current.getSuspect(), dieRoll);
                 moveByDie(current, board, dieRoll, console);
                 break;
             case 'P':
@@ -91,13 +98,19 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                 useSecretPassage(current, board);
                 redrawBoard(board, console);
                 break;
-            case 'S':
+            case 'S': {
                 current.movedBySuggestion = false;
                 current.canSuggest = false;
-                makeSuggestion(current, slots[0], board, console, slots);
+                const SuggestionShown shown =
+                    makeSuggestion(current, slots[0], board, console, slots);
+                if (shown.room != 0) {
+                    seatsSeeSuggestion(SuggestionSeen{current.getSuspect(), shown.suspect,
+                                                      shown.weapon, shown.room, shown.code});
+                }
                 waitForReturn(ReturnWait::AfterAnswer, current.getSuspect());
                 redrawBoard(board, console);
                 break;
+            }
             case 'A':
                 makeAccusation(slots[0], current, gameOver, board, console);
                 current.canSuggest = false;

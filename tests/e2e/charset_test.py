@@ -116,6 +116,17 @@ class TermCheck(unittest.TestCase):
         self.assertEqual(out.stderr.decode().splitlines(),
                          ["murk: unknown argument '--bogus' (try 'murk --help')"])
 
+    def test_bad_computers_or_pace_exit_2_with_one_line_before_anything_is_drawn(self):
+        for arguments in (["--computer", "7"], ["--computer", "sharp,clever"],
+                          ["--computer"], ["--pace", "soon"], ["--computer", "2", "--pace", "-5"]):
+            out = subprocess.run([GAME] + arguments, input=b"", capture_output=True,
+                                 env=environment(), timeout=20)
+            self.assertEqual(out.returncode, 2, arguments)
+            self.assertEqual(out.stdout, b"", arguments)
+            lines = out.stderr.decode().splitlines()
+            self.assertEqual(len(lines), 1, arguments)
+            self.assertTrue(lines[0].startswith("murk: '--"), lines)
+
 
 def stable_screen(pane, previous, timeout=20.0):
     """The screen once it has changed from `previous` and stopped changing."""

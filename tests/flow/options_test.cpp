@@ -78,6 +78,53 @@ TEST(ParseOptions, AnythingElseIsNamedInOneLine) {
     }
 }
 
+TEST(ParseOptions, ComputersAndPaceTakeTheirValues) {
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* computers;
+        int pace;
+    };
+    const Case cases[] = {
+        {{"--computer", "3"}, "3", 333},
+        {{"--computer", "sharp,casual", "--pace", "0"}, "sharp,casual", 0},
+        {{"--pace", "1000", "--computer", "casual"}, "casual", 1000},
+        {{"--computer", "6"}, "6", 333},
+        {{"--computer", "sharp,sharp,casual,casual,sharp,casual"},
+         "sharp,sharp,casual,casual,sharp,casual",
+         333},
+    };
+    for (const Case& c : cases) {
+        const Parsed p = parse(c.arguments);
+        ASSERT_TRUE(p.ok) << c.computers << ": " << p.problem;
+        EXPECT_EQ(p.options.game.computers, c.computers);
+        EXPECT_EQ(p.options.game.pace, c.pace) << c.computers;
+    }
+}
+
+TEST(ParseOptions, BadComputersOrPaceAreOneLine) {
+    for (const std::vector<const char*>& arguments : std::vector<std::vector<const char*>>{
+             {"--computer"},
+             {"--computer", "0"},
+             {"--computer", "7"},
+             {"--computer", "123456789012345678901"},
+             {"--computer", "sharp,"},
+             {"--computer", "Sharp"},
+             {"--computer", "sharp,clever"},
+             {"--computer", ""},
+             {"--computer", "sharp,sharp,sharp,sharp,sharp,sharp,casual"},
+             {"--computer", "-2"},
+             {"--pace"},
+             {"--pace", "-1"},
+             {"--pace", "fast"},
+             {"--pace", "100000"},
+             {"--computer", "2", "--pace", "1e3"}}) {
+        const Parsed p = parse(arguments);
+        EXPECT_FALSE(p.ok) << arguments.back();
+        EXPECT_FALSE(p.problem.empty()) << arguments.back();
+        EXPECT_EQ(p.problem.find('\n'), std::string::npos) << p.problem;
+    }
+}
+
 // Turns token letters on for one test and off again after.
 class WithLetters {
   public:

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "computer/knowledge.h"
+#include "computer/sights.h"
+#include "computer/strategy.h"
+
+class Board;
+
+// Reads the computers asked for on the command line: "sharp" and "casual"
+// comma-separated, one word per computer, or a number N for N sharp ones.
+// One to six of them. Returns false, with one line in `problem`, on anything
+// else.
+bool parseComputers(const std::string& text, std::vector<Style>& styles, std::string& problem);
+
+// The one-word name a computer on a suspect plays under ("Bot-Vane").
+std::string computerName(int suspect);
+
+// The computer players of one game: each answers the questions put to its
+// suspect (answers.h) from what its seat was shown. The game shows the seats
+// what a person at the table would see, through the functions below; while
+// no seats exist those do nothing.
+class ComputerSeats {
+  public:
+    ComputerSeats(std::vector<Style> styles, unsigned seed, const Board& board);
+    ~ComputerSeats();
+
+    ComputerSeats(const ComputerSeats&) = delete;
+    ComputerSeats& operator=(const ComputerSeats&) = delete;
+
+    int count() const { return static_cast<int>(styles_.size()); }
+
+    // Gives every computer a suspect not taken by a person (taken[1..6]),
+    // drawn with their own dice from the game's seed; returns the suspects in
+    // the order the computers were asked for. They answer from then on.
+    std::vector<int> seat(const bool taken[7]);
+    bool isSeated(int suspect) const { return seats_.count(suspect) != 0; }
+    Style styleOf(int suspect) const;
+
+    void giveCards(int suspect, const OwnCards& cards);
+    void turnStarts(int suspect);
+    void menuShown(int suspect, const MenuSeen& menu);
+    void dieRolled(int suspect, int value);
+    void suggestionMade(const SuggestionSeen& suggestion);
+
+  private:
+    struct Seat {
+        explicit Seat(int suspect, Style style) : knows(suspect), strategy(style) {}
+        SeatKnowledge knows;
+        SeatSight sight;
+        Strategy strategy;
+    };
+
+    std::vector<Style> styles_;
+    unsigned seed_;
+    const Board& board_;
+    std::map<int, Seat> seats_;
+    int turns_ = 0;
+};
+
+// What game code calls: each tells the seats in play, if any.
+bool isComputerSeat(int suspect);
+// The style of the computer on a suspect; false when none plays it.
+bool computerStyle(int suspect, Style& style);
+void seatsGetCards(int suspect, const OwnCards& cards);
+void seatsSeeTurnStart(int suspect);
+void seatsSeeMenu(int suspect, const MenuSeen& menu);
+void seatsSeeDie(int suspect, int value);
+void seatsSeeSuggestion(const SuggestionSeen& suggestion);

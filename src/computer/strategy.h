@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board/geometry.h"
+#include "computer/dice.h"
+#include "computer/knowledge.h"
+#include "computer/sights.h"
+#include "console/question.h"
+
+class Board;
+
+// How a computer plays: sharp plays to win with all its seat knows; casual
+// plays like a newcomer and can lose.
+enum class Style { Sharp, Casual };
+
+// What the seat has been shown of the game beyond its cards: the menu of the
+// turn going on, the die, and the rooms its token has stood in.
+struct SeatSight {
+    MenuSeen menu;
+    int die = 0;  // 0 until rolled this turn
+    std::vector<int> roomsStoodIn;
+};
+
+// All a strategy may look at: the seat's knowledge, what it saw, and the
+// public board. None of it reaches the solution or another hand.
+struct SeatView {
+    const SeatKnowledge& knows;
+    const SeatSight& sight;
+    const Board& board;
+};
+
+// Turns each question put to the seat into the line it types. Whatever it
+// remembers of its own answers lasts one turn at most, and it draws only
+// from its own dice, seeded at the start of each turn: so a game taken up,
+// whose earlier answers come from its journal, plays on exactly as it went.
+class Strategy {
+  public:
+    explicit Strategy(Style style) : style_(style) {}
+
+    Style style() const { return style_; }
+
+    void startTurn(std::uint64_t seed);
+    // The menu is shown again: the token stands where the sight says.
+    void menuShown(const MenuSeen& menu);
+
+    std::string answer(const Asked& asked, const SeatView& view);
+
+  private:
+    enum class Doing { Nothing, Moving, Suggesting, Accusing };
+
+    char chooseMenu(const SeatView& view);
+    std::string chooseDoor(const SeatView& view);
+    std::string chooseStep(const SeatView& view);
+    void chooseTarget(const SeatView& view);
+    void chooseSuggestion(const SeatView& view);
+    void chooseAccusation(const SeatView& view);
+
+    Style style_;
+    Dice dice_;
+    Doing doing_ = Doing::Nothing;
+    Square at_{0, 0};
+    int movesLeft_ = 0;
+    int target_ = 0;
+    bool hunch_ = false;
+    int picked_[4] = {0, 0, 0, 0};  // by kind, for a suggestion or accusation
+};
+
+// The value of a suggestion of (suspect, weapon) in `room` for a seat: the
+// candidates it expects the answer to rule out.
+double suggestionValue(const SeatKnowledge& knows, int suspect, int weapon, int room);
+// The best such value in a room.
+double roomValue(const SeatKnowledge& knows, int room);

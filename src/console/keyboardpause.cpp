@@ -1,0 +1,87 @@
+// The keyboard's side of answers typed by the game: their pace, their echo,
+// and the keys typed while they are given.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "console/keyboardbuffer.h"
+#include "console/lineeditor.h"
+#include "console/screenbuffer.h"
+
+void KeyboardBuffer::pause(int ms) {
+    if (!terminal_ || ms <= 0 || ended_) {
+        return;
+    }
+    if (screen_ != nullptr) {
+        screen_->flushPending();
+    }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const long long left =
+            std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left <= 0) {
+            return;
+        }
+        pollfd requests[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        const nfds_t count = wakeFd_ >= 0 ? 2 : 1;
+        const int ready = ::poll(requests, count, static_cast<int>(left));
+        if (ready < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        if (ready == 0) {
+            return;
+        }
+        if (count == 2 && (requests[1].revents & POLLIN)) {
+            char noted[64];
+            while (::read(wakeFd_, noted, sizeof noted) > 0) {
+            }
+            if (onWake_ != nullptr) {
+                onWake_();
+            }
+        }
+        if (requests[0].revents != 0) {
+            unsigned char dropped[256];
+            if (::read(fd_, dropped, sizeof dropped) == 0) {
+                ended_ = true;
+            }
+            return;
+        }
+    }
+}
+
+void KeyboardBuffer::echo(const std::string& line) {
+    if (!terminal_ || screen_ == nullptr) {
+        return;
+    }
+    ScreenModel* model = screen_->echoModel();
+    if (model == nullptr) {
+        return;
+    }
+    LineEditor editor;
+    std::string lines;
+    for (char c : line) {
+        editor.feed(static_cast<unsigned char>(c), model, lines);
+    }
+    editor.feed('\n', model, lines);
+    screen_->flushPending();
+}
+
+void KeyboardBuffer::discardTyped() {
+    if (!terminal_) {
+        return;
+    }
+    while (!ended_ && inputWaiting()) {
+        unsigned char dropped[256];
+        if (::read(fd_, dropped, sizeof dropped) == 0) {
+            ended_ = true;
+        }
+    }
+    // What is left of the line being read stays; the lines behind it go.
+    ready_.resize(static_cast<size_t>(egptr() - eback()));
+}

@@ -1,0 +1,126 @@
+// Answers typed by the game for a player, on a pseudo-terminal: their pace,
+// a key that ends a pause, and keys typed meanwhile kept from the person who
+// answers next.
+#include "console/answers.h"
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "console/keyboard.h"
+#include "console/keyboardbuffer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long msSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+void type(int fd, const std::string& keys) {
+    ASSERT_EQ(::write(fd, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+}
+
+// Bytes typed on the terminal and not yet read by the game.
+int waiting(int fd) {
+    int bytes = 0;
+    ::ioctl(fd, FIONREAD, &bytes);
+    return bytes;
+}
+
+class Answers : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+        termios raw;
+        ::tcgetattr(slave_, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(slave_, TCSANOW, &raw);
+        setAnswerer(2, [](const Asked& asked) {
+            return std::string(asked.question == Question::Menu ? "R" : "");
+        });
+    }
+    void TearDown() override {
+        clearAnswerers();
+        ::close(master_);
+        ::close(slave_);
+    }
+    // Plays reads through the answers in front of a terminal keyboard.
+    void withInput(int pace, void (*reads)(Answers&)) {
+        KeyboardBuffer keyboard(slave_, nullptr, true);
+        AnswerInput input(&keyboard, pace);
+        std::streambuf* old = std::cin.rdbuf(&input);
+        reads(*this);
+        std::cin.rdbuf(old);
+        std::cin.clear();
+    }
+
+  public:
+    int master_ = -1;
+    int slave_ = -1;
+};
+
+TEST_F(Answers, EachAnswerWaitsThePaceAndAWaitForReturnLonger) {
+    withInput(120, [](Answers&) {
+        Clock::time_point start = Clock::now();
+        EXPECT_EQ(readKey({Question::Menu, 2}), 'R');
+        EXPECT_GE(msSince(start), 120);
+        start = Clock::now();
+        waitForReturn(ReturnWait::AfterAnswer, 2);
+        EXPECT_GE(msSince(start), 540);
+    });
+}
+
+TEST_F(Answers, AKeyEndsThePauseAndIsDropped) {
+    withInput(60000, [](Answers& test) {
+        type(test.master_, "x");
+        const Clock::time_point start = Clock::now();
+        EXPECT_EQ(readKey({Question::Menu, 2}), 'R');
+        EXPECT_LT(msSince(start), 30000);
+        EXPECT_EQ(waiting(test.slave_), 0);
+    });
+}
+
+TEST_F(Answers, KeysTypedWhileAComputerAnswersAreNotThePersonsAnswer) {
+    withInput(0, [](Answers& test) {
+        EXPECT_EQ(readKey({Question::Menu, 2}), 'R');
+        // Typed during the computer's turn, with nothing pausing to take it.
+        type(test.master_, "S\nA\n");
+        std::thread person([&test] {
+            // Once the game has dropped those, the person types an answer.
+            while (waiting(test.slave_) > 0) {
+                std::this_thread::yield();
+            }
+            type(test.master_, "E\n");
+        });
+        EXPECT_EQ(readKey({Question::Menu, 1}), 'E');
+        person.join();
+    });
+}
+
+TEST(AnswersInAPipe, NoPauseAndAPersonsLeftoverNeverFeedsAComputer) {
+    setAnswerer(2, [](const Asked&) { return std::string("R"); });
+    std::istringstream keys("E extra\nA\n");
+    AnswerInput input(keys.rdbuf(), 60000);
+    std::streambuf* old = std::cin.rdbuf(&input);
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(readKey({Question::Menu, 1}), 'E');
+    EXPECT_EQ(readKey({Question::Menu, 2}), 'R');
+    EXPECT_LT(msSince(start), 30000);
+    // The person's next read goes on with the person's next line.
+    EXPECT_EQ(readKey({Question::Menu, 1}), 'A');
+    std::cin.rdbuf(old);
+    std::cin.clear();
+    clearAnswerers();
+}
+
+}  // namespace
