@@ -46,8 +46,8 @@ TEST(LineRecorder, TheReplayIsUsedUpBeforeTheSourceIsReadAndEachFetchIsAnnounced
         log.push_back("game got " + line);
     }
     const std::vector<std::string> expected = {
-        "game got one",  "game got two",    "before fetch",  "source read",  "reported live\n",
-        "game got live", "before fetch",    "reported more\n", "game got more", "before fetch",
+        "game got one",  "game got two", "before fetch",    "source read",   "reported live\n",
+        "game got live", "before fetch", "reported more\n", "game got more", "before fetch",
     };
     EXPECT_EQ(log, expected);
 }

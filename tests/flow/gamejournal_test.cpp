@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "cards/card.h"
-#include "console/keyboard.h"
 #include "console/console.h"
+#include "console/keyboard.h"
 #include "console/screenbuffer.h"
 #include "flow/game.h"
 #include "records/journal.h"
