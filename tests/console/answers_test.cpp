@@ -95,6 +95,10 @@ TEST_F(Answers, KeysTypedWhileAComputerAnswersAreNotThePersonsAnswer) {
         EXPECT_EQ(readKey({Question::Menu, 2}), 'R');
         // Typed during the computer's turn, with nothing pausing to take it.
         type(test.master_, "S\nA\n");
+        // They have reached the keyboard before the person's read drops them.
+        while (waiting(test.slave_) < 4) {
+            std::this_thread::yield();
+        }
         std::thread person([&test] {
             // Once the game has dropped those, the person types an answer.
             while (waiting(test.slave_) > 0) {
