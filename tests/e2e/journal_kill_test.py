@@ -40,9 +40,10 @@ def environment(shared=None):
 def shared_clock(test):
     """A clock segment for every run of the test, held by a process of its
     own. Without one, the first process under libfaketime in each run makes
-    one named after its PID, or goes without where a process killed earlier
-    left that name behind: calls that differ from run to run (an unlink among
-    them), and a game killed with its own segment leaves one more behind."""
+    one named after its PID, and where a process killed earlier left that
+    name behind, the next one down (the game) makes its own: calls that
+    differ from run to run, an unlink among them. Every strace here ends
+    itself with its game's SIGKILL, so each run would leave one behind."""
     for _ in range(20):
         holder = subprocess.Popen([sys.executable, "-c", HOLD_CLOCK], stdin=subprocess.PIPE,
                                   stdout=subprocess.PIPE, env=environment())
