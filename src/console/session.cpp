@@ -1,6 +1,5 @@
 #include "console/session.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
@@ -13,6 +12,7 @@
 
 #include "console/jobcontrol.h"
 #include "console/keyboard.h"
+#include "console/keybykey.h"
 #include "console/signalhandler.h"
 #include "console/sizenotice.h"
 #include "console/stop.h"
@@ -50,15 +50,7 @@ void giveTerminalBack(bool mayBlock = true) {
     if (mayBlock) {
         writeAll(STDOUT_FILENO, kRestoreSequence, std::strlen(kRestoreSequence));
     } else {
-        const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
-        if (flags >= 0) {
-            ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
-        }
-        [[maybe_unused]] ssize_t ignored =
-            ::write(STDOUT_FILENO, kRestoreSequence, std::strlen(kRestoreSequence));
-        if (flags >= 0) {
-            ::fcntl(STDOUT_FILENO, F_SETFL, flags);
-        }
+        writeOnceWithoutWaiting(STDOUT_FILENO, kRestoreSequence, std::strlen(kRestoreSequence));
     }
     if (haveTermios) {
         ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
@@ -79,11 +71,7 @@ void takeTerminal() {
     }
     termios game = savedTermios;
     if (ownEcho) {
-        // Key by key, no echo; the signal keys keep their signals.
-        game.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHOE | ECHOK | ECHONL | IEXTEN);
-        game.c_lflag |= ISIG;
-        game.c_cc[VMIN] = 1;
-        game.c_cc[VTIME] = 0;
+        game = keyByKey(savedTermios);
     } else {
         // Typed control characters echo as ^X, never as themselves.
         game.c_lflag |= ECHOCTL;

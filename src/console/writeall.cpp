@@ -1,5 +1,6 @@
 #include "console/writeall.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -41,6 +42,17 @@ bool writeAll(int fd, const void* data, size_t size,
         size -= static_cast<size_t>(written);
     }
     return true;
+}
+
+void writeOnceWithoutWaiting(int fd, const void* data, size_t size) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) {
+        ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    }
+    [[maybe_unused]] const ssize_t ignored = ::write(fd, data, size);
+    if (flags >= 0) {
+        ::fcntl(fd, F_SETFL, flags);
+    }
 }
 
 bool writeAllParts(int fd, iovec* parts, int count) {

@@ -16,6 +16,11 @@
 bool writeAll(int fd, const void* data, size_t size,
               ssize_t (*write)(int fd, const void* buffer, size_t size) = ::write);
 
+// One write(2) of what the descriptor takes at once, made non-blocking for
+// it, so that a terminal nobody reads (Ctrl-S, a stalled link) cannot keep a
+// signal from ending the program. Async-signal-safe.
+void writeOnceWithoutWaiting(int fd, const void* data, size_t size);
+
 // The same for several pieces, with as few writev(2) calls as the descriptor
 // takes: one, unless it accepts only part of them. The pieces are used up.
 bool writeAllParts(int fd, iovec* parts, int count);

@@ -1,6 +1,5 @@
 #include "seats/client.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -15,6 +14,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "console/keybykey.h"
 #include "console/session.h"
 #include "console/signalhandler.h"
 #include "console/terminalsize.h"
@@ -37,12 +37,7 @@ volatile sig_atomic_t taken = 0;
 
 void takeTerminal() {
     if (haveTermios) {
-        termios raw = savedTermios;
-        // Key by key, no echo; the signal keys keep their signals.
-        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHOE | ECHOK | ECHONL | IEXTEN);
-        raw.c_lflag |= ISIG;
-        raw.c_cc[VMIN] = 1;
-        raw.c_cc[VTIME] = 0;
+        const termios raw = keyByKey(savedTermios);
         ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     }
     writeAll(STDOUT_FILENO, kEnterSequence, std::strlen(kEnterSequence));
@@ -60,15 +55,7 @@ void giveTerminalBack(bool mayBlock) {
     if (mayBlock) {
         writeAll(STDOUT_FILENO, kRestoreSequence, std::strlen(kRestoreSequence));
     } else {
-        const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
-        if (flags >= 0) {
-            ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
-        }
-        [[maybe_unused]] ssize_t ignored =
-            ::write(STDOUT_FILENO, kRestoreSequence, std::strlen(kRestoreSequence));
-        if (flags >= 0) {
-            ::fcntl(STDOUT_FILENO, F_SETFL, flags);
-        }
+        writeOnceWithoutWaiting(STDOUT_FILENO, kRestoreSequence, std::strlen(kRestoreSequence));
     }
     if (haveTermios) {
         ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
