@@ -1,12 +1,14 @@
 // The screen model, the painter and the line editor on arbitrary bytes and
 // terminal sizes. The input is a list of steps: game output, typed keys, clears,
-// resizes and paints. After every paint, what the painter wrote, replayed into
-// a small interpreter of the sequences it may use, must show exactly the
+// resizes and paints, on a terminal with or without background-colour erase.
+// After every paint, what the painter wrote, replayed into a terminal that
+// has only the capabilities the painter was given, must show exactly the
 // model's laid-out grid, with the cursor and the colours where the model says;
 // and painting the same grid again must write nothing.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "console/lineeditor.h"
 #include "console/painter.h"
 #include "console/screenmodel.h"
+#include "console/terminalcaps.h"
+#include "support/replayterminal.h"
 
 namespace {
 
@@ -22,168 +26,66 @@ namespace {
     std::abort();
 }
 
-// A terminal as far as the painter may drive it: glyphs written at the
-// cursor, CR, CUP (CSI row;col H), CUF (CSI n C), EL (CSI K) and SGR colours.
-// Anything else the painter writes is a fault, and so is a glyph written
-// while the cursor waits at the right margin, where terminals differ.
+// The ANSI colour number of a colour index (bit 0 blue, 1 green, 2 red, 3
+// intensity), on a terminal of sixteen colours.
+int ansi(int index) {
+    return ((index & 4) ? 1 : 0) + ((index & 2) ? 2 : 0) + ((index & 1) ? 4 : 0) +
+           ((index & 8) ? 8 : 0);
+}
+
+// A terminal that honours only the capabilities the painter was given (the
+// replay terminal of the tests), with or without background-colour erase.
+// A screen of a new size shows something the painter cannot know, so that
+// every cell it leaves unwritten shows.
 class Terminal {
   public:
+    explicit Terminal(bool backgroundColourErase) {
+        features_.backgroundColourErase = backgroundColourErase;
+    }
+
     void resize(int width, int height) {
         width_ = width;
         height_ = height;
-        // Nothing on the screen is known, nor the cursor, nor the colours.
-        cells_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Slot{});
-        row_ = column_ = -1;
-        foreground_ = background_ = -1;
+        replay_ = std::make_unique<ReplayTerminal>(width, height, features_);
+        replay_->feed("\x1b[35;45m" +
+                      std::string(static_cast<size_t>(width) * static_cast<size_t>(height), '?'));
     }
 
     // The clear the console writes before it tells the painter so.
-    void cleared(int attribute, const std::string& blank) {
-        cells_.assign(cells_.size(), Slot{blank, attribute});
-        row_ = column_ = 0;
-        foreground_ = attribute & 15;
-        background_ = (attribute >> 4) & 15;
-    }
+    void cleared(int attribute) { replay_->clear(ansi(attribute & 15), ansi(attribute >> 4)); }
 
     void replay(const std::string& bytes) {
-        size_t at = 0;
-        while (at < bytes.size()) {
-            const unsigned char c = static_cast<unsigned char>(bytes[at]);
-            if (c == '\x1b') {
-                at = sequence(bytes, at);
-            } else if (c == '\r') {
-                if (row_ < 0) {
-                    fault("CR with the cursor unknown");
-                }
-                column_ = 0;
-                ++at;
-            } else if (c < 0x20 || c == 0x7f) {
-                fault("control byte written", std::to_string(c));
-            } else {
-                const size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-                glyph(bytes.substr(at, length));
-                at += length;
-            }
+        replay_->feed(bytes);
+        if (!replay_->faults().empty()) {
+            fault("the painter wrote what the terminal does not have:", replay_->faults());
         }
     }
 
     // Whether the terminal shows `grid` with the cursor and colours given.
-    void check(const std::vector<Cell>& grid, int cursorRow, int cursorColumn, int attribute) {
-        for (size_t i = 0; i < cells_.size(); ++i) {
-            if (cells_[i].glyph != glyphBytes(grid[i].glyph) ||
-                cells_[i].attribute != grid[i].attribute) {
-                fault("cell differs", std::to_string(i / static_cast<size_t>(width_)) + "," +
-                                          std::to_string(i % static_cast<size_t>(width_)));
+    void check(const std::vector<Cell>& grid, int cursorRow, int cursorColumn, int attribute,
+               Charset charset) {
+        for (int r = 0; r < height_; ++r) {
+            for (int c = 0; c < width_; ++c) {
+                const Cell& cell = grid[static_cast<size_t>(r * width_ + c)];
+                if (!showsAs(replay_->at(r, c), cell, 16, charset)) {
+                    fault("cell differs", std::to_string(r) + "," + std::to_string(c));
+                }
             }
         }
-        if (row_ != cursorRow || column_ != cursorColumn) {
+        if (replay_->row() != cursorRow || replay_->column() != cursorColumn) {
             fault("cursor not where the model has it");
         }
-        if (foreground_ != (attribute & 15) || background_ != ((attribute >> 4) & 15)) {
+        if (replay_->foreground() != ansi(attribute & 15) ||
+            replay_->background() != ansi((attribute >> 4) & 15)) {
             fault("colours in force differ");
         }
     }
 
   private:
-    struct Slot {
-        std::string glyph;  // empty: unknown
-        int attribute = -1;
-    };
-
-    void glyph(const std::string& bytes) {
-        if (row_ < 0 || column_ >= width_) {
-            fault("glyph written with the cursor unknown or at the margin");
-        }
-        if (foreground_ < 0 || background_ < 0) {
-            fault("glyph written in unknown colours");
-        }
-        cells_[static_cast<size_t>(row_ * width_ + column_)] =
-            Slot{bytes, foreground_ | (background_ << 4)};
-        ++column_;  // at width_ it waits at the margin
-    }
-
-    // A colour index (bit 0 blue, 1 green, 2 red) from an ANSI colour number
-    // (bit 0 red, 1 green, 2 blue).
-    static int fromAnsi(int ansi) { return ((ansi & 1) << 2) | (ansi & 2) | ((ansi & 4) >> 2); }
-
-    size_t sequence(const std::string& bytes, size_t at) {
-        if (at + 1 >= bytes.size() || bytes[at + 1] != '[') {
-            fault("escape that is not CSI");
-        }
-        std::vector<int> parameters(1, -1);
-        size_t i = at + 2;
-        for (; i < bytes.size(); ++i) {
-            const char c = bytes[i];
-            if (c >= '0' && c <= '9') {
-                int& p = parameters.back();
-                p = (p < 0 ? 0 : p) * 10 + (c - '0');
-                if (p > 100000) {
-                    fault("huge parameter");
-                }
-            } else if (c == ';') {
-                parameters.push_back(-1);
-            } else {
-                break;
-            }
-        }
-        if (i >= bytes.size()) {
-            fault("sequence cut short");
-        }
-        const auto parameter = [&](size_t n) {
-            return n < parameters.size() && parameters[n] > 0 ? parameters[n] : 1;
-        };
-        switch (bytes[i]) {
-            case 'H':
-                row_ = parameter(0) - 1;
-                column_ = parameter(1) - 1;
-                if (parameters.size() > 2 || row_ >= height_ || column_ >= width_) {
-                    fault("cursor moved off the screen");
-                }
-                break;
-            case 'C':
-                if (row_ < 0 || parameters.size() > 1 || column_ + parameter(0) >= width_) {
-                    fault("cursor forward from nowhere or past the margin");
-                }
-                column_ += parameter(0);
-                break;
-            case 'K':
-                if (row_ < 0 || column_ >= width_ || parameters.size() > 1 || parameters[0] > 0 ||
-                    foreground_ < 0 || background_ < 0) {
-                    fault("erase with the cursor or the colours unknown");
-                }
-                for (int c = column_; c < width_; ++c) {
-                    cells_[static_cast<size_t>(row_ * width_ + c)] =
-                        Slot{glyphBytes(' '), foreground_ | (background_ << 4)};
-                }
-                break;
-            case 'm':
-                for (int p : parameters) {
-                    if (p >= 30 && p <= 37) {
-                        foreground_ = fromAnsi(p - 30);
-                    } else if (p >= 90 && p <= 97) {
-                        foreground_ = fromAnsi(p - 90) | 8;
-                    } else if (p >= 40 && p <= 47) {
-                        background_ = fromAnsi(p - 40);
-                    } else if (p >= 100 && p <= 107) {
-                        background_ = fromAnsi(p - 100) | 8;
-                    } else {
-                        fault("SGR parameter not a colour", std::to_string(p));
-                    }
-                }
-                break;
-            default:
-                fault("sequence the painter has no use for", std::string(1, bytes[i]));
-        }
-        return i + 1;
-    }
-
-    std::vector<Slot> cells_;
+    ReplayTerminal::Features features_;
+    std::unique_ptr<ReplayTerminal> replay_;
     int width_ = 0;
     int height_ = 0;
-    int row_ = -1;
-    int column_ = -1;
-    int foreground_ = -1;
-    int background_ = -1;
 };
 
 // Reads the input a byte at a time; zeros once it is used up.
@@ -205,11 +107,15 @@ class Input {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Input input(data, size);
-    useCharset(input.byte() & 1 ? Charset::Ascii : Charset::Utf8);
+    const unsigned char kind = input.byte();
+    const Charset charset = kind & 1 ? Charset::Ascii : Charset::Utf8;
+    const bool backgroundColourErase = (kind & 2) == 0;
+    TerminalCaps caps = xtermLikeCaps();
+    caps.backgroundColourErase = backgroundColourErase;
     ScreenModel model;
-    Painter painter;
+    Painter painter(caps, charset);
     LineEditor editor;
-    Terminal terminal;
+    Terminal terminal(backgroundColourErase);
     int width = input.width();
     int height = input.height();
     painter.resize(width, height);
@@ -228,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string out;
         painter.paint(grid, row, column, model.attribute(), out);
         terminal.replay(out);
-        terminal.check(grid, row, column, model.attribute());
+        terminal.check(grid, row, column, model.attribute(), charset);
         std::string again;
         painter.paint(grid, row, column, model.attribute(), again);
         if (!again.empty()) {
@@ -265,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const int attribute = input.byte();
                 model.clear(attribute);
                 painter.assumeCleared(attribute);
-                terminal.cleared(attribute, glyphBytes(' '));
+                terminal.cleared(attribute);
                 break;
             }
             case 12:

@@ -315,30 +315,6 @@ std::vector<Kind> kinds() {
     return all;
 }
 
-// How the terminal is to show a cell, worked out from the colour bits
-// (bit 0 blue, 1 green, 2 red, 3 intensity) and the ANSI numbering (red 1,
-// green 2, blue 4).
-bool showsAs(const ReplayTerminal::Cell& shown, const Cell& cell, int colours) {
-    if (shown.glyph != glyphBytes(Charset::Utf8, cell.glyph)) {
-        return false;
-    }
-    if (colours == 0) {
-        return true;
-    }
-    const auto ansi = [](int index) {
-        return ((index & 4) ? 1 : 0) + ((index & 2) ? 2 : 0) + ((index & 1) ? 4 : 0);
-    };
-    const int fg = cell.attribute & 15;
-    const int bg = cell.attribute >> 4;
-    const int wantBackground = ansi(bg) + (colours >= 16 && (bg & 8) ? 8 : 0);
-    const int wantForeground = ansi(fg) + (colours >= 16 && (fg & 8) ? 8 : 0);
-    const bool wantBold = colours < 16 && (fg & 8);
-    if (shown.background != wantBackground) {
-        return false;
-    }
-    return cell.glyph == ' ' || (shown.foreground == wantForeground && shown.bold == wantBold);
-}
-
 std::vector<Cell> randomFrame(std::mt19937& random, int width, int height,
                               const std::vector<unsigned char>& palette) {
     const unsigned char glyphs[] = {'a', 'b', 'x', ' ', ' ', '#', 0xB2, 0x02};

@@ -269,3 +269,24 @@ void ReplayTerminal::feed(const std::string& bytes) {
         }
     }
 }
+
+bool showsAs(const ReplayTerminal::Cell& shown, const Cell& cell, int colours, Charset charset) {
+    if (shown.glyph != glyphBytes(charset, cell.glyph)) {
+        return false;
+    }
+    if (colours == 0) {
+        return true;
+    }
+    const auto ansi = [](int index) {
+        return ((index & 4) ? 1 : 0) + ((index & 2) ? 2 : 0) + ((index & 1) ? 4 : 0);
+    };
+    const int fg = cell.attribute & 15;
+    const int bg = cell.attribute >> 4;
+    const int wantBackground = ansi(bg) + (colours >= 16 && (bg & 8) ? 8 : 0);
+    const int wantForeground = ansi(fg) + (colours >= 16 && (fg & 8) ? 8 : 0);
+    const bool wantBold = colours < 16 && (fg & 8);
+    if (shown.background != wantBackground) {
+        return false;
+    }
+    return cell.glyph == ' ' || (shown.foreground == wantForeground && shown.bold == wantBold);
+}

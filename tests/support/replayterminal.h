@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "console/charset.h"
+#include "console/screenmodel.h"
+
 // A small terminal that replays the sequences a screen painter writes, and
 // only those the terminal it stands for has: anything else is recorded as a
 // fault. Erases, inserted lines and scrolls fill with the background in
@@ -68,3 +71,11 @@ class ReplayTerminal {
     std::string last_ = " ";
     std::string faults_;
 };
+
+// Whether `shown` is how a terminal with that many colours (16, 8 or 0) is to
+// show `cell`, its glyph sent in `charset`: worked out from the colour bits
+// (bit 0 blue, 1 green, 2 red, 3 intensity) and the ANSI numbering (red 1,
+// green 2, blue 4). With eight colours a bright foreground is bold and a
+// bright background the plain one; a blank's foreground does not count.
+bool showsAs(const ReplayTerminal::Cell& shown, const Cell& cell, int colours,
+             Charset charset = Charset::Utf8);
