@@ -81,8 +81,17 @@ AnswerInput::int_type AnswerInput::underflow() {
     if (hasAnswerer(asked_.player)) {
         line_ = answerers[asked_.player](asked_);
         if (terminal_ != nullptr) {
-            terminal_->pause(answerPause(asked_, pace_));
-            terminal_->echo(line_);
+            // A moment to think with the prompt in view, then the answer
+            // stays on screen for the rest of the pause, so that it can be
+            // read before the game goes on; a key cuts both short.
+            const int pause = answerPause(asked_, pace_);
+            if (terminal_->pause(pause / 3)) {
+                terminal_->echo(line_);
+                terminal_->pause(pause - pause / 3);
+            } else {
+                terminal_->echo(line_);
+            }
+            terminal_->echoLineEnd();
         }
         line_ += '\n';
     } else {

@@ -42,10 +42,12 @@ class KeyboardBuffer : public std::streambuf {
     // For answers typed by the game itself (keyboardpause.cpp); each does
     // nothing off a terminal.
     // Shows the screen, then waits up to `ms` milliseconds; a key ends the
-    // wait and is dropped, whatever it was.
-    void pause(int ms);
-    // Echoes a line and its RETURN as the line editor echoes typed keys.
+    // wait and is dropped, whatever it was. False when a key ended it.
+    bool pause(int ms);
+    // Echoes a line as the line editor echoes typed keys, and shows it; its
+    // RETURN is echoed by echoLineEnd.
     void echo(const std::string& line);
+    void echoLineEnd();
     // Drops every key typed and not yet read, and every whole line waiting
     // behind the one being read.
     void discardTyped();

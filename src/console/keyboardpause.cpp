@@ -10,9 +10,9 @@
 #include "console/lineeditor.h"
 #include "console/screenbuffer.h"
 
-void KeyboardBuffer::pause(int ms) {
+bool KeyboardBuffer::pause(int ms) {
     if (!terminal_ || ms <= 0 || ended_) {
-        return;
+        return true;
     }
     if (screen_ != nullptr) {
         screen_->flushPending();
@@ -23,7 +23,7 @@ void KeyboardBuffer::pause(int ms) {
         const long long left =
             std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
         if (left <= 0) {
-            return;
+            return true;
         }
         pollfd requests[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         const nfds_t count = wakeFd_ >= 0 ? 2 : 1;
@@ -32,10 +32,10 @@ void KeyboardBuffer::pause(int ms) {
             if (errno == EINTR) {
                 continue;
             }
-            return;
+            return true;
         }
         if (ready == 0) {
-            return;
+            return true;
         }
         if (count == 2 && (requests[1].revents & POLLIN)) {
             char noted[64];
@@ -50,7 +50,7 @@ void KeyboardBuffer::pause(int ms) {
             if (::read(fd_, dropped, sizeof dropped) == 0) {
                 ended_ = true;
             }
-            return;
+            return false;
         }
     }
 }
@@ -68,8 +68,14 @@ void KeyboardBuffer::echo(const std::string& line) {
     for (char c : line) {
         editor.feed(static_cast<unsigned char>(c), model, lines);
     }
-    editor.feed('\n', model, lines);
     screen_->flushPending();
+}
+
+void KeyboardBuffer::echoLineEnd() {
+    ScreenModel* model = terminal_ && screen_ != nullptr ? screen_->echoModel() : nullptr;
+    if (model != nullptr) {
+        model->lineEnd();
+    }
 }
 
 void KeyboardBuffer::discardTyped() {
