@@ -33,16 +33,15 @@ const std::vector<OptionEntry> kOptions = {
          o.letters = true;
          return true;
      }},
-    {"--join", nullptr, "[CODE]",
-     "take a seat on this terminal in a game hosted on another\n"
-     "terminal of this machine (the code is on the host's screen);\n"
-     "without a code, list the games there are to join\n",
+    // The joining side of seats on other terminals; left out of the help
+    // until a game can be hosted.
+    {"--join", nullptr, "[CODE]", nullptr,
      [](Options& o, const std::string& code, std::string&) {
          o.join = true;
          o.joinCode = code;
          return true;
      }},
-    {"--watch", nullptr, nullptr, "with --join: watch the game's public screens only\n",
+    {"--watch", nullptr, nullptr, nullptr,
      [](Options& o, const std::string&, std::string&) {
          o.watch = true;
          return true;
@@ -170,6 +169,9 @@ std::string helpText(const std::vector<OptionEntry>& table, const std::string& f
         "\n"
         "Options:\n";
     for (const OptionEntry& entry : table) {
+        if (entry.help == nullptr) {
+            continue;
+        }
         std::string line = "  " + optionTitle(entry);
         // A title too long for its column has its help start on the next line.
         if (line.size() + 1 > kHelpColumn) {

@@ -34,7 +34,7 @@ struct OptionEntry {
     const char* name;       // "--letters"
     const char* shortName;  // "-h", or nullptr
     const char* value;      // "MS", or nullptr for an option without a value
-    const char* help;       // lines, each ending in '\n'
+    const char* help;       // lines, each ending in '\n'; nullptr: not in the help
     bool (*apply)(Options& options, const std::string& value, std::string& problem);
 };
 
