@@ -106,7 +106,12 @@ class TermCheck(unittest.TestCase):
             self.assertEqual(out.returncode, 0, out.stderr)
             outs[locale] = out.stdout
         self.assertIn("\u2588".encode(), outs["C.UTF-8"])
-        self.assertEqual(outs["C"], outs["C.UTF-8"])
+        # Where the output was cut into writes depends on when the input came
+        # (the screen leaves when the game would wait for it): only the
+        # bytes count, not where one synchronized write ends and the next
+        # begins.
+        joint = b"\x1b[?2026l\x1b[?2026h"
+        self.assertEqual(outs["C"].replace(joint, b""), outs["C.UTF-8"].replace(joint, b""))
 
     def test_unknown_argument_exits_2_with_one_line(self):
         out = subprocess.run([GAME, "--letters", "--bogus"], input=b"", capture_output=True,
