@@ -23,8 +23,9 @@ TEST(JoinCode, FreshCodesUseTheWholeAlphabetAndNothingElse) {
     }
     // 12000 draws of 31 characters: each turns up hundreds of times.
     EXPECT_EQ(seen.size(), std::strlen(kJoinCodeAlphabet));
-    // Two equal codes among 2000 of 31^6 would be a broken source.
-    EXPECT_EQ(codes.size(), 2000u);
+    // Among 2000 codes of 31^6 two equal ones turn up once in about 450
+    // runs; ten would take a source that repeats itself.
+    EXPECT_GT(codes.size(), 1990u);
 }
 
 TEST(JoinCode, TypedCodesAreUpperCasedOrRefused) {
