@@ -1,13 +1,31 @@
 #include "console/answers.h"
 
+#include <functional>
 #include <iostream>
+#include <vector>
 
 #include "console/keyboardbuffer.h"
+#include "console/seating.h"
 
 namespace {
 
 Answerer answerers[7];
 AnswerInput* active = nullptr;
+std::vector<KeyboardBuffer*> seatKeyboards;
+std::function<void(int seat)> seatWait;
+std::function<void(int seat, const std::string& line)> echoElsewhere;
+
+KeyboardBuffer* seatKeyboard(int seat) {
+    return seat > kHostSeat && static_cast<size_t>(seat) < seatKeyboards.size()
+               ? seatKeyboards[static_cast<size_t>(seat)]
+               : nullptr;
+}
+
+void showElsewhere(int seat, const std::string& line) {
+    if (echoElsewhere) {
+        echoElsewhere(seat, line);
+    }
+}
 
 bool validPlayer(int player) {
     return player >= 1 && player <= 6;
@@ -57,10 +75,37 @@ AnswerInput::~AnswerInput() {
     }
 }
 
+void setSeatKeyboard(int seat, KeyboardBuffer* keyboard) {
+    if (seat <= kHostSeat) {
+        return;
+    }
+    if (static_cast<size_t>(seat) >= seatKeyboards.size()) {
+        seatKeyboards.resize(static_cast<size_t>(seat) + 1, nullptr);
+    }
+    seatKeyboards[static_cast<size_t>(seat)] = keyboard;
+}
+
+void setSeatWait(std::function<void(int seat)> wait) {
+    seatWait = std::move(wait);
+}
+
+void setEchoElsewhere(std::function<void(int seat, const std::string& line)> echo) {
+    echoElsewhere = std::move(echo);
+}
+
+void clearSeatKeyboards() {
+    seatKeyboards.clear();
+    seatWait = nullptr;
+    echoElsewhere = nullptr;
+}
+
 void AnswerInput::asking(const Asked& asked) {
-    const bool answerer = hasAnswerer(asked.player);
+    // Another seat's keyboard has the floor: what is typed at the host's
+    // meanwhile is no answer.
+    const bool answerer = hasAnswerer(asked.player) || seatAnswering(asked) != kHostSeat;
     // What is left of a line stays with whoever typed it.
-    if (asked.player != asked_.player && (answerer || hasAnswerer(asked_.player))) {
+    if (asked.player != asked_.player &&
+        (answerer || hasAnswerer(asked_.player) || seatAnswering(asked) != seatAnswering(asked_))) {
         dropRestOfLine();
     }
     if (!answerer && answererHadFloor_) {
@@ -71,6 +116,7 @@ void AnswerInput::asking(const Asked& asked) {
     }
     answererHadFloor_ = answererHadFloor_ || answerer;
     asked_ = asked;
+    setAskedSeat(hasAnswerer(asked.player) ? -1 : seatAnswering(asked));
 }
 
 AnswerInput::int_type AnswerInput::underflow() {
@@ -93,7 +139,10 @@ AnswerInput::int_type AnswerInput::underflow() {
             }
             terminal_->echoLineEnd();
         }
+        showElsewhere(-1, line_);
         line_ += '\n';
+    } else if (seatAnswering(asked_) != kHostSeat && seatKeyboards.size() > 0) {
+        seatLine(seatAnswering(asked_));
     } else {
         for (int_type c = keyboard_->sbumpc(); !traits_type::eq_int_type(c, traits_type::eof());
              c = keyboard_->sbumpc()) {
@@ -102,6 +151,9 @@ AnswerInput::int_type AnswerInput::underflow() {
                 break;
             }
         }
+        if (echoElsewhere && !line_.empty()) {
+            showElsewhere(kHostSeat, line_.substr(0, line_.size() - (line_.back() == '\n')));
+        }
     }
     if (line_.empty()) {
         return traits_type::eof();
@@ -109,6 +161,44 @@ AnswerInput::int_type AnswerInput::underflow() {
     char* begin = &line_[0];
     setg(begin, begin, begin + line_.size());
     return traits_type::to_int_type(*gptr());
+}
+
+void AnswerInput::seatLine(int seat) {
+    for (;;) {
+        KeyboardBuffer* keyboard = seatKeyboard(seat);
+        if (keyboard == nullptr) {
+            // The seat's players were given to the host's keyboard.
+            for (int_type c = keyboard_->sbumpc();
+                 !traits_type::eq_int_type(c, traits_type::eof()); c = keyboard_->sbumpc()) {
+                line_ += traits_type::to_char_type(c);
+                if (c == '\n') {
+                    break;
+                }
+            }
+            return;
+        }
+        if (keyboard->lineWaiting()) {
+            for (int_type c = keyboard->sbumpc(); !traits_type::eq_int_type(c, traits_type::eof());
+                 c = keyboard->sbumpc()) {
+                line_ += traits_type::to_char_type(c);
+                if (c == '\n') {
+                    break;
+                }
+            }
+            if (!line_.empty()) {
+                showElsewhere(seat, line_.substr(0, line_.size() - (line_.back() == '\n')));
+                return;
+            }
+        }
+        if (seatWait) {
+            seatWait(seat);
+        }
+        seat = seatAnswering(asked_);
+        if (seat == kHostSeat) {
+            seatLine(-1);
+            return;
+        }
+    }
 }
 
 void noteAsked(const Asked& asked) {

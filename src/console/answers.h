@@ -49,6 +49,9 @@ class AnswerInput : public std::streambuf {
     std::streambuf* keyboard_;
     KeyboardBuffer* terminal_;  // the keyboard's own buffer, when it is one
     int pace_;
+    // The next line from the keyboard of this seat, where it is not the host's.
+    void seatLine(int seat);
+
     Asked asked_;
     bool answererHadFloor_ = false;
     std::string line_;
@@ -56,3 +59,16 @@ class AnswerInput : public std::streambuf {
 
 // The AnswerInput in use, if any; reads tell it what they ask.
 void noteAsked(const Asked& asked);
+
+// While a game is hosted (seats/hub.h): the keyboard of each seat but the
+// host's, so that a line for a player at that seat (see seating.h) comes from
+// it, and what the host does while such a keyboard has no line: wait once for
+// the seats, telling who is waited for. A seat's keyboard of nullptr gives the
+// seat's lines back to the host's keyboard.
+void setSeatKeyboard(int seat, KeyboardBuffer* keyboard);
+void setSeatWait(std::function<void(int seat)> wait);
+// Shows a line typed, or given by a computer, at `seat` (-1: by a computer)
+// where it was not typed, as its echo would show it there.
+void setEchoElsewhere(std::function<void(int seat, const std::string& line)> echo);
+// Forgets the seats' keyboards and hooks.
+void clearSeatKeyboards();

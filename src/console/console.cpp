@@ -1,9 +1,25 @@
 #include "console/console.h"
 
+void Console::setSilent(bool silent) {
+    if (fanOut_ != nullptr) {
+        fanOut_->setSilent(silent);
+    } else {
+        screen_->setSilent(silent);
+    }
+}
+
 void setTextAttribute(Console& console, int attribute) {
-    console.screen().setColours(attribute);
+    if (ScreenFanOut* fanOut = console.fanOut()) {
+        fanOut->setColours(attribute);
+    } else {
+        console.screen().setColours(attribute);
+    }
 }
 
 void clearScreen(Console& console) {
-    console.screen().clear();
+    if (ScreenFanOut* fanOut = console.fanOut()) {
+        fanOut->clear();
+    } else {
+        console.screen().clear();
+    }
 }

@@ -1,16 +1,28 @@
 #pragma once
 
+#include "console/fanout.h"
 #include "console/screenbuffer.h"
 
 // The console output handle: where colours are set and the screen is cleared.
 // The game obtains one at start and passes it to everything that colours or
 // clears the screen. Text itself goes through std::cout, whose stream buffer
-// is the same ScreenBuffer, so colours and text keep their order.
+// is the same ScreenBuffer, so colours and text keep their order. While seats
+// on other terminals play, std::cout's buffer is a ScreenFanOut, and colours
+// and clears go through it as well.
 class Console {
   public:
     explicit Console(ScreenBuffer& screen) : screen_(&screen) {}
 
+    // The terminal the game runs on.
     ScreenBuffer& screen() const { return *screen_; }
+
+    // The fan-out in front of every seat's screen, this terminal's among
+    // them; nullptr gives the screen back to this terminal alone.
+    void setFanOut(ScreenFanOut* fanOut) { fanOut_ = fanOut; }
+    ScreenFanOut* fanOut() const { return fanOut_; }
+
+    // While silent no screen shows anything (see ScreenBuffer::setSilent).
+    void setSilent(bool silent);
 
     // The attribute last set, as the game sees it.
     int attribute() const { return screen_->attribute(); }
@@ -21,6 +33,7 @@ class Console {
 
   private:
     ScreenBuffer* screen_;
+    ScreenFanOut* fanOut_ = nullptr;
 };
 
 // Every character written afterwards shows in the attribute's colours: bits

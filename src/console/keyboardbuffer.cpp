@@ -8,6 +8,7 @@
 
 #include "console/keyboard.h"
 #include "console/screenbuffer.h"
+#include "console/sidework.h"
 
 KeyboardBuffer::KeyboardBuffer(int fd, ScreenBuffer* screen, bool terminal)
     : fd_(fd),
@@ -35,7 +36,7 @@ bool KeyboardBuffer::inputWaiting() const {
 bool KeyboardBuffer::waitForKeys() {
     pollfd requests[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
     const nfds_t count = wakeFd_ >= 0 ? 2 : 1;
-    if (::poll(requests, count, -1) < 0) {
+    if (pollWithSideWork(requests, count, -1) < 0) {
         return false;  // a signal; whatever it noted is seen to below
     }
     if (count == 2 && (requests[1].revents & POLLIN)) {
@@ -145,13 +146,7 @@ KeyboardBuffer::int_type KeyboardBuffer::underflow() {
     // The line handed on before is used up.
     ready_.erase(0, static_cast<size_t>(egptr() - eback()));
     setg(nullptr, nullptr, nullptr);
-    const unsigned long dropsAsked = typedAheadDropsAsked();
-    if (dropsAsked != dropsSeen_) {
-        dropsSeen_ = dropsAsked;
-        if (terminal_) {
-            dropCompleteLines();
-        }
-    }
+    seeToDrops();
     while (ready_.empty() && !ended_) {
         if (screen_ != nullptr && !inputWaiting()) {
             screen_->flushPending();
@@ -171,6 +166,29 @@ KeyboardBuffer::int_type KeyboardBuffer::underflow() {
     char* begin = &ready_[0];
     setg(begin, begin, begin + length);
     return traits_type::to_int_type(*gptr());
+}
+
+void KeyboardBuffer::seeToDrops() {
+    const unsigned long dropsAsked = typedAheadDropsAsked();
+    if (dropsAsked != dropsSeen_) {
+        dropsSeen_ = dropsAsked;
+        if (terminal_) {
+            dropCompleteLines();
+        }
+    }
+}
+
+bool KeyboardBuffer::lineWaiting() {
+    if (gptr() < egptr()) {
+        return true;
+    }
+    ready_.erase(0, static_cast<size_t>(egptr() - eback()));
+    setg(nullptr, nullptr, nullptr);
+    seeToDrops();
+    while (!ended_ && ready_.find('\n') == std::string::npos && inputWaiting()) {
+        readKeys();
+    }
+    return ended_ || ready_.find('\n') != std::string::npos;
 }
 
 bool KeyboardBuffer::awaitReturn(bool (*done)()) {

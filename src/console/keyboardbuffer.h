@@ -39,6 +39,10 @@ class KeyboardBuffer : public std::streambuf {
     // wakeup. Returns false at the end of input.
     bool awaitReturn(bool (*done)());
 
+    // Takes in what has been typed without waiting: true when a whole line
+    // is there for the game to read, or the input has ended.
+    bool lineWaiting();
+
     // For answers typed by the game itself (keyboardpause.cpp); each does
     // nothing off a terminal.
     // Shows the screen, then waits up to `ms` milliseconds; a key ends the
@@ -66,6 +70,9 @@ class KeyboardBuffer : public std::streambuf {
     // Whole lines past the handed ones, beyond kMaxLinesKept, oldest first.
     void keepNewestLines(size_t handed);
     void dropCompleteLines();
+    // Drops the lines typed ahead when a drop was asked for since the last
+    // fetch of a line.
+    void seeToDrops();
 
     int fd_;
     ScreenBuffer* screen_;

@@ -9,6 +9,7 @@
 #include "console/keyboardbuffer.h"
 #include "console/lineeditor.h"
 #include "console/screenbuffer.h"
+#include "console/sidework.h"
 
 bool KeyboardBuffer::pause(int ms) {
     if (!terminal_ || ms <= 0 || ended_) {
@@ -27,7 +28,7 @@ bool KeyboardBuffer::pause(int ms) {
         }
         pollfd requests[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         const nfds_t count = wakeFd_ >= 0 ? 2 : 1;
-        const int ready = ::poll(requests, count, static_cast<int>(left));
+        const int ready = pollWithSideWork(requests, count, static_cast<int>(left));
         if (ready < 0) {
             if (errno == EINTR) {
                 continue;
@@ -35,7 +36,7 @@ bool KeyboardBuffer::pause(int ms) {
             return true;
         }
         if (ready == 0) {
-            return true;
+            continue;  // the time is up, or only another terminal was seen to
         }
         if (count == 2 && (requests[1].revents & POLLIN)) {
             char noted[64];

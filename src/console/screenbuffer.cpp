@@ -116,6 +116,18 @@ void ScreenBuffer::setCapabilities(const TerminalCaps& caps) {
     }
 }
 
+void ScreenBuffer::copyPicture(ScreenBuffer& from) {
+    drain();
+    from.drain();
+    auto* mine = std::get_if<ModelWriter>(&writer_);
+    auto* theirs = std::get_if<ModelWriter>(&from.writer_);
+    if (mine != nullptr && theirs != nullptr) {
+        mine->model() = theirs->model();
+    }
+    attribute_ = from.attribute_;
+    silent_ = from.silent_;
+}
+
 ScreenModel* ScreenBuffer::echoModel() {
     drain();
     auto* model = std::get_if<ModelWriter>(&writer_);

@@ -83,6 +83,10 @@ class ScreenBuffer : public std::streambuf {
     // cell.
     void setCapabilities(const TerminalCaps& caps);
 
+    // Model mode only: this screen takes the picture `from` has (its model,
+    // its colours and whether it is silent); the next flush writes every cell.
+    void copyPicture(ScreenBuffer& from);
+
     // While silent nothing is shown. In model mode the game's bytes, colours
     // and clears still go into the model, so that the first flush after the
     // silence shows the screen the game wrote; in the other modes they are

@@ -181,6 +181,20 @@ bool noticeDone() {
 
 }  // namespace
 
+int terminalWakeFd() {
+    return activeScreen != nullptr ? wakeFd : -1;
+}
+
+void seeToTerminal() {
+    if (wakeFd < 0 || activeScreen == nullptr) {
+        return;
+    }
+    char noted[64];
+    while (::read(wakeFd, noted, sizeof noted) > 0) {
+    }
+    seeToSignals();
+}
+
 TerminalSession::TerminalSession(Charset charset)
     : screen_(::isatty(STDOUT_FILENO) ? ScreenMode::Model : ScreenMode::Stream, STDOUT_FILENO,
               charset),

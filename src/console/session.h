@@ -37,6 +37,12 @@ class TerminalSession {
     std::streambuf* oldIn_;
 };
 
+// For a wait that is not the keyboard's (the seats of a hosted game): the
+// descriptor that becomes readable when a signal wants the terminal seen to
+// (-1 without a session), and the seeing to it: a resize, a continue.
+int terminalWakeFd();
+void seeToTerminal();
+
 // What the terminal is given back: default colours, cursor shown, main screen.
 extern const char* const kRestoreSequence;
 // What the terminal is switched to: the alternate screen in the normal colours.

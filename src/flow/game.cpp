@@ -14,6 +14,7 @@
 #include "console/answers.h"
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "console/seating.h"
 #include "flow/gamejournal.h"
 #include "flow/player.h"
 #include "flow/privatescreens.h"
@@ -21,6 +22,7 @@
 #include "records/winners.h"
 #include "screens/graphic.h"
 #include "screens/rules.h"
+#include "seats/hub.h"
 
 namespace {
 
@@ -44,11 +46,21 @@ struct Game {
     int dieRoll = 0;
 };
 
+// Hosted, the screens where seats may join say how; a line of its own under
+// the screen, where the prompt's answer is not.
+void showJoinLine() {
+    const std::string line = joinLine();
+    if (!line.empty()) {
+        std::cout << "\n        " << line << "\n";
+    }
+}
+
 void showTitle() {
     std::cout << "\n\n\n\n\n                        M  U  R  K\n"
               << "\n\n\n\n\n               For best results, maximize window\n"
               << "                     or view full screen.\n"
               << "                  Press [return] when ready\n";
+    showJoinLine();
     waitForReturn(ReturnWait::Fresh);
 }
 
@@ -77,6 +89,10 @@ void askForInstructions(Console& console) {
 
 std::string askForName(Console& console) {
     showGraphic(console, "graphic_suspects.dat");
+    if (hosting()) {
+        showJoinLine();
+        std::cout << "        Registering the players at " << seatName(registeringSeat()) << ".";
+    }
     std::cout << "\n\n        " << kNamePrompt;
     return readWord({Question::Name, kNobody});
 }
@@ -93,10 +109,58 @@ int askForSuspect() {
     return key - '0';
 }
 
+// Registers one seat's players until "X", and every seat's until the sixth
+// player or, with computers asked for, until the suspects left are theirs.
+// The host's seat first, then each joined seat in the order it joined.
+void registerSeats(Console& console, Game& game, int computers) {
+    const int seatsForPeople = kSlotCount - 1 - computers;
+    int seats = 0;
+    for (; seats < journalledSeats(registrationSeats()) && game.playerCount < seatsForPeople;
+         ++seats) {
+        makeRegistrationSeats(journalledSeats(registrationSeats()));
+        setRegisteringSeat(registrationSeat(seats));
+        if (seats > 0) {
+            clearScreen(console);
+        }
+        std::string name = askForName(console);
+        while (!isQuit(name) && game.playerCount < seatsForPeople) {
+            const int suspect = askForSuspect();
+            Player& slot = game.slots[suspect];
+            if (slot.isInPlay()) {
+                std::cout << "\n          That character has already been selected."
+                          << "\n          Press [return] to resubmit data.";
+                waitForReturn(ReturnWait::AfterAnswer);
+            } else {
+                slot.setCharacter(name, suspect, true);
+                seatPlayer(suspect, registeringSeat());
+                ++game.playerCount;
+            }
+            if (game.playerCount == seatsForPeople) {
+                break;
+            }
+            clearScreen(console);
+            name = askForName(console);
+        }
+    }
+    noteRegisteredSeats(seats);
+    endRegistration();
+}
+
 // Registers players until "X" or the sixth player; with computers asked
 // for, until the suspects left are theirs. Returns false when nobody wants to
 // play, which with computers means watching them.
 bool registerPlayers(Console& console, Game& game, int computers) {
+    if (hosting()) {
+        registerSeats(console, game, computers);
+        if (game.playerCount == 0 && computers == 0) {
+            std::cout << "\n        So, I guess you don't want to play, then, huh?"
+                      << "\n        Oh well.  Have a nice day!  "
+                      << "\n           ...";
+            waitForReturn(ReturnWait::AfterAnswer);
+            return false;
+        }
+        return true;
+    }
     std::string name = askForName(console);
     if (isQuit(name) && computers == 0) {
         std::cout << "\n        So, I guess you don't want to play, then, huh?"
@@ -293,15 +357,25 @@ int runGame(Console& console, unsigned seed) {
 int runGame(Console& console, const GameOptions& options) {
     AnswerRouting routing;
     GameJournal journal(console);
+    std::unique_ptr<SeatHub> hub;
     try {
         // A game taken up is played with its own seed, computers and rule.
         GameOptions effective = options;
         if (options.journal) {
             effective = journal.offer(options);
         }
-        // The computers answer beneath the journal, so that their answers
-        // are journalled and replayed like typed ones.
-        if (!effective.computers.empty()) {
+        if (effective.host) {
+            hub = std::make_unique<SeatHub>(console);
+            std::string problem;
+            if (!hub->open(HostSettings{effective.group}, problem)) {
+                hub.reset();
+                std::cout << "\n        No other terminal can join this game: " << problem
+                          << "\n";
+            }
+        }
+        // The computers and the other terminals answer beneath the journal,
+        // so that their answers are journalled and replayed like typed ones.
+        if (!effective.computers.empty() || hub) {
             routing.install(effective.pace);
         }
         if (options.journal) {

@@ -21,6 +21,10 @@ struct GameOptions {
     std::string computers;
     // Milliseconds a computer player pauses per answer on a terminal.
     int pace = 333;
+    // Seats on other terminals may join (murk --join), in a game open to
+    // the members of `group` when one is named.
+    bool host = false;
+    std::string group;
 };
 
 // The same, with the options given.

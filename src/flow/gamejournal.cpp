@@ -134,7 +134,7 @@ GameJournal::~GameJournal() {
         active = nullptr;
     }
     if (replaying_) {
-        console_.screen().setSilent(false);
+        console_.setSilent(false);
     }
     if (oldIn_ != nullptr) {
         std::cin.rdbuf(oldIn_);
@@ -193,6 +193,8 @@ GameOptions GameJournal::offer(const GameOptions& options) {
     GameOptions taken = options;
     taken.seed = unfinished_.header.seed;
     taken.computers = unfinished_.header.computers;
+    // A hosted game is hosted again, for its seats to join.
+    taken.host = taken.host || unfinished_.header.seats > 0;
     return taken;
 }
 
@@ -254,7 +256,7 @@ void GameJournal::start(const GameOptions& options) {
     });
     std::cin.rdbuf(recorder_.get());
     if (!takingUp_) {
-        header_.format = kJournalFormat;
+        header_.format = 2;
         header_.seed = options.seed;
         header_.started = static_cast<long long>(std::time(nullptr));
         header_.gameVersion = gameVersion();
@@ -274,7 +276,7 @@ void GameJournal::start(const GameOptions& options) {
     // A game cut off at its win is played to the win, and goes live there.
     marksToPass_ = unfinished_.winPending ? -1 : unfinished_.marks;
     replaying_ = true;
-    console_.screen().setSilent(true);
+    console_.setSilent(true);
 }
 
 void GameJournal::mark(const JournalMark& mark) {
@@ -362,7 +364,7 @@ void GameJournal::end(bool remove) {
 
 void GameJournal::goLive() {
     replaying_ = false;
-    console_.screen().setSilent(false);
+    console_.setSilent(false);
 }
 
 void GameJournal::noteFailure() {
@@ -388,6 +390,30 @@ void markLookAway(const Player& player, const Player slots[]) {
 void markTurnStart(const Player& current, const Player slots[]) {
     if (active != nullptr) {
         active->mark(markFor(MarkKind::TurnStart, current, slots));
+    }
+}
+
+int GameJournal::seatsToRegister(int live) {
+    if (replaying_ && unfinished_.header.seats > 0) {
+        return unfinished_.header.seats;
+    }
+    return live;
+}
+
+void GameJournal::noteSeats(int seats) {
+    if (!replaying_ && !takingUp_ && seats > 0) {
+        header_.format = kJournalFormat;
+        header_.seats = seats;
+    }
+}
+
+int journalledSeats(int live) {
+    return active != nullptr ? active->seatsToRegister(live) : live;
+}
+
+void noteRegisteredSeats(int seats) {
+    if (active != nullptr) {
+        active->noteSeats(seats);
     }
 }
 

@@ -41,6 +41,10 @@ class GameJournal {
     void start(const GameOptions& options);
 
     void mark(const JournalMark& mark);
+    // The seats that register players: as many as the game taken up had,
+    // else `live`; and how many did, noted in a hosted game's header.
+    int seatsToRegister(int live);
+    void noteSeats(int seats);
     bool resumeWin(PendingWin& win);
     bool claimWin(const PendingWin& win);
     // Stops journalling: the file is removed (`remove`) or kept as it is.
@@ -76,6 +80,10 @@ class GameJournal {
 // to open on: neither shows anything private.
 void markLookAway(const Player& player, const Player slots[]);
 void markTurnStart(const Player& current, const Player slots[]);
+
+// The same, for the game's journal, if any.
+int journalledSeats(int live);
+void noteRegisteredSeats(int seats);
 
 // The win of a game taken up that was cut off while its win was recorded:
 // true, with the win as journalled, and the screen live again from here.

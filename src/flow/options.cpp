@@ -33,15 +33,35 @@ const std::vector<OptionEntry> kOptions = {
          o.letters = true;
          return true;
      }},
-    // The joining side of seats on other terminals; left out of the help
-    // until a game can be hosted.
-    {"--join", nullptr, "[CODE]", nullptr,
+    {"--host", nullptr, nullptr,
+     "play here and let players join from terminals of their own\n"
+     "(murk --join, with the code the screen shows), so that the\n"
+     "cards each player is dealt show on that player's terminal only\n",
+     [](Options& o, const std::string&, std::string&) {
+         o.game.host = true;
+         return true;
+     }},
+    {"--group", nullptr, "NAME",
+     "with --host: open the game to the members of this group too,\n"
+     "for friends with accounts of their own\n",
+     [](Options& o, const std::string& name, std::string& problem) {
+         if (name.empty()) {
+             problem = "the name of a group";
+             return false;
+         }
+         o.game.group = name;
+         return true;
+     }},
+    {"--join", nullptr, "[CODE]",
+     "take a seat on this terminal in a game hosted on another\n"
+     "terminal of this machine (the code is on the host's screen);\n"
+     "without a code, list the games there are to join\n",
      [](Options& o, const std::string& code, std::string&) {
          o.join = true;
          o.joinCode = code;
          return true;
      }},
-    {"--watch", nullptr, nullptr, nullptr,
+    {"--watch", nullptr, nullptr, "with --join: watch the game's public screens only\n",
      [](Options& o, const std::string&, std::string&) {
          o.watch = true;
          return true;
@@ -147,8 +167,19 @@ bool parseOptions(const std::vector<OptionEntry>& table, int argc, const char* c
             return false;
         }
     }
-    if (options.watch && !options.join && !options.help && !options.version) {
+    if (options.help || options.version) {
+        return true;
+    }
+    if (options.watch && !options.join) {
         problem = "--watch goes with --join";
+        return false;
+    }
+    if (!options.game.group.empty() && !options.game.host) {
+        problem = "--group goes with --host";
+        return false;
+    }
+    if (options.game.host && options.join) {
+        problem = "--host and --join do not go together";
         return false;
     }
     return true;

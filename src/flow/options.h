@@ -19,8 +19,6 @@ struct Options {
     bool join = false;
     std::string joinCode;
     bool watch = false;
-    // The group a hosted game is opened to.
-    std::string group;
     // What the game itself is started with (the seed and journal are main's).
     GameOptions game;
 };
@@ -47,14 +45,16 @@ const std::vector<OptionEntry>& gameOptions();
 // '=' ("--name VALUE", "--name=VALUE"); --help and --version stop the
 // reading. Returns false, with `problem` set to one line naming the argument
 // (its unsafe bytes escaped), on anything else, and on options that do not go
-// together (--watch without --join, --group with it).
+// together (--watch without --join, --group without --host, --host with
+// --join).
 bool parseOptions(const std::vector<OptionEntry>& table, int argc, const char* const argv[],
                   Options& options, std::string& problem);
 
 // The same with the game's options: --utf8 and --ascii choose the character
 // set (the last one given counts), --letters draws tokens as letters; --join
 // [CODE] joins a hosted game (or lists them), --watch with it only watches,
-// --group NAME names the group a hosted game is open to.
+// --host hosts the game for seats on other terminals, --group NAME names the
+// group a hosted game is open to.
 bool parseOptions(int argc, const char* const argv[], Options& options, std::string& problem);
 
 // The usage text: every option of the table with its help. `folder` is the

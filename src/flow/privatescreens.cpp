@@ -5,6 +5,7 @@
 #include "computer/seats.h"
 #include "console/console.h"
 #include "console/keyboard.h"
+#include "console/seating.h"
 #include "flow/gamejournal.h"
 #include "flow/player.h"
 #include "screens/graphic.h"
@@ -66,8 +67,22 @@ void showPrivateScreens(Console& console, Player slots[]) {
             continue;
         }
         markLookAway(player, slots);
-        showLookAway(console, player);
+        if (hosting()) {
+            // The other terminals are told who is reading; the screens
+            // themselves go to the player's terminal alone.
+            addressAllBut(console, player.getSuspect());
+            clearScreen(console);
+            std::cout << "\n\n\n        ";
+            player.printName();
+            std::cout << " is reading their cards.\n";
+            addressSeatOf(console, player.getSuspect());
+        }
+        // Nobody else at the player's terminal: nobody to look away.
+        if (!aloneAtSeat(player.getSuspect())) {
+            showLookAway(console, player);
+        }
         showHand(console, player);
         showCodeSheet(console, player);
+        addressEveryone(console);
     }
 }

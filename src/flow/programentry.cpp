@@ -1,5 +1,7 @@
 #include "flow/programentry.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <exception>
@@ -61,6 +63,10 @@ int murkMain(int argc, char* argv[], int (*play)(Console&, const GameOptions&)) 
         request.charsetChosen = options.charsetChosen;
         request.charset = options.charset;
         return runSeat(request, placeFromEnvironment());
+    }
+    if (options.game.host && (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0)) {
+        std::cerr << "murk: --host needs a terminal to play on\n";
+        return 1;
     }
     applyOptions(options);
     GameOptions game = options.game;

@@ -117,6 +117,13 @@ bool parseHeader(std::string_view text, JournalHeader& header) {
         header.ruleKnown = true;
         header.rule = rule == "terminal" ? ReturnRule::Terminal : ReturnRule::Stream;
     }
+    if (header.format >= 3) {
+        std::string_view seats;
+        if (!takeField(text, "seats", seats) || !parseNumber(seats, header.seats) ||
+            header.seats < 1 || header.seats > 6) {
+            return false;
+        }
+    }
     if (!text.empty() || !isPlainValue(version) || !isPlainValue(board)) {
         return false;
     }
@@ -218,6 +225,9 @@ std::string encodeHeader(const JournalHeader& header) {
     if (header.format >= 2) {
         text << "computers " << header.computers << "\nrule "
              << (header.rule == ReturnRule::Terminal ? "terminal" : "stream") << '\n';
+    }
+    if (header.format >= 3) {
+        text << "seats " << header.seats << '\n';
     }
     return encodeRecord(kHeaderRecord, text.str());
 }

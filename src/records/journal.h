@@ -26,6 +26,9 @@ struct JournalHeader {
     // The rule the game's waits for RETURN follow; unknown before format 2.
     bool ruleKnown = false;
     ReturnRule rule = ReturnRule::Stream;
+    // The seats that registered players in a hosted game (format 3 on); 0
+    // for a game played at one terminal, which is written as format 2.
+    int seats = 0;
 };
 
 // Where a game may be taken up again.
@@ -56,7 +59,7 @@ struct JournalContents {
 
 // Format 2 added the computers, the rule and the win record; format 1 is
 // still read.
-constexpr int kJournalFormat = 2;
+constexpr int kJournalFormat = 3;
 
 // The most a journal file holds before it is taken for something else: far
 // more than any game types, far less than memory.

@@ -205,7 +205,7 @@ FrameDecoder::Next FrameDecoder::next(Frame& out) {
     if ((kind == FrameKind::Welcome || kind == FrameKind::Bye) && length != 0) {
         return fail("a frame that should be empty holds " + std::to_string(length) + " bytes");
     }
-    if ((kind == FrameKind::Notice || kind == FrameKind::Refusal) && length > kMaxLineLength) {
+    if ((kind == FrameKind::Notice || kind == FrameKind::Refusal) && length > kMaxNoticeLength) {
         return fail("a line of text of " + std::to_string(length) + " bytes");
     }
     if (side_ == WireSide::Host && sawFirst_ == (kind == FrameKind::Hello)) {

@@ -28,7 +28,7 @@ constexpr size_t kMaxPayload = 65535;
 // The limits a hello is held to.
 constexpr size_t kMaxCodeLength = 16;
 constexpr size_t kMaxTermLength = 64;
-constexpr size_t kMaxLineLength = 512;  // notices and refusals
+constexpr size_t kMaxNoticeLength = 512;  // notices and refusals
 constexpr int kMaxCells = 4096;         // width and height, each
 
 // What a seat says first.
@@ -99,4 +99,4 @@ class FrameDecoder {
 
 // Only printable ASCII of `text`, at most `limit` bytes: what may be shown of
 // a line that came from elsewhere.
-std::string printableLine(const std::string& text, size_t limit = kMaxLineLength);
+std::string printableLine(const std::string& text, size_t limit = kMaxNoticeLength);

@@ -374,7 +374,7 @@ TEST(TakeUp, AJournalThatCannotBeTakenUpIsRemovedWithALineWhy) {
          [](DataDir& dir) { dir.write("boardinfo.dat", dir.read("boardinfo.dat") + "\n"); }},
         {"was left by another version of the game",
          withHeader([](JournalHeader& header) { header.gameVersion = "0.9.0"; })},
-        {"could not be read", withHeader([](JournalHeader& header) { header.format = 3; })},
+        {"could not be read", withHeader([](JournalHeader& header) { header.format = kJournalFormat + 1; })},
         {"could not be read",
          withHeader([](JournalHeader& header) { header.started = 9000000000000000000LL; })},
         {"could not be read",

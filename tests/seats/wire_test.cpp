@@ -182,7 +182,7 @@ TEST(Wire, EncodedFieldsAreHeldToTheirLimits) {
     const std::vector<Frame> line =
         decodeAll(WireSide::Seat, encodeNotice(std::string(2000, 'n')), 64);
     ASSERT_EQ(line.size(), 1u);
-    EXPECT_EQ(line[0].bytes.size(), kMaxLineLength);
+    EXPECT_EQ(line[0].bytes.size(), kMaxNoticeLength);
 }
 
 }  // namespace

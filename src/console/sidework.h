@@ -1,0 +1,29 @@
+#pragma once
+
+#include <poll.h>
+
+#include <functional>
+#include <vector>
+
+// What every wait for a keyboard does meanwhile: while a game is hosted, the
+// other terminals are seen to (their keys, sizes, comings and goings) whichever
+// keyboard the game waits for.
+struct SideWork {
+    // Before each wait: output pending elsewhere leaves.
+    std::function<void()> beforeWait;
+    // Appends the descriptors to wait on as well.
+    std::function<void(std::vector<pollfd>& fds)> descriptors;
+    // After the wait, with what the descriptors appended are ready for.
+    std::function<void(const pollfd* fds, size_t count)> serve;
+    // Milliseconds until something is due, or -1.
+    std::function<int()> timeoutMs;
+};
+
+// The side work in force, or nullptr.
+void setSideWork(SideWork* work);
+SideWork* sideWork();
+
+// poll(2) on `fds` and the side work's descriptors, which are served before
+// it returns. Returns how many of `fds` are ready: 0 after the timeout or
+// when only the side work was, -1 on an error (a signal).
+int pollWithSideWork(pollfd* fds, nfds_t count, int timeoutMs);

@@ -1,0 +1,457 @@
+#include "seats/hub.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <iostream>
+
+#include "console/answers.h"
+#include "console/console.h"
+#include "console/keyboardbuffer.h"
+#include "console/lineeditor.h"
+#include "console/seating.h"
+#include "console/session.h"
+#include "console/suspendnotice.h"
+#include "console/terminalcaps.h"
+#include "seats/joincode.h"
+#include "seats/seatfolder.h"
+
+namespace {
+
+// The place of the public screen in the fan-out; seats on other terminals
+// come after it.
+constexpr int kPublicPlace = 1;
+
+// A terminal type fit to look up: a name, never a path.
+bool plainTerminalName(const std::string& term) {
+    if (term.empty()) {
+        return false;
+    }
+    for (char c : term) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '+';
+        if (!plain) {
+            return false;
+        }
+    }
+    return term[0] != '.';
+}
+
+TerminalCaps capsOf(const std::string& term) {
+    TerminalCaps caps = xtermLikeCaps();
+    if (plainTerminalName(term)) {
+        readTerminalCaps(term.c_str(), caps);
+    }
+    return caps;
+}
+
+bool makeKeyPipe(int& in, int& out) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return false;
+    }
+    in = ends[0];
+    out = ends[1];
+    return true;
+}
+
+}  // namespace
+
+SeatHub::SeatHub(Console& console)
+    : console_(console), publicScreen_(ScreenMode::Model, &publicSink_, Charset::Utf8) {}
+
+bool SeatHub::open(const HostSettings& settings, std::string& problem) {
+    const FolderPlace place = placeFromEnvironment();
+    const uid_t uid = ::getuid();
+    long group = -1;
+    if (!settings.group.empty()) {
+        gid_t gid = 0;
+        if (!groupByName(settings.group, gid, problem)) {
+            return false;
+        }
+        group = static_cast<long>(gid);
+    }
+    const std::string folder = seatFolderPath(place, uid, group);
+    if (!prepareSeatFolder(folder, uid, group, problem)) {
+        return false;
+    }
+    code_ = newJoinCode();
+    if (code_.empty()) {
+        problem = "the system's random source gave no join code";
+        return false;
+    }
+    ListenerSettings listening;
+    listening.folder = folder;
+    listening.group = group;
+    listening.code = code_;
+    if (!listener_.open(listening, problem)) {
+        return false;
+    }
+    opened_ = true;
+    registration_.push_back(kHostSeat);
+
+    ScreenBuffer& host = console_.screen();
+    publicScreen_.setColours(host.attribute());
+    fanOut_.setScreen(kHostSeat, &host);
+    fanOut_.setScreen(kPublicPlace, &publicScreen_);
+    oldOut_ = std::cout.rdbuf(&fanOut_);
+    console_.setFanOut(&fanOut_);
+
+    work_.beforeWait = [this] { flushSeats(); };
+    work_.descriptors = [this](std::vector<pollfd>& fds) { listener_.pollSet(fds); };
+    work_.serve = [this](const pollfd* fds, size_t count) { serve(fds, count); };
+    work_.timeoutMs = [this] { return listener_.timeoutMs(SeatClock::now()); };
+    setSideWork(&work_);
+
+    SeatingHooks hooks;
+    hooks.registrationSeats = [this] { return static_cast<int>(registration_.size()); };
+    hooks.registrationSeat = [this](int index) {
+        return index >= 0 && static_cast<size_t>(index) < registration_.size()
+                   ? registration_[static_cast<size_t>(index)]
+                   : kHostSeat;
+    };
+    hooks.makeRegistrationSeats = [this](int count) {
+        // Seats of a game taken up, empty until their players join again.
+        while (static_cast<int>(registration_.size()) < count) {
+            const int number = nextSeat_++;
+            Seat& seat = seats_[number];
+            seat.plays = true;
+            Hello usual;
+            newScreen(seat, usual, publicScreen_);
+            fanOut_.setScreen(number, seat.screen.get());
+            setSeatKeyboard(number, seat.keyboard.get());
+            registration_.push_back(number);
+        }
+    };
+    hooks.registrationEnded = [this] {
+        registrationOpen_ = false;
+        for (auto& [number, seat] : seats_) {
+            bool hasPlayers = false;
+            for (int player = 1; player <= 6; ++player) {
+                hasPlayers = hasPlayers || (seatOf(player) == number);
+            }
+            seat.plays = seat.plays && hasPlayers;
+        }
+    };
+    hooks.joinLine = [this] { return "Others join with: murk --join " + code_; };
+    hooks.seatName = [this](int number) {
+        const auto it = seats_.find(number);
+        if (it == seats_.end()) {
+            return std::string("the host's terminal");
+        }
+        const std::string user = printableLine(it->second.user, 32);
+        return "seat " + std::to_string(number - 1) + (user.empty() ? "" : ", " + user + "'s terminal");
+    };
+    setSeatingHooks(std::move(hooks));
+    setSeatWait([this](int seat) { waitFor(seat); });
+    setEchoElsewhere([this](int seat, const std::string& line) { echoElsewhere(seat, line); });
+    return true;
+}
+
+SeatHub::~SeatHub() {
+    if (!opened_) {
+        return;
+    }
+    setSideWork(nullptr);
+    clearSeatKeyboards();
+    clearSeating();
+    std::cout.flush();
+    flushSeats();
+    for (auto& [number, seat] : seats_) {
+        if (seat.connection >= 0) {
+            listener_.dismiss(seat.connection, "The game is over.");
+        }
+    }
+    // What the seats are still owed leaves, for a moment at most.
+    const SeatClock::time_point end = SeatClock::now() + std::chrono::seconds(2);
+    std::vector<SeatEvent> events;
+    while (!listener_.seats().empty() && SeatClock::now() < end) {
+        std::vector<pollfd> fds;
+        listener_.pollSet(fds);
+        ::poll(fds.data(), fds.size(), 50);
+        events.clear();
+        listener_.service(SeatClock::now(), events);
+    }
+    console_.setFanOut(nullptr);
+    std::cout.rdbuf(oldOut_);
+    for (auto& [number, seat] : seats_) {
+        closeSeat(seat);
+    }
+}
+
+void SeatHub::closeSeat(Seat& seat) {
+    seat.keyboard.reset();
+    for (int* fd : {&seat.keysIn, &seat.keysOut}) {
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
+    }
+}
+
+void SeatHub::newScreen(Seat& seat, const Hello& hello, ScreenBuffer& from) {
+    seat.size = TerminalSize{hello.width, hello.height};
+    seat.charset = hello.utf8 ? Charset::Utf8 : Charset::Ascii;
+    seat.caps = capsOf(hello.term);
+    auto screen = std::make_unique<ScreenBuffer>(ScreenMode::Model, &seat.outbox, seat.charset);
+    screen->setCapabilities(seat.caps);
+    screen->copyPicture(from);
+    screen->resize(seat.size.width, seat.size.height);
+    seat.outbox.clear();
+    closeSeat(seat);
+    seat.screen = std::move(screen);
+    if (makeKeyPipe(seat.keysIn, seat.keysOut)) {
+        seat.keyboard = std::make_unique<KeyboardBuffer>(seat.keysIn, seat.screen.get(), true);
+    }
+}
+
+void SeatHub::flushSeats() {
+    std::cout.flush();
+    console_.screen().flushPending();
+    publicScreen_.flushPending();
+    publicSink_.clear();
+    for (auto& [number, seat] : seats_) {
+        if (seat.screen == nullptr) {
+            continue;
+        }
+        seat.screen->flushPending();
+        if (seat.connection >= 0 && !seat.outbox.empty()) {
+            listener_.sendOutput(seat.connection, seat.outbox);
+        }
+        seat.outbox.clear();
+    }
+}
+
+void SeatHub::serve(const pollfd*, size_t) {
+    std::vector<SeatEvent> events;
+    listener_.service(SeatClock::now(), events);
+    for (const SeatEvent& event : events) {
+        handle(event);
+    }
+    if (!events.empty()) {
+        flushSeats();
+    }
+}
+
+int SeatHub::seatOfConnection(int connection) const {
+    for (const auto& [number, seat] : seats_) {
+        if (seat.connection == connection) {
+            return number;
+        }
+    }
+    return -1;
+}
+
+void SeatHub::handle(const SeatEvent& event) {
+    const int number = seatOfConnection(event.seat);
+    switch (event.type) {
+        case SeatEvent::Type::Joined:
+            joined(event);
+            return;
+        case SeatEvent::Type::Keys:
+            if (number >= 0) {
+                keys(number, event.keys);
+            }
+            return;
+        case SeatEvent::Type::Resized:
+            if (number >= 0) {
+                Seat& seat = seats_[number];
+                seat.size = TerminalSize{event.width, event.height};
+                seat.screen->resize(event.width, event.height);
+                if (shownWaiting_ >= 0) {
+                    showWaiting(shownWaiting_);
+                }
+            }
+            return;
+        case SeatEvent::Type::Repaint:
+            if (number >= 0) {
+                Seat& seat = seats_[number];
+                seat.screen->resize(seat.size.width, seat.size.height);
+            }
+            return;
+        case SeatEvent::Type::Left:
+            if (number >= 0) {
+                left(number);
+            }
+            return;
+    }
+}
+
+void SeatHub::joined(const SeatEvent& event) {
+    // A player seat whose connection ended is taken back by its user.
+    if (!event.hello.watch) {
+        for (auto& [number, seat] : seats_) {
+            if (seat.plays && !seat.handed && seat.connection < 0 &&
+                (seat.user.empty() || seat.uid == event.uid)) {
+                ScreenBuffer& picture = *seat.screen;
+                std::unique_ptr<ScreenBuffer> kept = std::move(seat.screen);
+                seat.screen = nullptr;
+                seat.connection = event.seat;
+                seat.uid = event.uid;
+                seat.user = userName(event.uid);
+                newScreen(seat, event.hello, picture);
+                fanOut_.setScreen(number, seat.screen.get());
+                setSeatKeyboard(number, seat.keyboard.get());
+                if (shownWaiting_ == number) {
+                    shownWaiting_ = -1;
+                    repaintAll();
+                }
+                return;
+            }
+        }
+    }
+    const int number = nextSeat_++;
+    Seat& seat = seats_[number];
+    seat.connection = event.seat;
+    seat.uid = event.uid;
+    seat.user = userName(event.uid);
+    seat.plays = !event.hello.watch && registrationOpen_ && registration_.size() < 6;
+    newScreen(seat, event.hello, publicScreen_);
+    fanOut_.setScreen(number, seat.screen.get());
+    if (seat.plays) {
+        registration_.push_back(number);
+        setSeatKeyboard(number, seat.keyboard.get());
+    }
+    if (shownWaiting_ >= 0) {
+        showWaiting(shownWaiting_);
+    }
+}
+
+void SeatHub::keys(int number, const std::string& bytes) {
+    Seat& seat = seats_[number];
+    // Only the seat asked types; the others' keys are no answers.
+    if (askedSeat() != number || seat.keysOut < 0) {
+        return;
+    }
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(seat.keysOut, bytes.data() + written, bytes.size() - written);
+        if (n <= 0) {
+            break;  // more typed ahead than a pipe holds: the rest goes
+        }
+        written += static_cast<size_t>(n);
+    }
+}
+
+void SeatHub::left(int number) {
+    Seat& seat = seats_[number];
+    seat.connection = -1;
+    if (!seat.plays) {
+        // A watcher that goes leaves nothing to wait for.
+        fanOut_.setScreen(number, nullptr);
+        setSeatKeyboard(number, nullptr);
+        closeSeat(seat);
+        seats_.erase(number);
+        return;
+    }
+    // The seat's screen goes on being kept, for the repaint when it is back.
+}
+
+std::string SeatHub::waitingLine(int number) const {
+    const auto it = seats_.find(number);
+    const std::string who =
+        it != seats_.end() && !it->second.user.empty() ? it->second.user : "a player";
+    return " Waiting for " + who + " (seat " + std::to_string(number - 1) +
+           ") to come back: murk --join " + code_;
+}
+
+void SeatHub::showWaiting(int number) {
+    shownWaiting_ = number;
+    flushSeats();
+    const std::string line = waitingLine(number);
+    ScreenBuffer& host = console_.screen();
+    host.writeRaw(bottomLine(terminalSize(1), line + ". H: play here"));
+    host.flushPending();
+    for (auto& [other, seat] : seats_) {
+        if (other != number && seat.connection >= 0) {
+            listener_.sendOutput(seat.connection, bottomLine(seat.size, line));
+        }
+    }
+}
+
+void SeatHub::repaintAll() {
+    const TerminalSize size = terminalSize(1);
+    console_.screen().resize(size.width, size.height);
+    console_.screen().flushPending();
+    for (auto& [number, seat] : seats_) {
+        if (seat.screen != nullptr) {
+            seat.screen->resize(seat.size.width, seat.size.height);
+        }
+    }
+    flushSeats();
+}
+
+void SeatHub::handToHost(int number) {
+    Seat& seat = seats_[number];
+    seat.handed = true;
+    moveSeatPlayers(number, kHostSeat);
+    if (registeringSeat() == number) {
+        setRegisteringSeat(kHostSeat);
+    }
+    for (int& registering : registration_) {
+        if (registering == number) {
+            registering = kHostSeat;
+        }
+    }
+    setSeatKeyboard(number, nullptr);
+    setAskedSeat(kHostSeat);
+    shownWaiting_ = -1;
+    repaintAll();
+}
+
+void SeatHub::waitFor(int number) {
+    const auto it = seats_.find(number);
+    if (it == seats_.end()) {
+        return;
+    }
+    const bool absent = it->second.connection < 0;
+    if (absent && shownWaiting_ != number) {
+        showWaiting(number);
+    }
+    std::vector<pollfd> fds;
+    const int wake = terminalWakeFd();
+    fds.push_back({wake, POLLIN, 0});
+    // The host's keyboard answers only the question of who plays instead.
+    fds.push_back({absent ? 0 : -1, POLLIN, 0});
+    pollWithSideWork(fds.data(), fds.size(), -1);
+    if (wake >= 0 && (fds[0].revents & POLLIN)) {
+        seeToTerminal();
+        if (shownWaiting_ >= 0) {
+            showWaiting(shownWaiting_);
+        }
+    }
+    if (absent && (fds[1].revents & POLLIN)) {
+        char typed[64];
+        const ssize_t n = ::read(0, typed, sizeof typed);
+        for (ssize_t i = 0; i < n; ++i) {
+            if (typed[i] == 'h' || typed[i] == 'H') {
+                handToHost(number);
+                return;
+            }
+        }
+    }
+}
+
+void SeatHub::echoElsewhere(int typedAt, const std::string& line) {
+    if (!fanOut_.everyoneAddressed()) {
+        return;
+    }
+    for (int place = 0; place < fanOut_.places(); ++place) {
+        ScreenBuffer* screen = fanOut_.screen(place);
+        // The host's own echo shows what it typed and what a computer gave.
+        const bool own = place == typedAt || (place == kHostSeat && typedAt < 0);
+        if (screen == nullptr || own) {
+            continue;
+        }
+        ScreenModel* model = screen->echoModel();
+        if (model == nullptr) {
+            continue;
+        }
+        LineEditor editor;
+        std::string lines;
+        for (char c : line) {
+            editor.feed(static_cast<unsigned char>(c), model, lines);
+        }
+        model->lineEnd();
+    }
+}

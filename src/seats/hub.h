@@ -1,0 +1,99 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/fanout.h"
+#include "console/screenbuffer.h"
+#include "console/sidework.h"
+#include "console/terminalsize.h"
+#include "seats/listener.h"
+
+class Console;
+class KeyboardBuffer;
+
+// What a hosted game is opened with.
+struct HostSettings {
+    std::string group;  // the name of the group it is open to; empty: none
+};
+
+// The host's side of seats on other terminals. A seat is a terminal, with a
+// screen of its own (a model, painted for that terminal's size, character
+// set and capabilities) and a keyboard of its own; the one the game runs on
+// is seat 0. Once opened, std::cout writes to every seat through a fan-out,
+// every wait for a keyboard sees to the seats, and each question is answered
+// from the seat of the player it is put to (console/seating.h), so that the
+// game goes on writing screens and reading answers as it always did.
+//
+// A seat that joins while players register registers its own after the
+// seats before it; one that joins later, or only to watch, watches. A seat
+// whose connection ends is waited for at its next question, and taken back by
+// a join from the same user; meanwhile the host may play its players at the
+// host's keyboard (H).
+class SeatHub {
+  public:
+    explicit SeatHub(Console& console);
+    ~SeatHub();
+    SeatHub(const SeatHub&) = delete;
+    SeatHub& operator=(const SeatHub&) = delete;
+
+    // Opens the socket and puts the seats in place; false, with one line
+    // why, when it cannot.
+    bool open(const HostSettings& settings, std::string& problem);
+    const std::string& code() const { return code_; }
+
+  private:
+    struct Seat {
+        int connection = -1;  // the listener's, while connected
+        uid_t uid = 0;
+        std::string user;
+        bool plays = false;   // registers players; otherwise watches
+        bool handed = false;  // its players were given to the host
+        TerminalSize size;
+        Charset charset = Charset::Utf8;
+        TerminalCaps caps;
+        std::string outbox;
+        std::unique_ptr<ScreenBuffer> screen;
+        int keysIn = -1;
+        int keysOut = -1;
+        std::unique_ptr<KeyboardBuffer> keyboard;
+    };
+
+    void flushSeats();
+    void serve(const pollfd* fds, size_t count);
+    void handle(const SeatEvent& event);
+    void joined(const SeatEvent& event);
+    void keys(int seat, const std::string& bytes);
+    void left(int seat);
+    // A seat's screen for this terminal, with `from`'s picture on it.
+    void newScreen(Seat& seat, const Hello& hello, ScreenBuffer& from);
+    void waitFor(int seat);
+    void showWaiting(int seat);
+    void repaintAll();
+    void echoElsewhere(int typedAt, const std::string& line);
+    void handToHost(int seat);
+    int seatOfConnection(int connection) const;
+    std::string waitingLine(int seat) const;
+    void closeSeat(Seat& seat);
+
+    Console& console_;
+    std::string code_;
+    SeatListener listener_;
+    ScreenFanOut fanOut_;
+    std::streambuf* oldOut_ = nullptr;
+    // The public screen as a newcomer is to see it: everything not addressed
+    // to one seat alone.
+    std::string publicSink_;
+    ScreenBuffer publicScreen_;
+    std::map<int, Seat> seats_;  // from 2
+    int nextSeat_ = 2;
+    std::vector<int> registration_;  // the seats that register, 0 first
+    bool registrationOpen_ = true;
+    int shownWaiting_ = -1;  // the seat the waiting line is up for
+    SideWork work_;
+    bool opened_ = false;
+};
