@@ -21,6 +21,7 @@ JournalHeader someHeader() {
     header.started = 1798037909;
     header.gameVersion = "1.0.0";
     header.boardDigest = "dbe7c130d7db0a71";
+    header.seats = 2;
     return header;
 }
 
@@ -116,6 +117,14 @@ TEST(Journal, HeaderValuesOutOfRangeAreDamage) {
         {"as written", [](JournalHeader&) {}, true},
         {"format 1, before the computers and the rule", [](JournalHeader& h) { h.format = 1; },
          true},
+        {"format 2, a game at one terminal",
+         [](JournalHeader& h) {
+             h.format = 2;
+             h.seats = 0;
+         },
+         true},
+        {"no seats in a hosted game", [](JournalHeader& h) { h.seats = 0; }, false},
+        {"seven seats", [](JournalHeader& h) { h.seats = 7; }, false},
         {"a start in the year 9999", [](JournalHeader& h) { h.started = 253402300799LL; }, true},
         {"a start past the year 9999", [](JournalHeader& h) { h.started = 253402300800LL; }, false},
         {"a start of 9e18", [](JournalHeader& h) { h.started = 9000000000000000000LL; }, false},
@@ -138,19 +147,22 @@ TEST(Journal, HeaderValuesOutOfRangeAreDamage) {
         if (c.read) {
             EXPECT_EQ(read.header.started, header.started);
             EXPECT_EQ(read.header.ruleKnown, header.format >= 2);
+            EXPECT_EQ(read.header.seats, header.format >= 3 ? header.seats : 0);
         }
     }
 }
 
-TEST(Journal, ComputersAndRuleReadBack) {
+TEST(Journal, ComputersRuleAndSeatsReadBack) {
     JournalHeader header = someHeader();
     header.computers = "sharp,casual";
     header.rule = ReturnRule::Terminal;
+    header.seats = 6;
     const JournalContents read = parseJournal(encodeHeader(header));
     ASSERT_TRUE(read.headerRead);
     EXPECT_EQ(read.header.computers, "sharp,casual");
     EXPECT_TRUE(read.header.ruleKnown);
     EXPECT_EQ(read.header.rule, ReturnRule::Terminal);
+    EXPECT_EQ(read.header.seats, 6);
 }
 
 // Every line the keyboard takes is journalled whole; a longer one as the

@@ -27,6 +27,7 @@ JournalHeader someHeader() {
     header.gameVersion = "1.0.0";
     header.boardDigest = "dbe7c130d7db0a71";
     header.ruleKnown = true;
+    header.seats = 1;
     return header;
 }
 
