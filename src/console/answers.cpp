@@ -168,8 +168,8 @@ void AnswerInput::seatLine(int seat) {
         KeyboardBuffer* keyboard = seatKeyboard(seat);
         if (keyboard == nullptr) {
             // The seat's players were given to the host's keyboard.
-            for (int_type c = keyboard_->sbumpc();
-                 !traits_type::eq_int_type(c, traits_type::eof()); c = keyboard_->sbumpc()) {
+            for (int_type c = keyboard_->sbumpc(); !traits_type::eq_int_type(c, traits_type::eof());
+                 c = keyboard_->sbumpc()) {
                 line_ += traits_type::to_char_type(c);
                 if (c == '\n') {
                     break;

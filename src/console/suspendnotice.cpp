@@ -19,8 +19,8 @@ std::string bottomLine(TerminalSize size, const std::string& line, int attribute
         }
     }
     static const char* const ansi = "04261537";
-    const std::string colours = std::string("\x1b[0;3") + ansi[attribute & 7] + ";4" +
-                                ansi[(attribute >> 4) & 7] + "m";
+    const std::string colours =
+        std::string("\x1b[0;3") + ansi[attribute & 7] + ";4" + ansi[(attribute >> 4) & 7] + "m";
     return "\x1b"
            "7\x1b[" +
            std::to_string(size.height) + ";1H" + colours + text +

@@ -369,8 +369,7 @@ int runGame(Console& console, const GameOptions& options) {
             std::string problem;
             if (!hub->open(HostSettings{effective.group}, problem)) {
                 hub.reset();
-                std::cout << "\n        No other terminal can join this game: " << problem
-                          << "\n";
+                std::cout << "\n        No other terminal can join this game: " << problem << "\n";
             }
         }
         // The computers and the other terminals answer beneath the journal,

@@ -11,6 +11,7 @@
 #include "console/lineeditor.h"
 #include "console/seating.h"
 #include "console/session.h"
+#include "console/sizenotice.h"
 #include "console/suspendnotice.h"
 #include "console/terminalcaps.h"
 #include "seats/joincode.h"
@@ -140,7 +141,8 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
             return std::string("the host's terminal");
         }
         const std::string user = printableLine(it->second.user, 32);
-        return "seat " + std::to_string(number - 1) + (user.empty() ? "" : ", " + user + "'s terminal");
+        return "seat " + std::to_string(number - 1) +
+               (user.empty() ? "" : ", " + user + "'s terminal");
     };
     setSeatingHooks(std::move(hooks));
     setSeatWait([this](int seat) { waitFor(seat); });
@@ -189,17 +191,37 @@ void SeatHub::closeSeat(Seat& seat) {
     }
 }
 
+// What a seat's terminal is told while it is too small: the notice the host's
+// own terminal shows, on a cleared screen.
+std::string noticeFor(TerminalSize size) {
+    std::string out = "\x1b[0;37;40m\x1b[H\x1b[2J\x1b[3J";
+    for (char c : sizeNotice(size)) {
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    return out;
+}
+
+void SeatHub::sized(Seat& seat, TerminalSize size) {
+    seat.size = size;
+    if (seat.screen != nullptr) {
+        seat.screen->resize(size.width, size.height);
+    }
+    const bool small = !bigEnough(size) && !seat.playsSmall;
+    seat.noticeSent = seat.noticeSent && small && seat.noticeUp;
+    seat.noticeUp = small;
+}
+
 void SeatHub::newScreen(Seat& seat, const Hello& hello, ScreenBuffer& from) {
-    seat.size = TerminalSize{hello.width, hello.height};
     seat.charset = hello.utf8 ? Charset::Utf8 : Charset::Ascii;
     seat.caps = capsOf(hello.term);
     auto screen = std::make_unique<ScreenBuffer>(ScreenMode::Model, &seat.outbox, seat.charset);
     screen->setCapabilities(seat.caps);
     screen->copyPicture(from);
-    screen->resize(seat.size.width, seat.size.height);
     seat.outbox.clear();
     closeSeat(seat);
     seat.screen = std::move(screen);
+    seat.noticeSent = false;
+    sized(seat, TerminalSize{hello.width, hello.height});
     if (makeKeyPipe(seat.keysIn, seat.keysOut)) {
         seat.keyboard = std::make_unique<KeyboardBuffer>(seat.keysIn, seat.screen.get(), true);
     }
@@ -215,6 +237,14 @@ void SeatHub::flushSeats() {
             continue;
         }
         seat.screen->flushPending();
+        if (seat.noticeUp) {
+            seat.outbox.clear();
+            if (seat.connection >= 0 && !seat.noticeSent) {
+                seat.noticeSent = true;
+                listener_.sendOutput(seat.connection, noticeFor(seat.size));
+            }
+            continue;
+        }
         if (seat.connection >= 0 && !seat.outbox.empty()) {
             listener_.sendOutput(seat.connection, seat.outbox);
         }
@@ -256,8 +286,7 @@ void SeatHub::handle(const SeatEvent& event) {
         case SeatEvent::Type::Resized:
             if (number >= 0) {
                 Seat& seat = seats_[number];
-                seat.size = TerminalSize{event.width, event.height};
-                seat.screen->resize(event.width, event.height);
+                sized(seat, TerminalSize{event.width, event.height});
                 if (shownWaiting_ >= 0) {
                     showWaiting(shownWaiting_);
                 }
@@ -266,7 +295,8 @@ void SeatHub::handle(const SeatEvent& event) {
         case SeatEvent::Type::Repaint:
             if (number >= 0) {
                 Seat& seat = seats_[number];
-                seat.screen->resize(seat.size.width, seat.size.height);
+                seat.noticeSent = false;
+                sized(seat, seat.size);
             }
             return;
         case SeatEvent::Type::Left:
@@ -319,6 +349,14 @@ void SeatHub::joined(const SeatEvent& event) {
 
 void SeatHub::keys(int number, const std::string& bytes) {
     Seat& seat = seats_[number];
+    // RETURN at the size notice plays at this size.
+    if (seat.noticeUp) {
+        if (bytes.find_first_of("\r\n") != std::string::npos) {
+            seat.playsSmall = true;
+            sized(seat, seat.size);
+        }
+        return;
+    }
     // Only the seat asked types; the others' keys are no answers.
     if (askedSeat() != number || seat.keysOut < 0) {
         return;
@@ -333,16 +371,38 @@ void SeatHub::keys(int number, const std::string& bytes) {
     }
 }
 
+void SeatHub::removeSeat(int number) {
+    fanOut_.setScreen(number, nullptr);
+    setSeatKeyboard(number, nullptr);
+    closeSeat(seats_[number]);
+    seats_.erase(number);
+}
+
 void SeatHub::left(int number) {
     Seat& seat = seats_[number];
     seat.connection = -1;
     if (!seat.plays) {
-        // A watcher that goes leaves nothing to wait for.
-        fanOut_.setScreen(number, nullptr);
-        setSeatKeyboard(number, nullptr);
-        closeSeat(seat);
-        seats_.erase(number);
+        removeSeat(number);  // a watcher that goes leaves nothing to wait for
         return;
+    }
+    // A seat that goes before its turn to register is not waited for.
+    if (registrationOpen_) {
+        // Before registration every seat may go; during it, those after the
+        // one registering.
+        size_t from = 0;
+        if (registeringSeat() >= 0) {
+            while (from < registration_.size() && registration_[from] != registeringSeat()) {
+                ++from;
+            }
+            ++from;
+        }
+        for (size_t at = from; at < registration_.size(); ++at) {
+            if (registration_[at] == number) {
+                registration_.erase(registration_.begin() + static_cast<long>(at));
+                removeSeat(number);
+                return;
+            }
+        }
     }
     // The seat's screen goes on being kept, for the repaint when it is back.
 }

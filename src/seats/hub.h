@@ -53,6 +53,11 @@ class SeatHub {
         std::string user;
         bool plays = false;   // registers players; otherwise watches
         bool handed = false;  // its players were given to the host
+        // Too small for the game: the size notice is up (and sent, or not
+        // yet), until the terminal grows or RETURN is pressed there.
+        bool noticeUp = false;
+        bool noticeSent = false;
+        bool playsSmall = false;
         TerminalSize size;
         Charset charset = Charset::Utf8;
         TerminalCaps caps;
@@ -79,6 +84,8 @@ class SeatHub {
     int seatOfConnection(int connection) const;
     std::string waitingLine(int seat) const;
     void closeSeat(Seat& seat);
+    void sized(Seat& seat, TerminalSize size);
+    void removeSeat(int seat);
 
     Console& console_;
     std::string code_;

@@ -29,7 +29,7 @@ constexpr size_t kMaxPayload = 65535;
 constexpr size_t kMaxCodeLength = 16;
 constexpr size_t kMaxTermLength = 64;
 constexpr size_t kMaxNoticeLength = 512;  // notices and refusals
-constexpr int kMaxCells = 4096;         // width and height, each
+constexpr int kMaxCells = 4096;           // width and height, each
 
 // What a seat says first.
 struct Hello {
