@@ -159,15 +159,25 @@ SeatHub::~SeatHub() {
     clearSeating();
     std::cout.flush();
     flushSeats();
+    std::vector<int> dismissed;
     for (auto& [number, seat] : seats_) {
         if (seat.connection >= 0) {
             listener_.dismiss(seat.connection, "The game is over.");
+            dismissed.push_back(seat.connection);
         }
     }
+    const auto owed = [&] {
+        for (int connection : dismissed) {
+            if (listener_.queued(connection) > 0) {
+                return true;
+            }
+        }
+        return false;
+    };
     // What the seats are still owed leaves, for a moment at most.
     const SeatClock::time_point end = SeatClock::now() + std::chrono::seconds(2);
     std::vector<SeatEvent> events;
-    while (!listener_.seats().empty() && SeatClock::now() < end) {
+    while (owed() && SeatClock::now() < end) {
         std::vector<pollfd> fds;
         listener_.pollSet(fds);
         ::poll(fds.data(), fds.size(), 50);
