@@ -41,7 +41,8 @@ void ModelWriter::assumeCleared(int attribute) {
 
 int ModelWriter::screenRows(size_t rows) const {
     const int height = painter_.height();
-    return rows > static_cast<size_t>(height) && height > 1 ? height - 1 : height;
+    const bool lineUp = rows > static_cast<size_t>(height) || !status_.empty();
+    return lineUp && height > 1 ? height - 1 : height;
 }
 
 size_t ModelWriter::mostBack(size_t rows) const {
@@ -91,7 +92,9 @@ void ModelWriter::paint(std::string& out) {
     model_.layout(width, shown, grid_, row, column, rowsBack_);
     if (shown < height) {
         const std::string hint =
-            viewHint(rows - rowsBack_ > static_cast<size_t>(shown), rowsBack_ > 0);
+            !status_.empty()
+                ? status_
+                : viewHint(rows - rowsBack_ > static_cast<size_t>(shown), rowsBack_ > 0);
         grid_.resize(static_cast<size_t>(width) * static_cast<size_t>(height),
                      Cell{' ', kHintAttribute});
         const size_t length = std::min(hint.size(), static_cast<size_t>(width));

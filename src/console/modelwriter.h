@@ -35,6 +35,10 @@ class ModelWriter {
     void paint(std::string& out);
 
     void moveView(ViewMove move);
+    // A line kept on the last row, in the hint's colours, whatever the game
+    // writes (the screen's own rows then take one row fewer); empty for none.
+    // It stands in for the hint while it is up.
+    void setStatus(const std::string& line) { status_ = line; }
     void setCapabilities(const TerminalCaps& caps) { painter_.setCapabilities(caps); }
     ScreenModel& model() { return model_; }
 
@@ -50,6 +54,7 @@ class ModelWriter {
     Painter painter_;
     std::vector<Cell> grid_;
     size_t rowsBack_ = 0;  // how far the view ends above the screen's last row
+    std::string status_;
 };
 
 // The last row's line when the screen is taller than the view: what is out of

@@ -116,6 +116,13 @@ void ScreenBuffer::setCapabilities(const TerminalCaps& caps) {
     }
 }
 
+void ScreenBuffer::setStatusLine(const std::string& line) {
+    drain();
+    if (auto* model = std::get_if<ModelWriter>(&writer_)) {
+        model->setStatus(line);
+    }
+}
+
 void ScreenBuffer::copyPicture(ScreenBuffer& from) {
     drain();
     from.drain();

@@ -83,6 +83,10 @@ class ScreenBuffer : public std::streambuf {
     // cell.
     void setCapabilities(const TerminalCaps& caps);
 
+    // Model mode only: a line kept on the terminal's last row (see
+    // ModelWriter::setStatus), painted at the next flush; empty for none.
+    void setStatusLine(const std::string& line);
+
     // Model mode only: this screen takes the picture `from` has (its model,
     // its colours and whether it is silent); the next flush writes every cell.
     void copyPicture(ScreenBuffer& from);

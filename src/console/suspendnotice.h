@@ -13,7 +13,3 @@ std::string suspendNotice(TerminalSize size);
 
 // The line itself.
 extern const char* const kSuspendNoticeText;
-
-// The same for any line of printable ASCII, in the colours given (an
-// attribute).
-std::string bottomLine(TerminalSize size, const std::string& text, int attribute = 0x70);

@@ -12,7 +12,6 @@
 #include "console/seating.h"
 #include "console/session.h"
 #include "console/sizenotice.h"
-#include "console/suspendnotice.h"
 #include "console/terminalcaps.h"
 #include "seats/joincode.h"
 #include "seats/seatfolder.h"
@@ -123,6 +122,7 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
             setSeatKeyboard(number, seat.keyboard.get());
             registration_.push_back(number);
         }
+        updateStatus();
     };
     hooks.registrationEnded = [this] {
         registrationOpen_ = false;
@@ -269,6 +269,7 @@ void SeatHub::serve(const pollfd*, size_t) {
         handle(event);
     }
     if (!events.empty()) {
+        updateStatus();
         flushSeats();
     }
 }
@@ -297,9 +298,6 @@ void SeatHub::handle(const SeatEvent& event) {
             if (number >= 0) {
                 Seat& seat = seats_[number];
                 sized(seat, TerminalSize{event.width, event.height});
-                if (shownWaiting_ >= 0) {
-                    showWaiting(shownWaiting_);
-                }
             }
             return;
         case SeatEvent::Type::Repaint:
@@ -334,7 +332,6 @@ void SeatHub::joined(const SeatEvent& event) {
                 setSeatKeyboard(number, seat.keyboard.get());
                 if (shownWaiting_ == number) {
                     shownWaiting_ = -1;
-                    repaintAll();
                 }
                 return;
             }
@@ -351,9 +348,6 @@ void SeatHub::joined(const SeatEvent& event) {
     if (seat.plays) {
         registration_.push_back(number);
         setSeatKeyboard(number, seat.keyboard.get());
-    }
-    if (shownWaiting_ >= 0) {
-        showWaiting(shownWaiting_);
     }
 }
 
@@ -417,38 +411,32 @@ void SeatHub::left(int number) {
     // The seat's screen goes on being kept, for the repaint when it is back.
 }
 
-std::string SeatHub::waitingLine(int number) const {
+std::string SeatHub::waitingLine(int number, bool waited) const {
     const auto it = seats_.find(number);
-    const std::string who =
-        it != seats_.end() && !it->second.user.empty() ? it->second.user : "a player";
-    return " Waiting for " + who + " (seat " + std::to_string(number - 1) +
-           ") to come back: murk --join " + code_;
+    const std::string who = it != seats_.end() && !it->second.user.empty()
+                                ? printableLine(it->second.user, 32)
+                                : "a player";
+    return (waited ? " Waiting for " : " Away: ") + who + " (seat " + std::to_string(number - 1) +
+           (waited ? ") to come back" : ")") + ": murk --join " + code_;
 }
 
-void SeatHub::showWaiting(int number) {
-    shownWaiting_ = number;
-    flushSeats();
-    const std::string line = waitingLine(number);
-    ScreenBuffer& host = console_.screen();
-    host.writeRaw(bottomLine(terminalSize(1), line + ". H: play here"));
-    host.flushPending();
-    for (auto& [other, seat] : seats_) {
-        if (other != number && seat.connection >= 0) {
-            listener_.sendOutput(seat.connection, bottomLine(seat.size, line));
+void SeatHub::updateStatus() {
+    const std::string waiting = shownWaiting_ >= 0 ? waitingLine(shownWaiting_) : std::string();
+    // The host is told of a seat that is away before its turn comes, so
+    // that the code to come back with is in view.
+    std::string away;
+    for (const auto& [number, seat] : seats_) {
+        if (seat.plays && !seat.handed && seat.connection < 0) {
+            away = waitingLine(number, false);
+            break;
         }
     }
-}
-
-void SeatHub::repaintAll() {
-    const TerminalSize size = terminalSize(1);
-    console_.screen().resize(size.width, size.height);
-    console_.screen().flushPending();
+    console_.screen().setStatusLine(!waiting.empty() ? waiting + ". H: play here" : away);
     for (auto& [number, seat] : seats_) {
         if (seat.screen != nullptr) {
-            seat.screen->resize(seat.size.width, seat.size.height);
+            seat.screen->setStatusLine(number != shownWaiting_ ? waiting : std::string());
         }
     }
-    flushSeats();
 }
 
 void SeatHub::handToHost(int number) {
@@ -466,7 +454,8 @@ void SeatHub::handToHost(int number) {
     setSeatKeyboard(number, nullptr);
     setAskedSeat(kHostSeat);
     shownWaiting_ = -1;
-    repaintAll();
+    updateStatus();
+    flushSeats();
 }
 
 void SeatHub::waitFor(int number) {
@@ -476,7 +465,8 @@ void SeatHub::waitFor(int number) {
     }
     const bool absent = it->second.connection < 0;
     if (absent && shownWaiting_ != number) {
-        showWaiting(number);
+        shownWaiting_ = number;
+        updateStatus();
     }
     std::vector<pollfd> fds;
     const int wake = terminalWakeFd();
@@ -486,9 +476,6 @@ void SeatHub::waitFor(int number) {
     pollWithSideWork(fds.data(), fds.size(), -1);
     if (wake >= 0 && (fds[0].revents & POLLIN)) {
         seeToTerminal();
-        if (shownWaiting_ >= 0) {
-            showWaiting(shownWaiting_);
-        }
     }
     if (absent && (fds[1].revents & POLLIN)) {
         char typed[64];

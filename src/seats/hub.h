@@ -77,12 +77,12 @@ class SeatHub {
     // A seat's screen for this terminal, with `from`'s picture on it.
     void newScreen(Seat& seat, const Hello& hello, ScreenBuffer& from);
     void waitFor(int seat);
-    void showWaiting(int seat);
-    void repaintAll();
+    // The last row's line of every terminal: who is waited for, or away.
+    void updateStatus();
     void echoElsewhere(int typedAt, const std::string& line);
     void handToHost(int seat);
     int seatOfConnection(int connection) const;
-    std::string waitingLine(int seat) const;
+    std::string waitingLine(int seat, bool waited = true) const;
     void closeSeat(Seat& seat);
     void sized(Seat& seat, TerminalSize size);
     void removeSeat(int seat);
