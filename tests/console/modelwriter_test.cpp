@@ -100,6 +100,27 @@ TEST(ModelWriter, AClearBringsTheViewBackAndAScreenThatFitsShowsNoHint) {
     EXPECT_EQ(f.terminal.cursorRow(), 4);
 }
 
+TEST(ModelWriter, AStatusLineTakesTheLastRowUntilItIsTakenDown) {
+    Fixture f;
+    std::string unused;
+    f.writer.clear(7, unused);
+    const std::string fits = "a\nb\nc\nd\n> ";  // exactly five rows
+    f.writer.text(fits.data(), fits.data() + fits.size(), unused);
+    f.writer.setStatus(" Waiting for ann");
+    f.paint();
+    // The screen's own rows make room: the first goes out of view, and the
+    // status stands where the hint would.
+    EXPECT_EQ(f.terminal.text(), "b\nc\nd\n>\n Waiting for ann\n");
+    EXPECT_EQ(f.terminal.cursorRow(), 3);
+    f.writer.moveView(ViewMove::Top);
+    f.paint();
+    EXPECT_EQ(f.terminal.text(), "a\nb\nc\nd\n Waiting for ann\n");
+    f.writer.setStatus("");
+    f.paint();
+    EXPECT_EQ(f.terminal.text(), "a\nb\nc\nd\n>\n");
+    EXPECT_EQ(f.terminal.cursorRow(), 4);
+}
+
 TEST(ModelWriter, AnAbsurdSizeIsLaidOutWithinTheModelsCap) {
     // The painter's grid of 65535 x 65535 would be gigabytes; clamped, the
     // first paint of a short screen stays small.
