@@ -31,6 +31,7 @@ NAME_PROMPT = "Please enter player's name"
 HAND = "You were dealt the following cards:"
 SHEET = "Please copy the following code"
 TIMEOUT = 20.0
+SYSTEM_PYTHON = "/usr/bin/python3"
 
 
 def stat_state(pid):
@@ -361,9 +362,23 @@ class Game:
         suspect = own[0] if own else [c for c in SUSPECTS if c not in self.solution()][0]
         return [suspect] + self.solution()[1:]
 
-    def settled_screens(self):
+    def end_turn(self, term=None):
+        """The current player ends the turn; returns who plays next."""
+        before = self.current()
+        self.t.answer(term or self.term_of(before), "Selection:", b"E\r")
+        wait_until(lambda: "Selection:" in self.t.host.text() and self.current() != before,
+                   "the next turn", pump=self.t.pump)
         self.t.settle()
-        return {id(x): x.text() for x in self.terminals()}
+        return self.current()
+
+    def turn_at_a_seat(self):
+        """Ends turns until a player at a joined seat is to play."""
+        while self.term_of(self.current()) is self.t.host:
+            self.end_turn()
+        return self.current()
+
+    def seat_index(self, name):
+        return [p[2] for p in self.players if p[0] == name][0]
 
 
 def same_picture(a, b, skip_rows=()):
@@ -438,6 +453,213 @@ class PrivateScreens(unittest.TestCase):
         # the three hands and the solution are the whole deck.
         held = [c for hand in game.hands.values() for c in hand]
         self.assertEqual(sorted(held + game.solution()), sorted(CARDS))
+
+
+def waiting_line(code, seat):
+    return "Waiting for root (seat %d) to come back: murk --join %s" % (seat, code)
+
+
+class SeatLeavesAndComesBack(unittest.TestCase):
+    def test_a_killed_seat_is_waited_for_rejoins_and_the_host_can_play_it(self):
+        table = Table(self, seats=2)
+        game = Game(self, table)
+        game.open()
+        game.register()
+        game.private_screens()
+
+        # The player to move loses their terminal.
+        name = game.turn_at_a_seat()
+        index = game.seat_index(name)
+        lost = table.seats[index - 1]
+        other = table.seats[2 - index]
+        lost.proc.kill()
+        status, _ = table.gone(lost)
+        self.assertEqual(status, -signal.SIGKILL)
+        line = waiting_line(table.code, index)
+        table.wait_for(table.host, line + ". H: play here")
+        table.wait_for(other, line)
+        table.settle()
+        self.assertEqual(table.host.bottom(), line + ". H: play here")
+        self.assertEqual(other.bottom(), line)
+        # Nobody else can answer for the missing seat meanwhile.
+        other.type(b"E\r")
+        table.settle()
+        self.assertEqual(game.current(), name)
+
+        # The same user joins again, on a terminal of another size, and gets
+        # the whole screen.
+        back = table.client(size=(104, 46))
+        table.wait_for(back, "Selection:")
+        table.settle()
+        table.seats[index - 1] = back
+        self.assertIn("%s:" % name, back.text())
+        self.assertIn("Please choose one of the following:", back.text())
+        self.assertTrue(same_picture(back, table.host), "%s\n----\n%s" % (back.text(),
+                                                                           table.host.text()))
+        for term in (table.host, other):
+            self.assertNotIn("Waiting for", term.text())
+        after = game.end_turn(back)
+        self.assertNotEqual(after, name)
+
+        # Again, and this time the host plays the missing seat's players.
+        name = game.turn_at_a_seat()
+        index = game.seat_index(name)
+        lost = table.seats[index - 1]
+        lost.proc.kill()
+        table.gone(lost)
+        table.wait_for(table.host, waiting_line(table.code, index) + ". H: play here")
+        table.settle()
+        table.host.type(b"H")
+        wait_until(lambda: "Waiting for" not in table.host.text(), "the waiting line to go",
+                   pump=table.pump)
+        table.settle()
+        others = [t for t in game.terminals() if t is not lost]
+        for term in others:
+            self.assertNotIn("Waiting for", term.text())
+        self.assertEqual(game.current(), name)
+        game.players = [(n, s, 0 if n == name else at) for n, s, at in game.players]
+        nxt = game.end_turn(table.host)
+        self.assertNotEqual(nxt, name)
+        for term in others:
+            table.wait_for(term, "%s:" % nxt)
+
+
+class WrongCode(unittest.TestCase):
+    def test_a_wrong_code_gets_one_line_and_the_game_goes_on(self):
+        table = Table(self, seats=0)
+        folder = os.path.join(table.runtime, "murk")
+        sockets = [n for n in os.listdir(folder) if n.startswith("game-")]
+        self.assertEqual(len(sockets), 1, sockets)
+        _, socket_id, hint = sockets[0].split("-")
+        # Codes that the socket's hint sends to this host, and one it does not.
+        candidates = ("%s%s2222" % (a, b) for a in CODE_ALPHABET for b in CODE_ALPHABET)
+        reaching, elsewhere = None, None
+        for code in candidates:
+            if code == table.code:
+                continue
+            if hint_of(socket_id, code) == int(hint, 16):
+                reaching = reaching or code
+            else:
+                elsewhere = elsewhere or code
+            if reaching and elsewhere:
+                break
+        title = table.host.text()
+        # The seat says the same whether the host refused the code or no
+        # socket's hint let it be sent.
+        cases = [
+            (reaching, 1, "murk: no hosted game takes that code"),
+            (reaching.lower(), 1, "murk: no hosted game takes that code"),
+            (elsewhere, 1, "murk: no hosted game takes that code"),
+            ("0O1IL!", 2, "murk: '0O1IL!' is not a join code"),
+        ]
+        for code, want_status, want in cases:
+            with self.subTest(code=code):
+                seat = table.client(code=code)
+                status, err = table.gone(seat, timeout=30)
+                self.assertEqual(status, want_status, err)
+                self.assertEqual(len(err.splitlines()), 1, err)
+                self.assertTrue(err.startswith(want), err)
+                table.pump(0.05)
+                self.assertEqual(bytes(seat.raw), b"", "the refused seat's terminal was used")
+                # The host's screen says nothing of it.
+                table.settle()
+                self.assertEqual(table.host.text(), title)
+        # The game goes on, and the right code still joins.
+        seat = table.join()
+        table.answer(table.host, "Press [return] when ready", b"\r")
+        for term in (table.host, seat):
+            table.wait_for(term, "Do you need instructions")
+
+
+def run_as(user, groups, source, *args):
+    """Python as another user: what it prints."""
+    uid, gid = user
+    # The system's Python: the test's own may live where the user cannot go.
+    done = subprocess.run([SYSTEM_PYTHON, "-c", source] + list(args), user=uid, group=gid,
+                          extra_groups=groups, capture_output=True, timeout=30, cwd="/")
+    return done.stdout.decode("utf-8", "replace") + done.stderr.decode("utf-8", "replace")
+
+
+# Connects to a socket and prints what comes back until it closes.
+RAW_PEER = """
+import socket, sys
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+try:
+    s.connect(sys.argv[1])
+except OSError as e:
+    print("connect:", e.__class__.__name__)
+    sys.exit()
+s.settimeout(20)
+got = b""
+while True:
+    chunk = s.recv(4096)
+    if not chunk:
+        break
+    got += chunk
+print("got:", got)
+"""
+
+
+def member_of_some_group():
+    """A group with a member other than root and nobody: (group, member)."""
+    import grp
+    import pwd
+    for g in grp.getgrall():
+        for member in g.gr_mem:
+            try:
+                p = pwd.getpwnam(member)
+            except KeyError:
+                continue
+            if p.pw_uid not in (0, NOBODY) and "nobody" not in g.gr_mem:
+                return g, p
+    return None, None
+
+
+@unittest.skipUnless(os.geteuid() == 0, "runs clients as other users, which needs root")
+class OtherUsers(unittest.TestCase):
+    def seat_env(self):
+        return base_env()
+
+    def test_a_private_game_refuses_other_users_and_a_group_game_only_non_members(self):
+        import pwd
+        table = Table(self, seats=0)
+        nobody = (NOBODY, pwd.getpwuid(NOBODY).pw_gid)
+        seat = table.client(env=self.seat_env(), user=nobody + ([],))
+        status, err = table.gone(seat)
+        self.assertNotEqual(status, 0)
+        self.assertEqual(err, "murk: no hosted game to join\n")
+        self.assertEqual(bytes(seat.raw), b"")
+        # Nor can it reach the socket itself.
+        folder = os.path.join(table.runtime, "murk")
+        path = os.path.join(folder, os.listdir(folder)[0])
+        self.assertEqual(run_as(nobody, [], RAW_PEER, path).strip(), "connect: PermissionError")
+
+        group, member = member_of_some_group()
+        if group is None:
+            self.skipTest("no group here has a member other than root and nobody; the "
+                          "group game is left untested")
+        shared = Table(self, seats=0, host_args=["--group", group.gr_name])
+        folder = "/tmp/murk-0.%d" % group.gr_gid
+        st = os.stat(folder)
+        self.assertEqual((st.st_mode & 0o777, st.st_gid), (0o770, group.gr_gid))
+        as_member = (member.pw_uid, member.pw_gid, os.getgrouplist(member.pw_name,
+                                                                   member.pw_gid))
+        joined = shared.client(env=self.seat_env(), user=as_member)
+        shared.wait_for(joined, "M  U  R  K")
+        refused = shared.client(env=self.seat_env(), user=nobody + ([],))
+        status, err = shared.gone(refused)
+        self.assertNotEqual(status, 0)
+        self.assertEqual(err, "murk: no hosted game to join\n")
+        # A non-member let into the folder (a group of its process's, not
+        # its own) is refused by the host, which asks the peer who it is.
+        sockets = [n for n in os.listdir(folder) if shared.code and n.startswith("game-")]
+        said = [run_as(nobody, [group.gr_gid], RAW_PEER, os.path.join(folder, n))
+                for n in sockets]
+        self.assertTrue(any("this game is not open to nobody" in s for s in said), said)
+        # The game goes on with the member's seat.
+        shared.answer(shared.host, "Press [return] when ready", b"\r")
+        for term in (shared.host, joined):
+            shared.wait_for(term, "Do you need instructions")
 
 
 if __name__ == "__main__":
