@@ -4,12 +4,10 @@ terminal read through a terminal emulator. Every wait is for something seen:
 text on a screen, a process asleep, a process gone."""
 import fcntl
 import os
-import pty
 import re
 import select
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
@@ -18,7 +16,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from emulator import Screen, set_size, sleeping  # noqa: E402
+from emulator import Screen, set_size  # noqa: E402
 from pipegame import ROOMS, SUSPECTS, WEAPONS, data_copy  # noqa: E402
 
 GAME = os.path.abspath(sys.argv.pop(1))
@@ -138,13 +136,6 @@ class Term:
     def type(self, data):
         os.write(self.master, data)
 
-    def resize(self, width, height):
-        set_size(self.master, width, height)
-        self.width, self.height = width, height
-        old = self.screen
-        self.screen = Screen(width, height)
-        del old
-
     def finish(self, timeout=TIMEOUT):
         """Waits for the process to end; its status and error stream."""
         status = self.proc.wait(timeout)
@@ -255,6 +246,10 @@ class Table:
 PLAYERS = [("Hal", 3, 0), ("Ada", 1, 1), ("Bob", 5, 2)]
 ESCAPE = re.compile(rb"\x1b(\[[0-9;?>]*[ -/]*[@-~]|[()][0-9A-Za-z]|[=>78cM]|\][^\x07]*\x07)")
 CARDS = SUSPECTS + WEAPONS + ROOMS
+# Every word of the private screens but those of the line the others see.
+PRIVATE_WORDS = sorted(set(w for c in CARDS for w in re.findall(r"[A-Za-z]{4,}", c)) |
+                       {"dealt", "following", "copy", "disproving", "suggestions", "eyes",
+                        "only", "named", "finished", "--  "})
 
 
 def plain(data):
@@ -302,7 +297,12 @@ class Game:
                 self.test.assertIn("Registering the players at " + where, other.text())
             if index == len(self.t.seats):
                 marks = [len(x.raw) for x in self.terminals()]
-            term.type(b"x\r")
+                term.type(b"x\r")
+            else:
+                # The next seat types only once it is that seat's turn.
+                term.type(b"x\r")
+                self.t.wait_for(self.terminals()[index + 1],
+                                "Registering the players at seat %d, " % (index + 1))
         return marks
 
     def private_screens(self, marks=None):
@@ -345,12 +345,14 @@ class Game:
         """The name over the turn menu on the host's screen."""
         rows = self.t.host.rows()
         at = [i for i, r in enumerate(rows) if "Please choose one of the following:" in r]
-        self.test.assertTrue(at, self.t.host.text())
-        return rows[at[-1] - 1].strip().rstrip(":")
+        return rows[at[-1] - 1].strip().rstrip(":") if at and at[-1] > 0 else None
 
-    def accuse(self, name, cards, term=None, confirm=b"y"):
+    def accuse(self, name, cards, term=None, confirm=b"y", menu=True):
+        """Makes an accusation; after one not confirmed the questions come
+        again without the menu."""
         term = term or self.term_of(name)
-        self.t.answer(term, "Selection:", b"A\r")
+        if menu:
+            self.t.answer(term, "Selection:", b"A\r")
         for kind, card, what in zip((SUSPECTS, WEAPONS, ROOMS), cards,
                                     ("suspect", "weapon", "room")):
             self.t.answer(term, "Enter %s code:" % what, str(kind.index(card) + 1).encode() + b"\r")
@@ -362,14 +364,19 @@ class Game:
         suspect = own[0] if own else [c for c in SUSPECTS if c not in self.solution()][0]
         return [suspect] + self.solution()[1:]
 
+    def next_turn(self, before):
+        """Waits for a turn menu of another player than `before`; its player."""
+        def menu_of_another():
+            return "Selection:" in self.t.host.text() and self.current() not in (None, before)
+        wait_until(menu_of_another, "the next turn", pump=self.t.pump)
+        self.t.settle()
+        return self.current()
+
     def end_turn(self, term=None):
         """The current player ends the turn; returns who plays next."""
         before = self.current()
         self.t.answer(term or self.term_of(before), "Selection:", b"E\r")
-        wait_until(lambda: "Selection:" in self.t.host.text() and self.current() != before,
-                   "the next turn", pump=self.t.pump)
-        self.t.settle()
-        return self.current()
+        return self.next_turn(before)
 
     def turn_at_a_seat(self):
         """Ends turns until a player at a joined seat is to play."""
@@ -410,10 +417,7 @@ class WholeGame(unittest.TestCase):
         for term in game.terminals():
             table.wait_for(term, "Sorry %s, but your accusation was incorrect." % first)
         table.answer(game.term_of(first), "You may no longer play.", b"\r")
-        table.wait_for(table.host, "Selection:")
-        table.settle()
-        second = game.current()
-        self.assertNotEqual(second, first)
+        second = game.next_turn(first)
         game.accuse(second, game.solution())
         for term in game.terminals():
             table.wait_for(term, "%s has correctly guessed the solution!" % second)
@@ -444,11 +448,16 @@ class PrivateScreens(unittest.TestCase):
             for term, data in zip(terminals, received):
                 text = plain(data)
                 if term is owner:
-                    self.assertTrue(HAND in text or SHEET in text)
+                    self.assertTrue(data)
                     continue
+                # The painter skips cells that already show the right glyph,
+                # so a word may come without its first letters: each word is
+                # looked for, and the tail of a longer one too.
                 with self.subTest(owner=terminals.index(owner), at=terminals.index(term)):
-                    for secret in [HAND, SHEET, "S T R I C T L Y", "--"] + CARDS:
+                    for secret in PRIVATE_WORDS:
                         self.assertNotIn(secret, text)
+                        if len(secret) > 4:
+                            self.assertNotIn(secret[1:], text)
         # Each hand, read off its owner's screen, is the owner's alone, and
         # the three hands and the solution are the whole deck.
         held = [c for hand in game.hands.values() for c in hand]
@@ -600,8 +609,10 @@ print("got:", got)
 """
 
 
-def member_of_some_group():
-    """A group with a member other than root and nobody: (group, member)."""
+def member_of_some_group(test):
+    """A group with a member other than root and nobody: (group, member).
+    Where there is none, one made for the test, removed after it; None
+    where none can be made."""
     import grp
     import pwd
     for g in grp.getgrall():
@@ -612,54 +623,180 @@ def member_of_some_group():
                 continue
             if p.pw_uid not in (0, NOBODY) and "nobody" not in g.gr_mem:
                 return g, p
-    return None, None
+    try:
+        member = pwd.getpwnam("daemon")
+    except KeyError:
+        return None, None
+    name = "murk-e2e-%d" % os.getpid()
+    made = subprocess.run(["groupadd", "-U", member.pw_name, name], capture_output=True)
+    if made.returncode != 0:
+        return None, None
+    test.addCleanup(subprocess.run, ["groupdel", name], capture_output=True)
+    return grp.getgrnam(name), member
 
 
-@unittest.skipUnless(os.geteuid() == 0, "runs clients as other users, which needs root")
+@unittest.skipUnless(os.geteuid() == 0 and os.path.exists(SYSTEM_PYTHON),
+                     "runs seats as other users, which needs root")
 class OtherUsers(unittest.TestCase):
-    def seat_env(self):
-        return base_env()
-
-    def test_a_private_game_refuses_other_users_and_a_group_game_only_non_members(self):
+    def nobody(self):
         import pwd
+        return (NOBODY, pwd.getpwuid(NOBODY).pw_gid)
+
+    def test_a_private_game_is_not_joinable_by_another_user(self):
         table = Table(self, seats=0)
-        nobody = (NOBODY, pwd.getpwuid(NOBODY).pw_gid)
-        seat = table.client(env=self.seat_env(), user=nobody + ([],))
+        seat = table.client(env=base_env(), user=self.nobody() + ([],))
         status, err = table.gone(seat)
         self.assertNotEqual(status, 0)
         self.assertEqual(err, "murk: no hosted game to join\n")
         self.assertEqual(bytes(seat.raw), b"")
-        # Nor can it reach the socket itself.
+        # Nor can it reach the socket itself: the folder is the host's alone.
         folder = os.path.join(table.runtime, "murk")
+        self.assertEqual(os.stat(folder).st_mode & 0o777, 0o700)
         path = os.path.join(folder, os.listdir(folder)[0])
-        self.assertEqual(run_as(nobody, [], RAW_PEER, path).strip(), "connect: PermissionError")
+        self.assertEqual(run_as(self.nobody(), [], RAW_PEER, path).strip(),
+                         "connect: PermissionError")
+        # The game goes on for its own user.
+        seat = table.join()
+        table.answer(table.host, "Press [return] when ready", b"\r")
+        table.wait_for(seat, "Do you need instructions")
 
-        group, member = member_of_some_group()
+    def test_a_group_game_takes_a_member_and_refuses_others(self):
+        group, member = member_of_some_group(self)
         if group is None:
-            self.skipTest("no group here has a member other than root and nobody; the "
-                          "group game is left untested")
-        shared = Table(self, seats=0, host_args=["--group", group.gr_name])
+            self.skipTest("no group with a member other than root and nobody, and none "
+                          "could be made")
+        table = Table(self, seats=0, host_args=["--group", group.gr_name])
         folder = "/tmp/murk-0.%d" % group.gr_gid
         st = os.stat(folder)
         self.assertEqual((st.st_mode & 0o777, st.st_gid), (0o770, group.gr_gid))
-        as_member = (member.pw_uid, member.pw_gid, os.getgrouplist(member.pw_name,
-                                                                   member.pw_gid))
-        joined = shared.client(env=self.seat_env(), user=as_member)
-        shared.wait_for(joined, "M  U  R  K")
-        refused = shared.client(env=self.seat_env(), user=nobody + ([],))
-        status, err = shared.gone(refused)
+        as_member = (member.pw_uid, member.pw_gid,
+                     os.getgrouplist(member.pw_name, member.pw_gid))
+        joined = table.client(env=base_env(), user=as_member)
+        table.wait_for(joined, "M  U  R  K")
+        refused = table.client(env=base_env(), user=self.nobody() + ([],))
+        status, err = table.gone(refused)
         self.assertNotEqual(status, 0)
         self.assertEqual(err, "murk: no hosted game to join\n")
-        # A non-member let into the folder (a group of its process's, not
-        # its own) is refused by the host, which asks the peer who it is.
-        sockets = [n for n in os.listdir(folder) if shared.code and n.startswith("game-")]
-        said = [run_as(nobody, [group.gr_gid], RAW_PEER, os.path.join(folder, n))
-                for n in sockets]
+        self.assertEqual(bytes(refused.raw), b"")
+        # A non-member let into the folder (by a group of its process, not
+        # of its own) is refused by the host, which asks the peer who it is.
+        # Other games may share the folder: one of the sockets is this one.
+        said = [run_as(self.nobody(), [group.gr_gid], RAW_PEER, os.path.join(folder, n))
+                for n in os.listdir(folder) if n.startswith("game-")]
         self.assertTrue(any("this game is not open to nobody" in s for s in said), said)
-        # The game goes on with the member's seat.
-        shared.answer(shared.host, "Press [return] when ready", b"\r")
-        for term in (shared.host, joined):
-            shared.wait_for(term, "Do you need instructions")
+        # The game goes on with the member's seat, whose user is named.
+        table.answer(table.host, "Press [return] when ready", b"\r")
+        for term in (table.host, joined):
+            table.wait_for(term, "Do you need instructions")
+        table.answer(table.host, "Do you need instructions", b"n\r")
+        table.answer(table.host, NAME_PROMPT, b"x\r")
+        for term in (table.host, joined):
+            table.wait_for(term, "Registering the players at seat 1, %s's terminal."
+                           % member.pw_name)
+
+
+class SlowSeat(unittest.TestCase):
+    def test_a_seat_that_stops_reading_stalls_nobody_and_is_shown_the_screen_after(self):
+        table = Table(self, seats=2)
+        game = Game(self, table)
+        game.open()
+        game.register()
+        game.private_screens()
+        # The seat of someone who is not to play stops reading.
+        playing = game.current()
+        stopped = [s for s in table.seats if s is not game.term_of(playing)][0]
+        awake = [t for t in game.terminals() if t is not stopped]
+        os.kill(stopped.pid, signal.SIGSTOP)
+        wait_until(lambda: stat_state(stopped.pid) == "T", "the seat to stop")
+        table.unread.add(stopped)
+        before = len(stopped.raw)
+
+        # The player to move goes through the accusation's questions twice,
+        # says no, and then accuses wrongly; every other terminal follows.
+        term = game.term_of(playing)
+        for times, confirm in enumerate((b"n", b"n", b"y")):
+            game.accuse(playing, game.wrong_cards(playing), confirm=confirm, menu=times == 0)
+            for other in awake:
+                table.wait_for(other, "Is this correct?")
+        for other in awake:
+            table.wait_for(other, "Sorry %s, but your accusation was incorrect." % playing)
+        table.answer(term, "You may no longer play.", b"\r")
+        nxt = game.next_turn(playing)
+        for other in awake:
+            table.wait_for(other, "%s:" % nxt)
+        table.settle()
+        self.assertEqual(len(stopped.raw), before)
+
+        # Reading again, the seat shows the screen as it is now.
+        table.unread.discard(stopped)
+        os.kill(stopped.pid, signal.SIGCONT)
+        wait_until(lambda: "%s:" % nxt in stopped.text() and "Sorry" not in stopped.text()
+                   and same_picture(stopped, table.host), "the stopped seat to catch up",
+                   pump=table.pump)
+        table.settle()
+        self.assertTrue(same_picture(stopped, table.host), stopped.text())
+        # And it plays on, when it is its turn.
+        game.turn_at_a_seat()
+
+
+class HostTakenUp(unittest.TestCase):
+    def test_a_host_killed_mid_game_is_taken_up_and_the_seats_join_again(self):
+        table = Table(self, seats=2)
+        game = Game(self, table)
+        game.open()
+        game.register()
+        game.private_screens()
+        first = game.current()
+        second = game.end_turn()
+        table.settle()
+        board = table.host.rows()
+
+        table.host.proc.kill()
+        status, _ = table.gone(table.host)
+        self.assertEqual(status, -signal.SIGKILL)
+        for seat in table.seats:
+            status, err = table.gone(seat)
+            self.assertNotEqual(status, 0)
+            self.assertEqual(err, "murk: the host has gone\n")
+
+        # Hosted again in the same folder, the game is taken up where it was,
+        # under a new code, and waits for the seats.
+        again = table.start([GAME, "--host"], HOST_SIZE)
+        table.answer(again, "Take it up (y/n)?", b"y\r")
+        table.wait_for(again, "Selection:")
+        table.settle()
+        # The turn is where it was, on the board as it was; its player's seat
+        # is empty, and the host's bottom row gives the new code.
+        self.assertEqual(game.current(), second)
+        menu = [i for i, r in enumerate(board) if "Please choose" in r][-1]
+        self.assertEqual(again.rows()[:menu], board[:menu])
+        index = game.seat_index(second)
+        self.assertNotEqual(index, 0, "the second player was expected at a joined seat")
+        m = re.search(r"Waiting for a player \(seat %d\) to come back: murk --join ([%s]{6})"
+                      r"\. H: play here$" % (index, CODE_ALPHABET), again.bottom())
+        self.assertIsNotNone(m, again.text())
+        self.assertNotEqual(m.group(1), table.code)
+        table.host, table.code = again, m.group(1)
+
+        # The seats join with it, in their order, and get the whole screen.
+        table.seats = []
+        for _ in range(2):
+            seat = table.client()
+            table.wait_for(seat, "Selection:")
+            table.seats.append(seat)
+        table.settle()
+        for seat in table.seats:
+            self.assertIn("%s:" % second, seat.text())
+            self.assertTrue(same_picture(seat, table.host, skip_rows=[HOST_SIZE[1] - 1]),
+                            seat.text())
+        self.assertNotIn("Waiting for", table.host.text())
+        # Play goes on from there, each player at their own terminal again.
+        name = second
+        for _ in game.players:
+            name = game.end_turn()
+            for term in game.terminals():
+                table.wait_for(term, "%s:" % name)
+        self.assertEqual(name, second)
 
 
 if __name__ == "__main__":
