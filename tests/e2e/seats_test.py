@@ -249,7 +249,7 @@ CARDS = SUSPECTS + WEAPONS + ROOMS
 # Every word of the private screens but those of the line the others see.
 PRIVATE_WORDS = sorted(set(w for c in CARDS for w in re.findall(r"[A-Za-z]{4,}", c)) |
                        {"dealt", "following", "copy", "disproving", "suggestions", "eyes",
-                        "only", "named", "finished", "--  "})
+                        "only", "named", "finished", "notebook", "--  "})
 
 
 def plain(data):
@@ -313,7 +313,11 @@ class Game:
         stretches = []
         for name, suspect, at in sorted(self.players, key=lambda p: p[1]):
             term = self.term_of(name)
-            for heading, key in ((HAND, b"\r"), (SHEET, b"\r")):
+            steps = [HAND, SHEET]
+            # Only where others share the keyboard are they asked to look away.
+            if [p[2] for p in self.players].count(at) > 1:
+                steps.insert(0, "Will all players but %s look away" % name)
+            for heading in steps:
                 self.t.wait_for(term, heading)
                 self.t.settle()
                 screen = term.text()
@@ -321,7 +325,7 @@ class Game:
                     listed = screen.split(HAND)[1].split("When you are ready")[0]
                     self.hands[name] = [l.strip() for l in listed.splitlines()
                                         if l.strip() in CARDS]
-                    self.test.assertEqual(len(self.hands[name]), 6, screen)
+                    self.test.assertTrue(self.hands[name], screen)
                 for other in self.terminals():
                     if other is not term:
                         self.test.assertIn("%s is reading their cards." % name, other.text())
@@ -332,13 +336,16 @@ class Game:
                     stretches.append((term, [bytes(x.raw[a:b]) for x, a, b in
                                              zip(self.terminals(), marks, now)]))
                     marks = now
-                term.type(key)
+                term.type(b"\r")
         self.t.wait_for(self.t.host, "Selection:")
         self.t.settle()
         return stretches
 
     def solution(self):
+        """The cards nobody holds: with three players, every card but these
+        three is dealt."""
         held = set(c for hand in self.hands.values() for c in hand)
+        self.test.assertEqual(len(held), len(CARDS) - 3)
         return [[c for c in kind if c not in held][0] for kind in (SUSPECTS, WEAPONS, ROOMS)]
 
     def current(self):
@@ -355,7 +362,8 @@ class Game:
             self.t.answer(term, "Selection:", b"A\r")
         for kind, card, what in zip((SUSPECTS, WEAPONS, ROOMS), cards,
                                     ("suspect", "weapon", "room")):
-            self.t.answer(term, "Enter %s code:" % what, str(kind.index(card) + 1).encode() + b"\r")
+            code = str(kind.index(card) + 1).encode()
+            self.t.answer(term, "Enter %s code:" % what, code + b"\r")
         self.t.answer(term, "(y/n)", confirm + b"\r")
 
     def wrong_cards(self, name):
@@ -436,13 +444,17 @@ class WholeGame(unittest.TestCase):
 
 
 class PrivateScreens(unittest.TestCase):
+    # The second seat is shared by two players.
+    PLAYERS = PLAYERS + [("Cy", 6, 2)]
+
     def test_no_byte_of_a_private_screen_reaches_another_terminal(self):
         table = Table(self, seats=2)
-        game = Game(self, table)
+        game = Game(self, table, self.PLAYERS)
         game.open()
         marks = game.register()
         stretches = game.private_screens(marks)
-        self.assertEqual(len(stretches), 2 * len(PLAYERS))
+        # A look-away screen for each of the two at the shared seat.
+        self.assertEqual(len(stretches), 2 * len(self.PLAYERS) + 2)
         terminals = game.terminals()
         for owner, received in stretches:
             for term, data in zip(terminals, received):
@@ -458,14 +470,17 @@ class PrivateScreens(unittest.TestCase):
                         self.assertNotIn(secret, text)
                         if len(secret) > 4:
                             self.assertNotIn(secret[1:], text)
-        # Each hand, read off its owner's screen, is the owner's alone, and
-        # the three hands and the solution are the whole deck.
+        # The hands read off their owners' screens are as dealt: four
+        # players hold four cards each, no card twice.
         held = [c for hand in game.hands.values() for c in hand]
-        self.assertEqual(sorted(held + game.solution()), sorted(CARDS))
+        self.assertEqual([len(h) for h in game.hands.values()], [4] * 4)
+        self.assertEqual(len(set(held)), len(held))
 
 
 def waiting_line(code, seat):
-    return "Waiting for root (seat %d) to come back: murk --join %s" % (seat, code)
+    import pwd
+    user = pwd.getpwuid(os.getuid()).pw_name
+    return "Waiting for %s (seat %d) to come back: murk --join %s" % (user, seat, code)
 
 
 class SeatLeavesAndComesBack(unittest.TestCase):
