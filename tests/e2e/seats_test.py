@@ -30,6 +30,8 @@ HAND = "You were dealt the following cards:"
 SHEET = "Please copy the following code"
 TIMEOUT = 20.0
 SYSTEM_PYTHON = "/usr/bin/python3"
+# Colours, cursor and the normal screen back: how a game leaves a terminal.
+RESTORE = b"\x1b[0m\x1b[?25h\x1b[?1049l"
 
 
 def stat_state(pid):
@@ -441,6 +443,10 @@ class WholeGame(unittest.TestCase):
         for seat in table.seats:
             status, err = table.gone(seat)
             self.assertEqual((status, err), (0, "murk: The game is over.\n"))
+            # Each seat's terminal is given back as it was found.
+            table.pump(0.05)
+            self.assertTrue(bytes(seat.raw).endswith(RESTORE), bytes(seat.raw[-60:]))
+        self.assertTrue(bytes(table.host.raw).endswith(RESTORE), bytes(table.host.raw[-60:]))
 
 
 class PrivateScreens(unittest.TestCase):
@@ -646,8 +652,11 @@ def member_of_some_group(test):
     made = subprocess.run(["groupadd", "-U", member.pw_name, name], capture_output=True)
     if made.returncode != 0:
         return None, None
+    made = grp.getgrnam(name)
+    # After the game's processes: the group, and the folder its games used.
+    test.addCleanup(shutil.rmtree, "/tmp/murk-0.%d" % made.gr_gid, True)
     test.addCleanup(subprocess.run, ["groupdel", name], capture_output=True)
-    return grp.getgrnam(name), member
+    return made, member
 
 
 @unittest.skipUnless(os.geteuid() == 0 and os.path.exists(SYSTEM_PYTHON),
