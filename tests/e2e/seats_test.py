@@ -1,0 +1,827 @@
+"""Hosted games on pseudo-terminals, checked from outside: a host and the
+seats that join it, each process on a terminal of its own size, each
+terminal read through a terminal emulator. Every wait is for something seen:
+text on a screen, a process asleep, a process gone."""
+import fcntl
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from emulator import Screen, set_size  # noqa: E402
+from pipegame import ROOMS, SUSPECTS, WEAPONS, data_copy  # noqa: E402
+
+GAME = os.path.abspath(sys.argv.pop(1))
+CODE_ALPHABET = "23456789ABCDEFGHJKMNPQRSTUVWXYZ"
+HOST_SIZE = (100, 50)
+# Each seat's terminal has a size of its own.
+SEAT_SIZES = [(80, 40), (120, 45), (90, 42)]
+NOBODY = 65534
+NAME_PROMPT = "Please enter player's name"
+HAND = "You were dealt the following cards:"
+SHEET = "Please copy the following code"
+TIMEOUT = 20.0
+SYSTEM_PYTHON = "/usr/bin/python3"
+# Colours, cursor and the normal screen back: how a game leaves a terminal.
+RESTORE = b"\x1b[0m\x1b[?25h\x1b[?1049l"
+
+
+def stat_state(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except OSError:
+        return None
+
+
+def wait_until(condition, what, timeout=TIMEOUT, pump=None):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if condition():
+            return
+        if pump is not None:
+            pump(0.02)
+        else:
+            time.sleep(0.01)
+    raise AssertionError("timed out waiting for " + what)
+
+
+def base_env(runtime=None):
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color",
+           "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
+    if runtime:
+        env["XDG_RUNTIME_DIR"] = runtime
+    return env
+
+
+def hint_of(socket_id, code):
+    """The hint a socket's name carries for a code: the top four bits of
+    FNV-1a over "<id>:<code>"."""
+    value = 2166136261
+    for byte in ("%s:%s" % (socket_id, code)).encode():
+        value = ((value ^ byte) * 16777619) & 0xFFFFFFFF
+    return value >> 28
+
+
+def become_terminal_owner():
+    # A new session led by the game, its terminal the controlling one.
+    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+
+class Term:
+    """One process on a pseudo-terminal of its own size, read into an
+    emulator; every byte it wrote is kept. Its error stream is a pipe."""
+
+    def __init__(self, test, argv, size, cwd, env, user=None):
+        self.width, self.height = size
+        master, slave = os.openpty()
+        set_size(slave, self.width, self.height)
+        extra = {}
+        if user is not None:
+            uid, gid, groups = user
+            extra = dict(user=uid, group=gid, extra_groups=groups)
+        self.proc = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=subprocess.PIPE,
+                                     cwd=cwd, env=env, start_new_session=True,
+                                     preexec_fn=become_terminal_owner, **extra)
+        os.close(slave)
+        self.master = master
+        self.screen = Screen(self.width, self.height)
+        self.raw = bytearray()
+        self.closed = False
+        self.err = b""
+        test.addCleanup(self.cleanup)
+
+    @property
+    def pid(self):
+        return self.proc.pid
+
+    def cleanup(self):
+        if self.proc.poll() is None:
+            try:
+                os.kill(self.proc.pid, signal.SIGCONT)
+                self.proc.kill()
+            except ProcessLookupError:
+                pass
+        self.proc.wait(10)
+        self.proc.stderr.close()
+        os.close(self.master)
+
+    def read_some(self):
+        try:
+            data = os.read(self.master, 1 << 16)
+        except OSError:
+            data = b""
+        if not data:
+            self.closed = True
+            return 0
+        self.raw += data
+        self.screen.feed(data)
+        return len(data)
+
+    def text(self):
+        return self.screen.text()
+
+    def rows(self):
+        return self.text().split("\n")
+
+    def bottom(self):
+        return self.rows()[-1].strip()
+
+    def type(self, data):
+        os.write(self.master, data)
+
+    def finish(self, timeout=TIMEOUT):
+        """Waits for the process to end; its status and error stream."""
+        status = self.proc.wait(timeout)
+        self.err = self.proc.stderr.read()
+        return status, self.err.decode("utf-8", "replace")
+
+
+class Table:
+    """A hosted game: the host's terminal, the seats joined to it, and the
+    test's view of every screen. Terminals are all read together, so that
+    none of them fills up while another is waited on; a terminal in
+    `unread` is left alone."""
+
+    def __init__(self, test, seats=2, folder=None, host_args=(), runtime=None):
+        self.test = test
+        self.folder = folder or data_copy(test, "murk-seats-")
+        if runtime is None:
+            runtime = tempfile.mkdtemp(prefix="murk-run-")
+            test.addCleanup(shutil.rmtree, runtime, True)
+        self.runtime = runtime
+        self.terms = []
+        self.unread = set()
+        self.host = self.start([GAME, "--host"] + list(host_args), HOST_SIZE)
+        self.wait_for(self.host, "Others join with: murk --join ")
+        self.code = self.read_code()
+        self.seats = []
+        for index in range(seats):
+            self.join()
+
+    def read_code(self):
+        m = re.search(r"Others join with: murk --join ([%s]{6})" % CODE_ALPHABET,
+                      self.host.text())
+        self.test.assertIsNotNone(m, self.host.text())
+        return m.group(1)
+
+    def start(self, argv, size, env=None, user=None):
+        term = Term(self.test, argv, size, self.folder, env or base_env(self.runtime), user)
+        self.terms.append(term)
+        return term
+
+    def client(self, code=None, size=None, args=(), env=None, user=None):
+        size = size or SEAT_SIZES[len(self.seats) % len(SEAT_SIZES)]
+        return self.start([GAME, "--join", code or self.code] + list(args), size, env, user)
+
+    def join(self, size=None):
+        """A new seat; it is in once its terminal shows the host's screen."""
+        seat = self.client(size=size)
+        self.wait_for(seat, "M  U  R  K")
+        self.seats.append(seat)
+        return seat
+
+    def pump(self, timeout=0.02):
+        """Reads whatever any terminal has; the number of bytes read."""
+        live = [t for t in self.terms if not t.closed and t not in self.unread]
+        if not live:
+            time.sleep(timeout)
+            return 0
+        ready, _, _ = select.select([t.master for t in live], [], [], timeout)
+        got = 0
+        for t in live:
+            if t.master in ready:
+                got += t.read_some()
+        return got
+
+    def settle(self, timeout=TIMEOUT):
+        """Reads until nothing more comes and every running process sleeps:
+        the game waits for a key and the seats have shown what it sent."""
+        deadline = time.time() + timeout
+        quiet = 0
+        while time.time() < deadline:
+            if self.pump(0.02):
+                quiet = 0
+                continue
+            procs = [t for t in self.terms if t.proc.poll() is None and t not in self.unread]
+            if all(stat_state(t.pid) in ("S", "T", "t", None) for t in procs):
+                quiet += 1
+                if quiet >= 3:
+                    return
+            else:
+                quiet = 0
+        raise AssertionError("the game did not come to rest")
+
+    def wait_for(self, term, text, timeout=TIMEOUT):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if text in term.text():
+                return term.text()
+            self.pump(0.02)
+        raise AssertionError("timed out waiting for %r; screen:\n%s" % (text, term.text()))
+
+    def answer(self, term, prompt, keys):
+        """Waits for the prompt on that terminal and the game at rest, then
+        types the keys there."""
+        self.wait_for(term, prompt)
+        self.settle()
+        self.test.assertIn(prompt, term.text())
+        term.type(keys)
+
+    def gone(self, term, timeout=TIMEOUT):
+        """Waits for a process to end, reading the terminals meanwhile."""
+        wait_until(lambda: term.proc.poll() is not None, "pid %d to end" % term.pid, timeout,
+                   self.pump)
+        return term.finish()
+
+
+# Who plays where: name, suspect number, and the terminal (0 the host's, n
+# the n-th joined seat). One player at each terminal.
+PLAYERS = [("Hal", 3, 0), ("Ada", 1, 1), ("Bob", 5, 2)]
+ESCAPE = re.compile(rb"\x1b(\[[0-9;?>]*[ -/]*[@-~]|[()][0-9A-Za-z]|[=>78cM]|\][^\x07]*\x07)")
+CARDS = SUSPECTS + WEAPONS + ROOMS
+# Every word of the private screens but those of the line the others see.
+PRIVATE_WORDS = sorted(set(w for c in CARDS for w in re.findall(r"[A-Za-z]{4,}", c)) |
+                       {"dealt", "following", "copy", "disproving", "suggestions", "eyes",
+                        "only", "named", "finished", "notebook", "--  "})
+
+
+def plain(data):
+    """The text in a stretch of terminal output, its control sequences out."""
+    return ESCAPE.sub(b"", bytes(data)).decode("utf-8", "replace")
+
+
+class Game:
+    """Drives a hosted game through its screens: registration seat by seat,
+    the private screens, turns at the current player's terminal."""
+
+    def __init__(self, test, table, players=PLAYERS):
+        self.test = test
+        self.t = table
+        self.players = players
+        self.hands = {}
+
+    def term_of(self, name):
+        index = [p[2] for p in self.players if p[0] == name][0]
+        return self.t.host if index == 0 else self.t.seats[index - 1]
+
+    def terminals(self):
+        return [self.t.host] + self.t.seats
+
+    def open(self):
+        self.t.answer(self.t.host, "Press [return] when ready", b"\r")
+        self.t.answer(self.t.host, "Do you need instructions", b"n\r")
+
+    def register(self):
+        """Each terminal registers its players in turn and ends with X;
+        returns, for each terminal, how much it had received before the last
+        X, which starts the private screens."""
+        for index, term in enumerate(self.terminals()):
+            where = "the host's terminal" if index == 0 else "seat %d, " % index
+            for name, suspect, at in self.players:
+                if at != index:
+                    continue
+                self.t.answer(term, NAME_PROMPT, name.encode() + b"\r")
+                self.t.answer(term, "Please enter desired character:",
+                              str(suspect).encode() + b"\r")
+            self.t.wait_for(term, NAME_PROMPT)
+            self.t.settle()
+            # Every terminal shows whose turn it is to register.
+            for other in self.terminals():
+                self.test.assertIn("Registering the players at " + where, other.text())
+            if index == len(self.t.seats):
+                marks = [len(x.raw) for x in self.terminals()]
+                term.type(b"x\r")
+            else:
+                # The next seat types only once it is that seat's turn.
+                term.type(b"x\r")
+                self.t.wait_for(self.terminals()[index + 1],
+                                "Registering the players at seat %d, " % (index + 1))
+        return marks
+
+    def private_screens(self, marks=None):
+        """Reads each player's hand and code sheet off their own terminal, in
+        suspect order, and checks what the other terminals show meanwhile.
+        Returns the stretches of output each terminal received while some
+        player's private screen was being shown: (owner, [bytes per terminal])."""
+        stretches = []
+        for name, suspect, at in sorted(self.players, key=lambda p: p[1]):
+            term = self.term_of(name)
+            steps = [HAND, SHEET]
+            # Only where others share the keyboard are they asked to look away.
+            if [p[2] for p in self.players].count(at) > 1:
+                steps.insert(0, "Will all players but %s look away" % name)
+            for heading in steps:
+                self.t.wait_for(term, heading)
+                self.t.settle()
+                screen = term.text()
+                if heading == HAND:
+                    listed = screen.split(HAND)[1].split("When you are ready")[0]
+                    self.hands[name] = [l.strip() for l in listed.splitlines()
+                                        if l.strip() in CARDS]
+                    self.test.assertTrue(self.hands[name], screen)
+                for other in self.terminals():
+                    if other is not term:
+                        self.test.assertIn("%s is reading their cards." % name, other.text())
+                        for card in CARDS:
+                            self.test.assertNotIn(card, other.text())
+                if marks is not None:
+                    now = [len(x.raw) for x in self.terminals()]
+                    stretches.append((term, [bytes(x.raw[a:b]) for x, a, b in
+                                             zip(self.terminals(), marks, now)]))
+                    marks = now
+                term.type(b"\r")
+        self.t.wait_for(self.t.host, "Selection:")
+        self.t.settle()
+        return stretches
+
+    def solution(self):
+        """The cards nobody holds: with three players, every card but these
+        three is dealt."""
+        held = set(c for hand in self.hands.values() for c in hand)
+        self.test.assertEqual(len(held), len(CARDS) - 3)
+        return [[c for c in kind if c not in held][0] for kind in (SUSPECTS, WEAPONS, ROOMS)]
+
+    def current(self):
+        """The name over the turn menu on the host's screen."""
+        rows = self.t.host.rows()
+        at = [i for i, r in enumerate(rows) if "Please choose one of the following:" in r]
+        return rows[at[-1] - 1].strip().rstrip(":") if at and at[-1] > 0 else None
+
+    def accuse(self, name, cards, term=None, confirm=b"y", menu=True):
+        """Makes an accusation; after one not confirmed the questions come
+        again without the menu."""
+        term = term or self.term_of(name)
+        if menu:
+            self.t.answer(term, "Selection:", b"A\r")
+        for kind, card, what in zip((SUSPECTS, WEAPONS, ROOMS), cards,
+                                    ("suspect", "weapon", "room")):
+            code = str(kind.index(card) + 1).encode()
+            self.t.answer(term, "Enter %s code:" % what, code + b"\r")
+        self.t.answer(term, "(y/n)", confirm + b"\r")
+
+    def wrong_cards(self, name):
+        """An accusation sure to be wrong: a suspect of the player's own hand."""
+        own = [c for c in self.hands[name] if c in SUSPECTS]
+        suspect = own[0] if own else [c for c in SUSPECTS if c not in self.solution()][0]
+        return [suspect] + self.solution()[1:]
+
+    def next_turn(self, before):
+        """Waits for a turn menu of another player than `before`; its player."""
+        def menu_of_another():
+            return "Selection:" in self.t.host.text() and self.current() not in (None, before)
+        wait_until(menu_of_another, "the next turn", pump=self.t.pump)
+        self.t.settle()
+        return self.current()
+
+    def end_turn(self, term=None):
+        """The current player ends the turn; returns who plays next."""
+        before = self.current()
+        self.t.answer(term or self.term_of(before), "Selection:", b"E\r")
+        return self.next_turn(before)
+
+    def turn_at_a_seat(self):
+        """Ends turns until a player at a joined seat is to play."""
+        while self.term_of(self.current()) is self.t.host:
+            self.end_turn()
+        return self.current()
+
+    def seat_index(self, name):
+        return [p[2] for p in self.players if p[0] == name][0]
+
+
+def same_picture(a, b, skip_rows=()):
+    """Two screens show the same thing, row by row, trailing blanks aside."""
+    ra, rb = a.rows(), b.rows()
+    rows = min(len(ra), len(rb))
+    return all(ra[i].rstrip() == rb[i].rstrip() for i in range(rows) if i not in skip_rows)
+
+
+class WholeGame(unittest.TestCase):
+    def test_three_terminals_play_to_a_winner_and_the_seats_leave_cleanly(self):
+        table = Table(self, seats=2)
+        game = Game(self, table)
+        game.open()
+        game.register()
+        game.private_screens()
+        for term in game.terminals():
+            self.assertNotIn("look away", plain(term.raw))
+
+        # Keys typed at a terminal whose turn it is not are dropped.
+        first = game.current()
+        elsewhere = [t for t in game.terminals() if t is not game.term_of(first)][0]
+        elsewhere.type(b"E\r")
+        table.settle()
+        self.assertEqual(game.current(), first)
+
+        # The first player accuses wrongly and is out; the next one is right.
+        game.accuse(first, game.wrong_cards(first))
+        for term in game.terminals():
+            table.wait_for(term, "Sorry %s, but your accusation was incorrect." % first)
+        table.answer(game.term_of(first), "You may no longer play.", b"\r")
+        second = game.next_turn(first)
+        game.accuse(second, game.solution())
+        for term in game.terminals():
+            table.wait_for(term, "%s has correctly guessed the solution!" % second)
+        table.answer(game.term_of(second), "has correctly guessed", b"\r")
+        for term in game.terminals():
+            table.wait_for(term, "List of Winners in Years Past & Present:")
+        table.answer(table.host, "List of Winners", b"\r")
+        for term in game.terminals():
+            table.wait_for(term, "Thanks for Playing!")
+        table.answer(table.host, "Thanks for Playing!", b"\r")
+        status, err = table.gone(table.host)
+        self.assertEqual(status, 0, err)
+        for seat in table.seats:
+            status, err = table.gone(seat)
+            self.assertEqual((status, err), (0, "murk: The game is over.\n"))
+            # Each seat's terminal is given back as it was found.
+            table.pump(0.05)
+            self.assertTrue(bytes(seat.raw).endswith(RESTORE), bytes(seat.raw[-60:]))
+        self.assertTrue(bytes(table.host.raw).endswith(RESTORE), bytes(table.host.raw[-60:]))
+
+
+class PrivateScreens(unittest.TestCase):
+    # The second seat is shared by two players.
+    PLAYERS = PLAYERS + [("Cy", 6, 2)]
+
+    def test_no_byte_of_a_private_screen_reaches_another_terminal(self):
+        table = Table(self, seats=2)
+        game = Game(self, table, self.PLAYERS)
+        game.open()
+        marks = game.register()
+        stretches = game.private_screens(marks)
+        # A look-away screen for each of the two at the shared seat.
+        self.assertEqual(len(stretches), 2 * len(self.PLAYERS) + 2)
+        terminals = game.terminals()
+        for owner, received in stretches:
+            for term, data in zip(terminals, received):
+                text = plain(data)
+                if term is owner:
+                    self.assertTrue(data)
+                    continue
+                # The painter skips cells that already show the right glyph,
+                # so a word may come without its first letters: each word is
+                # looked for, and the tail of a longer one too.
+                with self.subTest(owner=terminals.index(owner), at=terminals.index(term)):
+                    for secret in PRIVATE_WORDS:
+                        self.assertNotIn(secret, text)
+                        if len(secret) > 4:
+                            self.assertNotIn(secret[1:], text)
+        # The hands read off their owners' screens are as dealt: four
+        # players hold four cards each, no card twice.
+        held = [c for hand in game.hands.values() for c in hand]
+        self.assertEqual([len(h) for h in game.hands.values()], [4] * 4)
+        self.assertEqual(len(set(held)), len(held))
+
+
+def waiting_line(code, seat):
+    import pwd
+    user = pwd.getpwuid(os.getuid()).pw_name
+    return "Waiting for %s (seat %d) to come back: murk --join %s" % (user, seat, code)
+
+
+class SeatLeavesAndComesBack(unittest.TestCase):
+    def test_a_killed_seat_is_waited_for_rejoins_and_the_host_can_play_it(self):
+        table = Table(self, seats=2)
+        game = Game(self, table)
+        game.open()
+        game.register()
+        game.private_screens()
+
+        # The player to move loses their terminal.
+        name = game.turn_at_a_seat()
+        index = game.seat_index(name)
+        lost = table.seats[index - 1]
+        other = table.seats[2 - index]
+        lost.proc.kill()
+        status, _ = table.gone(lost)
+        self.assertEqual(status, -signal.SIGKILL)
+        line = waiting_line(table.code, index)
+        table.wait_for(table.host, line + ". H: play here")
+        table.wait_for(other, line)
+        table.settle()
+        self.assertEqual(table.host.bottom(), line + ". H: play here")
+        self.assertEqual(other.bottom(), line)
+        # Nobody else can answer for the missing seat meanwhile.
+        other.type(b"E\r")
+        table.settle()
+        self.assertEqual(game.current(), name)
+
+        # The same user joins again, on a terminal of another size, and gets
+        # the whole screen.
+        back = table.client(size=(104, 46))
+        table.wait_for(back, "Selection:")
+        table.settle()
+        table.seats[index - 1] = back
+        self.assertIn("%s:" % name, back.text())
+        self.assertIn("Please choose one of the following:", back.text())
+        self.assertTrue(same_picture(back, table.host), "%s\n----\n%s" % (back.text(),
+                                                                           table.host.text()))
+        for term in (table.host, other):
+            self.assertNotIn("Waiting for", term.text())
+        after = game.end_turn(back)
+        self.assertNotEqual(after, name)
+
+        # Again, and this time the host plays the missing seat's players.
+        name = game.turn_at_a_seat()
+        index = game.seat_index(name)
+        lost = table.seats[index - 1]
+        lost.proc.kill()
+        table.gone(lost)
+        table.wait_for(table.host, waiting_line(table.code, index) + ". H: play here")
+        table.settle()
+        table.host.type(b"H")
+        wait_until(lambda: "Waiting for" not in table.host.text(), "the waiting line to go",
+                   pump=table.pump)
+        table.settle()
+        others = [t for t in game.terminals() if t is not lost]
+        for term in others:
+            self.assertNotIn("Waiting for", term.text())
+        self.assertEqual(game.current(), name)
+        game.players = [(n, s, 0 if n == name else at) for n, s, at in game.players]
+        nxt = game.end_turn(table.host)
+        self.assertNotEqual(nxt, name)
+        for term in others:
+            table.wait_for(term, "%s:" % nxt)
+
+
+class WrongCode(unittest.TestCase):
+    def test_a_wrong_code_gets_one_line_and_the_game_goes_on(self):
+        table = Table(self, seats=0)
+        folder = os.path.join(table.runtime, "murk")
+        sockets = [n for n in os.listdir(folder) if n.startswith("game-")]
+        self.assertEqual(len(sockets), 1, sockets)
+        _, socket_id, hint = sockets[0].split("-")
+        # Codes that the socket's hint sends to this host, and one it does not.
+        candidates = ("%s%s2222" % (a, b) for a in CODE_ALPHABET for b in CODE_ALPHABET)
+        reaching, elsewhere = None, None
+        for code in candidates:
+            if code == table.code:
+                continue
+            if hint_of(socket_id, code) == int(hint, 16):
+                reaching = reaching or code
+            else:
+                elsewhere = elsewhere or code
+            if reaching and elsewhere:
+                break
+        title = table.host.text()
+        # The seat says the same whether the host refused the code or no
+        # socket's hint let it be sent.
+        cases = [
+            (reaching, 1, "murk: no hosted game takes that code"),
+            (reaching.lower(), 1, "murk: no hosted game takes that code"),
+            (elsewhere, 1, "murk: no hosted game takes that code"),
+            ("0O1IL!", 2, "murk: '0O1IL!' is not a join code"),
+        ]
+        for code, want_status, want in cases:
+            with self.subTest(code=code):
+                seat = table.client(code=code)
+                status, err = table.gone(seat, timeout=30)
+                self.assertEqual(status, want_status, err)
+                self.assertEqual(len(err.splitlines()), 1, err)
+                self.assertTrue(err.startswith(want), err)
+                table.pump(0.05)
+                self.assertEqual(bytes(seat.raw), b"", "the refused seat's terminal was used")
+                # The host's screen says nothing of it.
+                table.settle()
+                self.assertEqual(table.host.text(), title)
+        # The game goes on, and the right code still joins.
+        seat = table.join()
+        table.answer(table.host, "Press [return] when ready", b"\r")
+        for term in (table.host, seat):
+            table.wait_for(term, "Do you need instructions")
+
+
+def run_as(user, groups, source, *args):
+    """Python as another user: what it prints."""
+    uid, gid = user
+    # The system's Python: the test's own may live where the user cannot go.
+    done = subprocess.run([SYSTEM_PYTHON, "-c", source] + list(args), user=uid, group=gid,
+                          extra_groups=groups, capture_output=True, timeout=30, cwd="/")
+    return done.stdout.decode("utf-8", "replace") + done.stderr.decode("utf-8", "replace")
+
+
+# Connects to a socket and prints what comes back until it closes.
+RAW_PEER = """
+import socket, sys
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+try:
+    s.connect(sys.argv[1])
+except OSError as e:
+    print("connect:", e.__class__.__name__)
+    sys.exit()
+s.settimeout(20)
+got = b""
+while True:
+    chunk = s.recv(4096)
+    if not chunk:
+        break
+    got += chunk
+print("got:", got)
+"""
+
+
+def member_of_some_group(test):
+    """A group with a member other than root and nobody: (group, member).
+    Where there is none, one made for the test, removed after it; None
+    where none can be made."""
+    import grp
+    import pwd
+    for g in grp.getgrall():
+        for member in g.gr_mem:
+            try:
+                p = pwd.getpwnam(member)
+            except KeyError:
+                continue
+            if p.pw_uid not in (0, NOBODY) and "nobody" not in g.gr_mem:
+                return g, p
+    try:
+        member = pwd.getpwnam("daemon")
+    except KeyError:
+        return None, None
+    name = "murk-e2e-%d" % os.getpid()
+    made = subprocess.run(["groupadd", "-U", member.pw_name, name], capture_output=True)
+    if made.returncode != 0:
+        return None, None
+    made = grp.getgrnam(name)
+    # After the game's processes: the group, and the folder its games used.
+    test.addCleanup(shutil.rmtree, "/tmp/murk-0.%d" % made.gr_gid, True)
+    test.addCleanup(subprocess.run, ["groupdel", name], capture_output=True)
+    return made, member
+
+
+@unittest.skipUnless(os.geteuid() == 0 and os.path.exists(SYSTEM_PYTHON),
+                     "runs seats as other users, which needs root")
+class OtherUsers(unittest.TestCase):
+    def nobody(self):
+        import pwd
+        return (NOBODY, pwd.getpwuid(NOBODY).pw_gid)
+
+    def test_a_private_game_is_not_joinable_by_another_user(self):
+        table = Table(self, seats=0)
+        seat = table.client(env=base_env(), user=self.nobody() + ([],))
+        status, err = table.gone(seat)
+        self.assertNotEqual(status, 0)
+        self.assertEqual(err, "murk: no hosted game to join\n")
+        self.assertEqual(bytes(seat.raw), b"")
+        # Nor can it reach the socket itself: the folder is the host's alone.
+        folder = os.path.join(table.runtime, "murk")
+        self.assertEqual(os.stat(folder).st_mode & 0o777, 0o700)
+        path = os.path.join(folder, os.listdir(folder)[0])
+        self.assertEqual(run_as(self.nobody(), [], RAW_PEER, path).strip(),
+                         "connect: PermissionError")
+        # The game goes on for its own user.
+        seat = table.join()
+        table.answer(table.host, "Press [return] when ready", b"\r")
+        table.wait_for(seat, "Do you need instructions")
+
+    def test_a_group_game_takes_a_member_and_refuses_others(self):
+        group, member = member_of_some_group(self)
+        if group is None:
+            self.skipTest("no group with a member other than root and nobody, and none "
+                          "could be made")
+        table = Table(self, seats=0, host_args=["--group", group.gr_name])
+        folder = "/tmp/murk-0.%d" % group.gr_gid
+        st = os.stat(folder)
+        self.assertEqual((st.st_mode & 0o777, st.st_gid), (0o770, group.gr_gid))
+        as_member = (member.pw_uid, member.pw_gid,
+                     os.getgrouplist(member.pw_name, member.pw_gid))
+        joined = table.client(env=base_env(), user=as_member)
+        table.wait_for(joined, "M  U  R  K")
+        refused = table.client(env=base_env(), user=self.nobody() + ([],))
+        status, err = table.gone(refused)
+        self.assertNotEqual(status, 0)
+        self.assertEqual(err, "murk: no hosted game to join\n")
+        self.assertEqual(bytes(refused.raw), b"")
+        # A non-member let into the folder (by a group of its process, not
+        # of its own) is refused by the host, which asks the peer who it is.
+        # Other games may share the folder: one of the sockets is this one.
+        said = [run_as(self.nobody(), [group.gr_gid], RAW_PEER, os.path.join(folder, n))
+                for n in os.listdir(folder) if n.startswith("game-")]
+        self.assertTrue(any("this game is not open to nobody" in s for s in said), said)
+        # The game goes on with the member's seat, whose user is named.
+        table.answer(table.host, "Press [return] when ready", b"\r")
+        for term in (table.host, joined):
+            table.wait_for(term, "Do you need instructions")
+        table.answer(table.host, "Do you need instructions", b"n\r")
+        table.answer(table.host, NAME_PROMPT, b"x\r")
+        for term in (table.host, joined):
+            table.wait_for(term, "Registering the players at seat 1, %s's terminal."
+                           % member.pw_name)
+
+
+class SlowSeat(unittest.TestCase):
+    def test_a_seat_that_stops_reading_stalls_nobody_and_is_shown_the_screen_after(self):
+        table = Table(self, seats=2)
+        game = Game(self, table)
+        game.open()
+        game.register()
+        game.private_screens()
+        # The seat of someone who is not to play stops reading.
+        playing = game.current()
+        stopped = [s for s in table.seats if s is not game.term_of(playing)][0]
+        awake = [t for t in game.terminals() if t is not stopped]
+        os.kill(stopped.pid, signal.SIGSTOP)
+        wait_until(lambda: stat_state(stopped.pid) == "T", "the seat to stop")
+        table.unread.add(stopped)
+        before = len(stopped.raw)
+
+        # The player to move goes through the accusation's questions twice,
+        # says no, and then accuses wrongly; every other terminal follows.
+        term = game.term_of(playing)
+        for times, confirm in enumerate((b"n", b"n", b"y")):
+            game.accuse(playing, game.wrong_cards(playing), confirm=confirm, menu=times == 0)
+            for other in awake:
+                table.wait_for(other, "Is this correct?")
+        for other in awake:
+            table.wait_for(other, "Sorry %s, but your accusation was incorrect." % playing)
+        table.answer(term, "You may no longer play.", b"\r")
+        nxt = game.next_turn(playing)
+        for other in awake:
+            table.wait_for(other, "%s:" % nxt)
+        table.settle()
+        self.assertEqual(len(stopped.raw), before)
+
+        # Reading again, the seat shows the screen as it is now.
+        table.unread.discard(stopped)
+        os.kill(stopped.pid, signal.SIGCONT)
+        wait_until(lambda: "%s:" % nxt in stopped.text() and "Sorry" not in stopped.text()
+                   and same_picture(stopped, table.host), "the stopped seat to catch up",
+                   pump=table.pump)
+        table.settle()
+        self.assertTrue(same_picture(stopped, table.host), stopped.text())
+        # And it plays on, when it is its turn.
+        game.turn_at_a_seat()
+
+
+class HostTakenUp(unittest.TestCase):
+    def test_a_host_killed_mid_game_is_taken_up_and_the_seats_join_again(self):
+        table = Table(self, seats=2)
+        game = Game(self, table)
+        game.open()
+        game.register()
+        game.private_screens()
+        first = game.current()
+        second = game.end_turn()
+        table.settle()
+        board = table.host.rows()
+
+        table.host.proc.kill()
+        status, _ = table.gone(table.host)
+        self.assertEqual(status, -signal.SIGKILL)
+        for seat in table.seats:
+            status, err = table.gone(seat)
+            self.assertNotEqual(status, 0)
+            self.assertEqual(err, "murk: the host has gone\n")
+
+        # Hosted again in the same folder, the game is taken up where it was,
+        # under a new code, and waits for the seats.
+        again = table.start([GAME, "--host"], HOST_SIZE)
+        table.answer(again, "Take it up (y/n)?", b"y\r")
+        table.wait_for(again, "Selection:")
+        table.settle()
+        # The turn is where it was, on the board as it was; its player's seat
+        # is empty, and the host's bottom row gives the new code.
+        self.assertEqual(game.current(), second)
+        menu = [i for i, r in enumerate(board) if "Please choose" in r][-1]
+        self.assertEqual(again.rows()[:menu], board[:menu])
+        index = game.seat_index(second)
+        self.assertNotEqual(index, 0, "the second player was expected at a joined seat")
+        m = re.search(r"Waiting for a player \(seat %d\) to come back: murk --join ([%s]{6})"
+                      r"\. H: play here$" % (index, CODE_ALPHABET), again.bottom())
+        self.assertIsNotNone(m, again.text())
+        self.assertNotEqual(m.group(1), table.code)
+        table.host, table.code = again, m.group(1)
+
+        # The seats join with it, in their order, and get the whole screen.
+        table.seats = []
+        for _ in range(2):
+            seat = table.client()
+            table.wait_for(seat, "Selection:")
+            table.seats.append(seat)
+        table.settle()
+        for seat in table.seats:
+            self.assertIn("%s:" % second, seat.text())
+            self.assertTrue(same_picture(seat, table.host, skip_rows=[HOST_SIZE[1] - 1]),
+                            seat.text())
+        self.assertNotIn("Waiting for", table.host.text())
+        # Play goes on from there, each player at their own terminal again.
+        name = second
+        for _ in game.players:
+            name = game.end_turn()
+            for term in game.terminals():
+                table.wait_for(term, "%s:" % name)
+        self.assertEqual(name, second)
+
+
+if __name__ == "__main__":
+    unittest.main()
