@@ -195,8 +195,8 @@ std::string helpText(const std::vector<OptionEntry>& table, const std::string& f
         "       murk --help | --version\n"
         "\n"
         "Murk is a murder-mystery deduction board game for one to six players who\n"
-        "share this terminal and keyboard. Start it and follow the screens; answer\n"
-        "every prompt with a key and RETURN.\n"
+        "share this terminal and keyboard, or sit at terminals of their own (--host).\n"
+        "Start it and follow the screens; answer every prompt with a key and RETURN.\n"
         "\n"
         "Options:\n";
     for (const OptionEntry& entry : table) {
