@@ -178,9 +178,9 @@ class Table:
         self.terms.append(term)
         return term
 
-    def client(self, code=None, size=None, args=(), env=None, user=None):
+    def client(self, code=None, size=None, args=(), env=None, user=None, game=GAME):
         size = size or SEAT_SIZES[len(self.seats) % len(SEAT_SIZES)]
-        return self.start([GAME, "--join", code or self.code] + list(args), size, env, user)
+        return self.start([game, "--join", code or self.code] + list(args), size, env, user)
 
     def join(self, size=None):
         """A new seat; it is in once its terminal shows the host's screen."""
@@ -666,9 +666,19 @@ class OtherUsers(unittest.TestCase):
         import pwd
         return (NOBODY, pwd.getpwuid(NOBODY).pw_gid)
 
+    def setUp(self):
+        # The build may sit where other users cannot reach (under /root): they
+        # run a copy of the game that everyone may run.
+        shared = tempfile.mkdtemp(prefix="murk-game-")
+        self.addCleanup(shutil.rmtree, shared, True)
+        os.chmod(shared, 0o755)
+        self.game = os.path.join(shared, "murk")
+        shutil.copy2(GAME, self.game)
+        os.chmod(self.game, 0o755)
+
     def test_a_private_game_is_not_joinable_by_another_user(self):
         table = Table(self, seats=0)
-        seat = table.client(env=base_env(), user=self.nobody() + ([],))
+        seat = table.client(env=base_env(), user=self.nobody() + ([],), game=self.game)
         status, err = table.gone(seat)
         self.assertNotEqual(status, 0)
         self.assertEqual(err, "murk: no hosted game to join\n")
@@ -695,9 +705,9 @@ class OtherUsers(unittest.TestCase):
         self.assertEqual((st.st_mode & 0o777, st.st_gid), (0o770, group.gr_gid))
         as_member = (member.pw_uid, member.pw_gid,
                      os.getgrouplist(member.pw_name, member.pw_gid))
-        joined = table.client(env=base_env(), user=as_member)
+        joined = table.client(env=base_env(), user=as_member, game=self.game)
         table.wait_for(joined, "M  U  R  K")
-        refused = table.client(env=base_env(), user=self.nobody() + ([],))
+        refused = table.client(env=base_env(), user=self.nobody() + ([],), game=self.game)
         status, err = table.gone(refused)
         self.assertNotEqual(status, 0)
         self.assertEqual(err, "murk: no hosted game to join\n")
