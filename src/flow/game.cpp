@@ -109,67 +109,9 @@ int askForSuspect() {
     return key - '0';
 }
 
-// Registers one seat's players until "X", and every seat's until the sixth
-// player or, with computers asked for, until the suspects left are theirs.
-// The host's seat first, then each joined seat in the order it joined.
-void registerSeats(Console& console, Game& game, int computers) {
-    const int seatsForPeople = kSlotCount - 1 - computers;
-    int seats = 0;
-    for (; seats < journalledSeats(registrationSeats()) && game.playerCount < seatsForPeople;
-         ++seats) {
-        makeRegistrationSeats(journalledSeats(registrationSeats()));
-        setRegisteringSeat(registrationSeat(seats));
-        if (seats > 0) {
-            clearScreen(console);
-        }
-        std::string name = askForName(console);
-        while (!isQuit(name) && game.playerCount < seatsForPeople) {
-            const int suspect = askForSuspect();
-            Player& slot = game.slots[suspect];
-            if (slot.isInPlay()) {
-                std::cout << "\n          That character has already been selected."
-                          << "\n          Press [return] to resubmit data.";
-                waitForReturn(ReturnWait::AfterAnswer);
-            } else {
-                slot.setCharacter(name, suspect, true);
-                seatPlayer(suspect, registeringSeat());
-                ++game.playerCount;
-            }
-            if (game.playerCount == seatsForPeople) {
-                break;
-            }
-            clearScreen(console);
-            name = askForName(console);
-        }
-    }
-    noteRegisteredSeats(seats);
-    endRegistration();
-}
-
-// Registers players until "X" or the sixth player; with computers asked
-// for, until the suspects left are theirs. Returns false when nobody wants to
-// play, which with computers means watching them.
-bool registerPlayers(Console& console, Game& game, int computers) {
-    if (hosting()) {
-        registerSeats(console, game, computers);
-        if (game.playerCount == 0 && computers == 0) {
-            std::cout << "\n        So, I guess you don't want to play, then, huh?"
-                      << "\n        Oh well.  Have a nice day!  "
-                      << "\n           ...";
-            waitForReturn(ReturnWait::AfterAnswer);
-            return false;
-        }
-        return true;
-    }
-    std::string name = askForName(console);
-    if (isQuit(name) && computers == 0) {
-        std::cout << "\n        So, I guess you don't want to play, then, huh?"
-                  << "\n        Oh well.  Have a nice day!  "
-                  << "\n           ...";
-        waitForReturn(ReturnWait::AfterAnswer);
-        return false;
-    }
-    const int seatsForPeople = kSlotCount - 1 - computers;
+// Registers the players at the keyboard asked, from the first name typed,
+// until "X" or until the seats for people are taken.
+void registerNames(Console& console, Game& game, int seatsForPeople, std::string name) {
     while (!isQuit(name) && game.playerCount < seatsForPeople) {
         const int suspect = askForSuspect();
         Player& slot = game.slots[suspect];
@@ -179,6 +121,9 @@ bool registerPlayers(Console& console, Game& game, int computers) {
             waitForReturn(ReturnWait::AfterAnswer);
         } else {
             slot.setCharacter(name, suspect, true);
+            if (hosting()) {
+                seatPlayer(suspect, registeringSeat());
+            }
             ++game.playerCount;
         }
         if (game.playerCount == seatsForPeople) {
@@ -187,6 +132,53 @@ bool registerPlayers(Console& console, Game& game, int computers) {
         clearScreen(console);
         name = askForName(console);
     }
+}
+
+// Nobody registered, and no computer plays.
+void sayGoodbyeToNobody() {
+    std::cout << "\n        So, I guess you don't want to play, then, huh?"
+              << "\n        Oh well.  Have a nice day!  "
+              << "\n           ...";
+    waitForReturn(ReturnWait::AfterAnswer);
+}
+
+// Hosted: every seat registers its players in turn, the host's first, then
+// each joined seat in the order it joined; "X" ends a seat's list. A game
+// taken up registers as many seats as it did.
+void registerSeats(Console& console, Game& game, int seatsForPeople) {
+    int seats = 0;
+    for (; seats < journalledSeats(registrationSeats()) && game.playerCount < seatsForPeople;
+         ++seats) {
+        makeRegistrationSeats(journalledSeats(registrationSeats()));
+        setRegisteringSeat(registrationSeat(seats));
+        if (seats > 0) {
+            clearScreen(console);
+        }
+        registerNames(console, game, seatsForPeople, askForName(console));
+    }
+    noteRegisteredSeats(seats);
+    endRegistration();
+}
+
+// Registers players until "X" or the sixth player; with computers asked
+// for, until the suspects left are theirs. Returns false when nobody wants to
+// play, which with computers means watching them.
+bool registerPlayers(Console& console, Game& game, int computers) {
+    const int seatsForPeople = kSlotCount - 1 - computers;
+    if (hosting()) {
+        registerSeats(console, game, seatsForPeople);
+        if (game.playerCount == 0 && computers == 0) {
+            sayGoodbyeToNobody();
+            return false;
+        }
+        return true;
+    }
+    const std::string name = askForName(console);
+    if (isQuit(name) && computers == 0) {
+        sayGoodbyeToNobody();
+        return false;
+    }
+    registerNames(console, game, seatsForPeople, name);
     return true;
 }
 
