@@ -64,11 +64,7 @@ void KeyboardBuffer::echo(const std::string& line) {
     if (model == nullptr) {
         return;
     }
-    LineEditor editor;
-    std::string lines;
-    for (char c : line) {
-        editor.feed(static_cast<unsigned char>(c), model, lines);
-    }
+    echoLine(line, *model);
     screen_->flushPending();
 }
 

@@ -160,3 +160,11 @@ LineEditor::Fed LineEditor::feed(unsigned char byte, ScreenModel* echo, std::str
             return Fed::Nothing;
     }
 }
+
+void echoLine(const std::string& line, ScreenModel& model) {
+    LineEditor editor;
+    std::string lines;
+    for (char c : line) {
+        editor.feed(static_cast<unsigned char>(c), &model, lines);
+    }
+}

@@ -48,3 +48,7 @@ class LineEditor {
     std::vector<unsigned char> widths_;  // cells each character's echo took
     size_t handedOn_ = 0;                // of this line, handed on by Ctrl-D
 };
+
+// Echoes a line into `model` as a fresh line editor echoes it typed, its
+// RETURN not included: for an answer given, not typed here.
+void echoLine(const std::string& line, ScreenModel& model);

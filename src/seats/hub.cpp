@@ -504,11 +504,7 @@ void SeatHub::echoElsewhere(int typedAt, const std::string& line) {
         if (model == nullptr) {
             continue;
         }
-        LineEditor editor;
-        std::string lines;
-        for (char c : line) {
-            editor.feed(static_cast<unsigned char>(c), model, lines);
-        }
+        echoLine(line, *model);
         model->lineEnd();
     }
 }
