@@ -21,6 +21,18 @@ KeyboardBuffer* seatKeyboard(int seat) {
                : nullptr;
 }
 
+// Appends the next line of `from`, its line end included, to `line`.
+void appendLine(std::streambuf* from, std::string& line) {
+    using Traits = std::streambuf::traits_type;
+    for (Traits::int_type c = from->sbumpc(); !Traits::eq_int_type(c, Traits::eof());
+         c = from->sbumpc()) {
+        line += Traits::to_char_type(c);
+        if (c == '\n') {
+            break;
+        }
+    }
+}
+
 void showElsewhere(int seat, const std::string& line) {
     if (echoElsewhere) {
         echoElsewhere(seat, line);
@@ -141,18 +153,10 @@ AnswerInput::int_type AnswerInput::underflow() {
         }
         showElsewhere(-1, line_);
         line_ += '\n';
-    } else if (seatAnswering(asked_) != kHostSeat && seatKeyboards.size() > 0) {
-        seatLine(seatAnswering(asked_));
     } else {
-        for (int_type c = keyboard_->sbumpc(); !traits_type::eq_int_type(c, traits_type::eof());
-             c = keyboard_->sbumpc()) {
-            line_ += traits_type::to_char_type(c);
-            if (c == '\n') {
-                break;
-            }
-        }
-        if (echoElsewhere && !line_.empty()) {
-            showElsewhere(kHostSeat, line_.substr(0, line_.size() - (line_.back() == '\n')));
+        const int typedAt = seatLine(seatAnswering(asked_));
+        if (!line_.empty()) {
+            showElsewhere(typedAt, line_.substr(0, line_.size() - (line_.back() == '\n')));
         }
     }
     if (line_.empty()) {
@@ -163,41 +167,24 @@ AnswerInput::int_type AnswerInput::underflow() {
     return traits_type::to_int_type(*gptr());
 }
 
-void AnswerInput::seatLine(int seat) {
+int AnswerInput::seatLine(int seat) {
     for (;;) {
         KeyboardBuffer* keyboard = seatKeyboard(seat);
         if (keyboard == nullptr) {
-            // The seat's players were given to the host's keyboard.
-            for (int_type c = keyboard_->sbumpc(); !traits_type::eq_int_type(c, traits_type::eof());
-                 c = keyboard_->sbumpc()) {
-                line_ += traits_type::to_char_type(c);
-                if (c == '\n') {
-                    break;
-                }
-            }
-            return;
+            // The host's keyboard, or a seat's given to it.
+            appendLine(keyboard_, line_);
+            return kHostSeat;
         }
         if (keyboard->lineWaiting()) {
-            for (int_type c = keyboard->sbumpc(); !traits_type::eq_int_type(c, traits_type::eof());
-                 c = keyboard->sbumpc()) {
-                line_ += traits_type::to_char_type(c);
-                if (c == '\n') {
-                    break;
-                }
-            }
+            appendLine(keyboard, line_);
             if (!line_.empty()) {
-                showElsewhere(seat, line_.substr(0, line_.size() - (line_.back() == '\n')));
-                return;
+                return seat;
             }
         }
         if (seatWait) {
             seatWait(seat);
         }
         seat = seatAnswering(asked_);
-        if (seat == kHostSeat) {
-            seatLine(-1);
-            return;
-        }
     }
 }
 

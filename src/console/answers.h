@@ -49,8 +49,10 @@ class AnswerInput : public std::streambuf {
     std::streambuf* keyboard_;
     KeyboardBuffer* terminal_;  // the keyboard's own buffer, when it is one
     int pace_;
-    // The next line from the keyboard of this seat, where it is not the host's.
-    void seatLine(int seat);
+    // The next line from the keyboard of this seat (the host's keyboard for
+    // the host's seat, or a seat given to it), waiting for the seats while it
+    // has none; returns the seat whose keyboard typed it.
+    int seatLine(int seat);
 
     Asked asked_;
     bool answererHadFloor_ = false;
