@@ -1,14 +1,15 @@
 #include "seats/hub.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <iostream>
 
 #include "console/answers.h"
 #include "console/console.h"
 #include "console/keyboardbuffer.h"
-#include "console/lineeditor.h"
 #include "console/seating.h"
 #include "console/session.h"
 #include "console/sizenotice.h"
@@ -361,8 +362,11 @@ void SeatHub::keys(int number, const std::string& bytes) {
         }
         return;
     }
-    // Only the seat asked types; the others' keys are no answers.
+    // Only the seat asked types.
     if (askedSeat() != number || seat.keysOut < 0) {
+        if (seat.screen != nullptr) {
+            idleKeys(seat.idleKeys, *seat.screen, bytes.data(), bytes.size());
+        }
         return;
     }
     size_t written = 0;
@@ -471,22 +475,43 @@ void SeatHub::waitFor(int number) {
     std::vector<pollfd> fds;
     const int wake = terminalWakeFd();
     fds.push_back({wake, POLLIN, 0});
-    // The host's keyboard answers only the question of who plays instead.
-    fds.push_back({absent ? 0 : -1, POLLIN, 0});
+    // The host's keyboard moves its view meanwhile, and answers the question
+    // of who plays instead of a seat that is away.
+    fds.push_back({hostKeysEnded_ ? -1 : 0, POLLIN, 0});
     pollWithSideWork(fds.data(), fds.size(), -1);
     if (wake >= 0 && (fds[0].revents & POLLIN)) {
         seeToTerminal();
     }
-    if (absent && (fds[1].revents & POLLIN)) {
-        char typed[64];
+    if (fds[1].revents != 0) {
+        char typed[256];
         const ssize_t n = ::read(0, typed, sizeof typed);
-        for (ssize_t i = 0; i < n; ++i) {
-            if (typed[i] == 'h' || typed[i] == 'H') {
-                handToHost(number);
-                return;
-            }
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+            hostKeysEnded_ = true;  // its end is seen at its own next read
+            return;
+        }
+        const bool h =
+            n > 0 && idleKeys(hostIdleKeys_, console_.screen(), typed, static_cast<size_t>(n));
+        console_.screen().flushPending();
+        if (h && absent) {
+            handToHost(number);
         }
     }
+}
+
+bool SeatHub::idleKeys(LineEditor& editor, ScreenBuffer& screen, const char* keys, size_t count) {
+    bool h = false;
+    std::string lines;
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char key = static_cast<unsigned char>(keys[i]);
+        const bool inEscape = editor.inEscape();
+        if (editor.feed(key, nullptr, lines) == LineEditor::Fed::View) {
+            screen.moveView(editor.viewMove());
+        } else if (!inEscape && !editor.inEscape() && (key == 'h' || key == 'H')) {
+            h = true;
+        }
+        lines.clear();
+    }
+    return h;
 }
 
 void SeatHub::echoElsewhere(int typedAt, const std::string& line) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/fanout.h"
+#include "console/lineeditor.h"
 #include "console/screenbuffer.h"
 #include "console/sidework.h"
 #include "console/terminalsize.h"
@@ -66,6 +67,8 @@ class SeatHub {
         int keysIn = -1;
         int keysOut = -1;
         std::unique_ptr<KeyboardBuffer> keyboard;
+        // Keys typed while another terminal is asked.
+        LineEditor idleKeys;
     };
 
     void flushSeats();
@@ -77,6 +80,10 @@ class SeatHub {
     // A seat's screen for this terminal, with `from`'s picture on it.
     void newScreen(Seat& seat, const Hello& hello, ScreenBuffer& from);
     void waitFor(int seat);
+    // Keys typed at a terminal that is not asked: the view keys move its
+    // view over a tall screen, the rest are no answers and go. True when a
+    // plain H was among them.
+    bool idleKeys(LineEditor& editor, ScreenBuffer& screen, const char* keys, size_t count);
     // The last row's line of every terminal: who is waited for, or away.
     void updateStatus();
     void echoElsewhere(int typedAt, const std::string& line);
@@ -101,6 +108,8 @@ class SeatHub {
     std::vector<int> registration_;  // the seats that register, 0 first
     bool registrationOpen_ = true;
     int shownWaiting_ = -1;  // the seat the waiting line is up for
+    LineEditor hostIdleKeys_;
+    bool hostKeysEnded_ = false;
     SideWork work_;
     bool opened_ = false;
 };
