@@ -539,6 +539,10 @@ class SeatLeavesAndComesBack(unittest.TestCase):
         table.gone(lost)
         table.wait_for(table.host, waiting_line(table.code, index) + ". H: play here")
         table.settle()
+        # Home holds an H, but only a plain H hands the seat over.
+        table.host.type(b"\x1b[H\x1b[1~")
+        table.settle()
+        self.assertEqual(table.host.bottom(), waiting_line(table.code, index) + ". H: play here")
         table.host.type(b"H")
         wait_until(lambda: "Waiting for" not in table.host.text(), "the waiting line to go",
                    pump=table.pump)
@@ -552,6 +556,30 @@ class SeatLeavesAndComesBack(unittest.TestCase):
         self.assertNotEqual(nxt, name)
         for term in others:
             table.wait_for(term, "%s:" % nxt)
+
+
+class IdleSeat(unittest.TestCase):
+    def test_a_seat_not_asked_scrolls_a_tall_screen_and_answers_nothing(self):
+        table = Table(self, seats=0)
+        seat = table.client(size=(80, 24))
+        table.wait_for(seat, "Murk needs at least")
+        seat.type(b"\r")  # plays at this size
+        table.wait_for(seat, "M  U  R  K")
+        table.answer(table.host, "Press [return] when ready", b"\r")
+        table.answer(table.host, "Do you need instructions", b"y\r")
+        table.wait_for(seat, "more above: PgUp")
+        table.settle()
+        host = table.host.text()
+        seat.type(b"\x1b[5~\x1b[H")  # PgUp, Home
+        wait_until(lambda: seat.bottom().startswith("more below: PgDn"), "the seat's view to move",
+                   pump=table.pump)
+        self.assertIn("H O W   T O   P L A Y", seat.text())
+        seat.type(b"x\r")  # no answer of the host's question
+        table.settle()
+        self.assertEqual(table.host.text(), host)
+        seat.type(b"\x1b[F")  # End
+        wait_until(lambda: seat.bottom().startswith("more above: PgUp"), "the view to go back",
+                   pump=table.pump)
 
 
 class WrongCode(unittest.TestCase):
