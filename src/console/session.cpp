@@ -38,23 +38,13 @@ int wakeFd = -1;           // the wakeup pipe the keyboard wait polls
 termios savedTermios;
 volatile sig_atomic_t restored = 0;
 
-// Once per taking of the terminal. With `mayBlock` false the restore sequence
-// gets one try on a descriptor made non-blocking for it, so that a terminal
-// nobody reads (Ctrl-S, a stalled link) cannot keep a signal from ending the
-// game.
+// Once per taking of the terminal (see ::giveTerminalBack in keybykey.h).
 void giveTerminalBack(bool mayBlock = true) {
     if (restored) {
         return;
     }
     restored = 1;
-    if (mayBlock) {
-        writeAll(STDOUT_FILENO, kRestoreSequence, std::strlen(kRestoreSequence));
-    } else {
-        writeOnceWithoutWaiting(STDOUT_FILENO, kRestoreSequence, std::strlen(kRestoreSequence));
-    }
-    if (haveTermios) {
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
-    }
+    ::giveTerminalBack(haveTermios ? &savedTermios : nullptr, mayBlock);
 }
 
 void flushAndGiveBack() {

@@ -44,22 +44,13 @@ void takeTerminal() {
     taken = 1;
 }
 
-// With `mayBlock` false the sequence gets one try on a descriptor made
-// non-blocking for it, so that a stalled terminal cannot keep a signal from
-// ending the seat.
+// Once per taking of the terminal (see ::giveTerminalBack in keybykey.h).
 void giveTerminalBack(bool mayBlock) {
     if (!taken) {
         return;
     }
     taken = 0;
-    if (mayBlock) {
-        writeAll(STDOUT_FILENO, kRestoreSequence, std::strlen(kRestoreSequence));
-    } else {
-        writeOnceWithoutWaiting(STDOUT_FILENO, kRestoreSequence, std::strlen(kRestoreSequence));
-    }
-    if (haveTermios) {
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
-    }
+    ::giveTerminalBack(haveTermios ? &savedTermios : nullptr, mayBlock);
 }
 
 // Ctrl-C, SIGTERM, SIGHUP, SIGQUIT: this seat leaves; the game goes on.
