@@ -8,7 +8,7 @@ SeatingHooks hooks;
 int seats[7] = {};  // by player; 0 is nobody's
 bool seated[7] = {};
 int registering = -1;
-int asked = kHostSeat;
+int seatAsked = kHostSeat;
 
 bool validPlayer(int player) {
     return player >= 1 && player <= 6;
@@ -71,11 +71,11 @@ int seatAnswering(const Asked& asked) {
 }
 
 void setAskedSeat(int seat) {
-    asked = seat;
+    seatAsked = seat;
 }
 
 int askedSeat() {
-    return asked;
+    return seatAsked;
 }
 
 int registrationSeats() {
@@ -114,7 +114,7 @@ void clearSeating() {
         seated[player] = false;
     }
     registering = -1;
-    asked = kHostSeat;
+    seatAsked = kHostSeat;
 }
 
 void addressEveryone(Console& console) {

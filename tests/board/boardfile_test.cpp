@@ -278,9 +278,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"right character a line end by its low byte",
                 boardFile(702, 38, "11 2 221 266 120 120 1 0\n"),
                 "record 38 \\(x 11, y 2\\)[^\n]*right character value 266"}),
-    [](const ::testing::TestParamInfo<BadFile>& info) {
+    [](const ::testing::TestParamInfo<BadFile>& param) {
         std::string name;
-        for (const char* c = info.param.what; *c != '\0'; ++c) {
+        for (const char* c = param.param.what; *c != '\0'; ++c) {
             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         }
         return name;

@@ -135,7 +135,9 @@ std::string typed(const std::string& bytes, Charset charset) {
         ScreenBuffer screen(ScreenMode::Stream, &shown, charset);
         KeyboardBuffer keyboard(fds[0], &screen);
         std::istream in(&keyboard);
-        read.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        for (char c = 0; in.get(c);) {
+            read += c;
+        }
     }
     ::close(fds[0]);
     return read;
