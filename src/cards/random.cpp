@@ -1,11 +1,20 @@
 #include "cards/random.h"
 
-#include <cstdlib>
+#include "cards/rand31.h"
 
-static_assert(RAND_MAX == 2147483647, "the raw draw assumes a 31-bit rand()");
+namespace {
+
+// The game's one generator, as the C library keeps rand()'s.
+Rand31 generator;  // NOLINT: the state of the game's one stream of draws
+
+}  // namespace
+
+void seedRandom(unsigned seed) {
+    generator.seed(seed);
+}
 
 int drawFromRand() {
-    return std::rand() >> 16;
+    return generator.next() >> 16;
 }
 
 int (*drawRaw)() = drawFromRand;

@@ -1,14 +1,18 @@
 #pragma once
 
-// Every random draw of the game comes from one generator: the C library's
-// rand(), seeded once at start. Its raw values are reduced to 0..32767.
+// Every random draw of the game comes from one generator (rand31.h), the one
+// the GNU C library's rand() uses, seeded once at start: a seed plays the
+// same game on every system. Its raw values are reduced to 0..32767.
+
+// Seeds the game's generator, as srand() seeds rand().
+void seedRandom(unsigned seed);
 
 // The raw draw, 0 to 32767.
 // Seam for tests: the game keeps drawFromRand; a test replaces it with a
 // scripted sequence of values.
 extern int (*drawRaw)();
 
-// rand() reduced to 15 bits by keeping its top bits (glibc's rand() gives 31).
+// The generator's next 31-bit value reduced to 15 bits by keeping its top bits.
 int drawFromRand();
 
 // The next raw value divided by 32767.0, in single precision: 0.0 to 1.0.

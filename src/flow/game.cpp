@@ -10,6 +10,7 @@
 #include "board/looks.h"
 #include "cards/deal.h"
 #include "cards/pickers.h"
+#include "cards/random.h"
 #include "computer/seats.h"
 #include "console/answers.h"
 #include "console/console.h"
@@ -372,7 +373,7 @@ int runGame(Console& console, const GameOptions& options) {
         if (options.journal) {
             journal.start(effective);
         }
-        std::srand(effective.seed);
+        seedRandom(effective.seed);
         Game game;
         return playGame(console, game, effective);
     } catch (const InputEnded&) {

@@ -28,7 +28,7 @@ int scriptedDraw() {
 class Draws : public testing::Test {
   protected:
     Draws() {
-        std::srand(7);
+        seedRandom(7);
         drawRaw = scriptedDraw;
         script.clear();
         drawsMade = 0;
@@ -275,7 +275,7 @@ struct Share {
 
 // Deals with rand() and checks who holds what.
 void checkDeal(const Share& s, unsigned seed) {
-    std::srand(seed);
+    seedRandom(seed);
     Player slots[kSlotCount];
     for (int j = 0; j <= 6; ++j) {
         slots[j].setCharacter("Computer", j, j >= 1 && j <= s.inPlay);
@@ -321,7 +321,7 @@ TEST(Deal, SharesAndWhoHoldsWhat) {
 // A count that promises more cards than there are ends the deal when the 18
 // cards are gone instead of drawing forever.
 TEST(Deal, CountAboveTheSlotsInPlayStopsWhenCardsRunOut) {
-    std::srand(11);
+    seedRandom(11);
     Player slots[kSlotCount];
     for (int j = 0; j <= 6; ++j) {
         slots[j].setCharacter("Computer", j, j >= 1 && j <= 4);
@@ -336,7 +336,7 @@ TEST(Deal, CountAboveTheSlotsInPlayStopsWhenCardsRunOut) {
 
 TEST(CodeSheets, EverySlotHoldsEveryCardOnce) {
     for (unsigned seed = 1; seed <= 30; ++seed) {
-        std::srand(seed);
+        seedRandom(seed);
         Player slots[kSlotCount];
         for (int j = 0; j <= 6; ++j) {
             slots[j].setCharacter("Computer", j, j == 1 || j == 4 || j == 6);

@@ -6,6 +6,7 @@
 
 #include "cards/card.h"
 #include "cards/deal.h"
+#include "cards/random.h"
 #include "flow/player.h"
 #include "support/transcript.h"
 
@@ -50,7 +51,7 @@ TEST(HandListing, EveryKindAlone) {
 }
 
 TEST(HandListing, SolutionIsThreeLines) {
-    std::srand(5);
+    seedRandom(5);
     Player slots[kSlotCount];
     for (int j = 0; j <= 6; ++j) {
         slots[j].setCharacter("Computer", j, j == 3);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cards/deal.h"
+#include "cards/random.h"
 #include "console/keyboard.h"
 #include "flow/player.h"
 #include "support/datadir.h"
@@ -22,7 +23,7 @@ class PrivateScreens : public testing::Test {
   protected:
     PrivateScreens() {
         dir.write("graphic_protection.dat", "7 80");
-        std::srand(21);
+        seedRandom(21);
         for (int j = 0; j <= 6; ++j) {
             slots[j].setCharacter("Computer", j, false);
         }
