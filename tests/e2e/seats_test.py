@@ -801,6 +801,33 @@ class SlowSeat(unittest.TestCase):
         game.turn_at_a_seat()
 
 
+# Where a batch of terminal output begins: one for each frame painted.
+FRAME = b"\x1b[?2026h"
+
+
+class WatchedComputers(unittest.TestCase):
+    def test_a_watcher_is_shown_every_walk_of_computers_that_take_no_time(self):
+        table = Table(self, seats=0, host_args=["--computer", "5", "--pace", "0"])
+        table.answer(table.host, "Press [return] when ready", b"\r")
+        table.answer(table.host, "Do you need instructions", b"n\r")
+        # A watcher of the host's size is painted as the host is.
+        watcher = table.client(args=["--watch"], size=HOST_SIZE)
+        table.wait_for(watcher, NAME_PROMPT)
+        table.settle()
+        marks = [len(t.raw) for t in (table.host, watcher)]
+        table.host.type(b"x\r")  # nobody registers: the computers play alone
+        for term in (table.host, watcher):
+            table.wait_for(term, "List of Winners in Years Past & Present:")
+        table.settle()
+
+        def walks(term, mark):
+            return sum(1 for frame in bytes(term.raw[mark:]).split(FRAME)
+                       if "moves left" in plain(frame))
+        host, watched = walks(table.host, marks[0]), walks(watcher, marks[1])
+        self.assertGreater(host, 0, "a game without a walk shows nothing")
+        self.assertEqual(watched, host)
+
+
 class HostTakenUp(unittest.TestCase):
     def test_a_host_killed_mid_game_is_taken_up_and_the_seats_join_again(self):
         table = Table(self, seats=2)
