@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "console/console.h"
 #include "console/screenbuffer.h"
 #include "flow/player.h"
 #include "fuzzsupport.h"
@@ -41,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::string sink;
     ScreenBuffer screen(ScreenMode::Transcript, &sink);
+    Console console(screen);
     std::streambuf* old = std::cout.rdbuf(&screen);
     Player winner;
     winner.setCharacter(name, 5, true);
@@ -48,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     when.tm_year = 104;
     when.tm_mon = 2;
     when.tm_mday = 7;
-    recordWinner(winner, 2, when);
+    recordWinner(console, winner, 2, when);
     screen.flushPending();
     std::cout.rdbuf(old);
 

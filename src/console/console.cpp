@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include <iostream>
+
 void Console::setSilent(bool silent) {
     if (fanOut_ != nullptr) {
         fanOut_->setSilent(silent);
@@ -21,5 +23,15 @@ void clearScreen(Console& console) {
         fanOut->clear();
     } else {
         console.screen().clear();
+    }
+}
+
+void warn(Console& console, const std::string& problem) {
+    const std::string line = "murk: " + problem;
+    ScreenFanOut* fanOut = console.fanOut();
+    const bool shown =
+        fanOut != nullptr ? fanOut->showWarning(line) : console.screen().showWarning(line);
+    if (!shown) {
+        std::cerr << line << std::endl;
     }
 }

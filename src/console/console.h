@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "console/fanout.h"
 #include "console/screenbuffer.h"
 
@@ -42,3 +44,10 @@ void setTextAttribute(Console& console, int attribute);
 
 // Clears the screen and its scrollback and puts the cursor at the top left.
 void clearScreen(Console& console);
+
+// A warning that the game goes on after, as "murk: " and the problem: on the
+// screens the game is writing to, under what it wrote. A terminal shows it in
+// its picture, so that nothing reaches it behind the painter; from a screen
+// that is a stream (a pipe, a file) it goes to the error stream, once, after
+// the screen so far.
+void warn(Console& console, const std::string& problem);

@@ -64,6 +64,16 @@ void ScreenFanOut::clear() {
     }
 }
 
+bool ScreenFanOut::showWarning(std::string_view line) {
+    bool shown = true;
+    for (size_t place = 0; place < screens_.size(); ++place) {
+        if (screens_[place] != nullptr && addressed_[place]) {
+            shown = screens_[place]->showWarning(line) && shown;
+        }
+    }
+    return shown;
+}
+
 void ScreenFanOut::setSilent(bool silent) {
     silent_ = silent;
     for (ScreenBuffer* screen : screens_) {

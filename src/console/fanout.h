@@ -1,6 +1,7 @@
 #pragma once
 
 #include <streambuf>
+#include <string_view>
 #include <vector>
 
 class ScreenBuffer;
@@ -32,6 +33,9 @@ class ScreenFanOut : public std::streambuf {
 
     void setColours(int attribute);
     void clear();
+    // Shows the warning on every screen addressed (see
+    // ScreenBuffer::showWarning); true when each took it into its picture.
+    bool showWarning(std::string_view line);
     void setSilent(bool silent);
 
   protected:

@@ -48,8 +48,9 @@ class KeyboardBuffer : public std::streambuf {
     // Shows the screen, then waits up to `ms` milliseconds; a key ends the
     // wait and is dropped, whatever it was. False when a key ended it.
     bool pause(int ms);
-    // Echoes a line as the line editor echoes typed keys, and shows it; its
-    // RETURN is echoed by echoLineEnd.
+    // Echoes a line as the line editor echoes typed keys, and shows it, on
+    // the other terminals too (see sidework.h); its RETURN is echoed by
+    // echoLineEnd.
     void echo(const std::string& line);
     void echoLineEnd();
     // Drops every key typed and not yet read, and every whole line waiting

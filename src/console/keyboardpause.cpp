@@ -66,6 +66,8 @@ void KeyboardBuffer::echo(const std::string& line) {
     }
     echoLine(line, *model);
     screen_->flushPending();
+    // With no pause to wait in, the other terminals are shown the screen here.
+    doSideWorkNow();
 }
 
 void KeyboardBuffer::echoLineEnd() {

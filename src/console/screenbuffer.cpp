@@ -135,6 +135,24 @@ void ScreenBuffer::copyPicture(ScreenBuffer& from) {
     silent_ = from.silent_;
 }
 
+bool ScreenBuffer::showWarning(std::string_view line) {
+    auto* model = std::get_if<ModelWriter>(&writer_);
+    if (model == nullptr) {
+        flushPending();
+        return false;
+    }
+    drain();
+    ScreenModel& picture = model->model();
+    if (picture.column() > 0) {
+        picture.lineEnd();
+    }
+    for (char c : line) {
+        picture.put(static_cast<unsigned char>(c));
+    }
+    picture.lineEnd();
+    return true;
+}
+
 ScreenModel* ScreenBuffer::echoModel() {
     drain();
     auto* model = std::get_if<ModelWriter>(&writer_);

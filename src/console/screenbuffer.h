@@ -83,6 +83,13 @@ class ScreenBuffer : public std::streambuf {
     // cell.
     void setCapabilities(const TerminalCaps& caps);
 
+    // A warning of the console's own, on a line of its own. A model takes it
+    // into its picture below what the game wrote, painted at the next flush,
+    // and true is returned. Any other screen hands on what it holds, so that
+    // the warning the caller writes on the error stream follows it, and false
+    // is returned.
+    bool showWarning(std::string_view line);
+
     // Model mode only: a line kept on the terminal's last row (see
     // ModelWriter::setStatus), painted at the next flush; empty for none.
     void setStatusLine(const std::string& line);

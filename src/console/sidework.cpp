@@ -47,3 +47,9 @@ int pollWithSideWork(pollfd* fds, nfds_t count, int timeoutMs) {
     }
     return own;
 }
+
+void doSideWorkNow() {
+    if (current != nullptr) {
+        pollWithSideWork(nullptr, 0, 0);
+    }
+}

@@ -27,3 +27,8 @@ SideWork* sideWork();
 // it returns. Returns how many of `fds` are ready: 0 after the timeout or
 // when only the side work was, -1 on an error (a signal).
 int pollWithSideWork(pollfd* fds, nfds_t count, int timeoutMs);
+
+// The side work without a wait, for a screen shown while the game goes on
+// (an answer given at no pace): the other terminals' output leaves with it,
+// and what they sent is taken in.
+void doSideWorkNow();

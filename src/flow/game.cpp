@@ -249,7 +249,7 @@ void showWinner(Console& console, Game& game) {
     // Recorded once: the journal says the win is being recorded before the
     // roll is rewritten, and goes once it is; a roll that cannot be written
     // keeps it for the next start.
-    if (recordWinner(game.current, game.playerCount - 1, win,
+    if (recordWinner(console, game.current, game.playerCount - 1, win,
                      resumed ? nullptr : claimWinInJournal)) {
         endJournal();
     } else {

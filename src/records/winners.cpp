@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/screenbuffer.h"
+#include "console/console.h"
 #include "flow/player.h"
 #include "records/rollfile.h"
 #include "records/rolltext.h"
@@ -18,15 +18,7 @@ namespace {
 const char* const kWinnersFile = "winners.dat";
 const std::string kScreenIndent(15, ' ');
 
-// The screen waits in its buffer until the next keyboard read; it goes out
-// first so that a warning lands below the list instead of under the next clear.
-void showScreenSoFar() {
-    if (auto* screen = dynamic_cast<ScreenBuffer*>(std::cout.rdbuf())) {
-        screen->flushPending();
-    }
-}
-
-// Why the new record is not in the roll, as one line on the error stream.
+// Why the new record is not in the roll, as one line of warning.
 const char* problemWith(RollUpdate update) {
     switch (update) {
         case RollUpdate::Recorded:
@@ -55,22 +47,22 @@ std::string winDate(const std::tm& when) {
     return date.str();
 }
 
-bool recordWinner(const Player& winner, int defeated) {
+bool recordWinner(Console& console, const Player& winner, int defeated) {
     PendingWin win;
-    return recordWinner(winner, defeated, win, nullptr);
+    return recordWinner(console, winner, defeated, win, nullptr);
 }
 
-bool recordWinner(const Player& winner, int defeated, const std::tm& when) {
+bool recordWinner(Console& console, const Player& winner, int defeated, const std::tm& when) {
     PendingWin win;
     win.date = winDate(when);
-    return recordWinner(winner, defeated, win, nullptr);
+    return recordWinner(console, winner, defeated, win, nullptr);
 }
 
 void checkWinnersFile() {
     checkRoll(kWinnersFile);
 }
 
-bool recordWinner(const Player& winner, int defeated, PendingWin& win,
+bool recordWinner(Console& console, const Player& winner, int defeated, PendingWin& win,
                   bool (*claim)(const PendingWin& win)) {
     if (win.date.empty()) {
         const std::time_t now = std::time(nullptr);
@@ -97,8 +89,7 @@ bool recordWinner(const Player& winner, int defeated, PendingWin& win,
               << (defeated == 1 ? " player " : " players ") << win.date << '\n';
 
     if (const char* problem = problemWith(update)) {
-        showScreenSoFar();
-        std::cerr << "murk: " << problem << std::endl;
+        warn(console, problem);
         return false;
     }
     return true;

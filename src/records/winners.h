@@ -5,6 +5,7 @@
 
 #include "records/rollfile.h"
 
+class Console;
 class Player;
 
 // A win on its way into winners.dat: the date it shows ("March 07, 2004.")
@@ -18,18 +19,18 @@ struct PendingWin {
 
 // Lists the past winners from winners.dat, then the new one, and rewrites the
 // file with the new record at its end. Names are stored in UTF-8. Returns
-// true when the record is in the roll.
-bool recordWinner(const Player& winner, int defeated);
+// true when the record is in the roll; otherwise the console warns why.
+bool recordWinner(Console& console, const Player& winner, int defeated);
 
 // The same, dated `when` (a local time) instead of today.
-bool recordWinner(const Player& winner, int defeated, const std::tm& when);
+bool recordWinner(Console& console, const Player& winner, int defeated, const std::tm& when);
 
 // The same for a win that may have been recorded already: `win.date` dates it
 // (today when empty), and a known `win.roll` is the roll it was added to
 // before the game was cut off. `claim`, when set, is told which roll the win
 // goes into before that roll is rewritten; when it returns false the roll is
 // left as it is.
-bool recordWinner(const Player& winner, int defeated, PendingWin& win,
+bool recordWinner(Console& console, const Player& winner, int defeated, PendingWin& win,
                   bool (*claim)(const PendingWin& win));
 
 // The date of a win as the roll shows it.

@@ -801,6 +801,55 @@ class SlowSeat(unittest.TestCase):
         game.turn_at_a_seat()
 
 
+# Where a batch of terminal output begins: one for each frame painted.
+FRAME = b"\x1b[?2026h"
+
+
+class WatchedComputers(unittest.TestCase):
+    def watch_to_the_winner(self, folder=None):
+        """Computers that take no time play alone, watched from a seat of the
+        host's size, which is painted as the host is; the table, the watcher,
+        and how much each terminal had before the game began."""
+        table = Table(self, seats=0, folder=folder,
+                      host_args=["--computer", "5", "--pace", "0"])
+        table.answer(table.host, "Press [return] when ready", b"\r")
+        table.answer(table.host, "Do you need instructions", b"n\r")
+        watcher = table.client(args=["--watch"], size=HOST_SIZE)
+        table.wait_for(watcher, NAME_PROMPT)
+        table.settle()
+        marks = [len(t.raw) for t in (table.host, watcher)]
+        table.host.type(b"x\r")  # nobody registers
+        for term in (table.host, watcher):
+            table.wait_for(term, "List of Winners in Years Past & Present:")
+        table.settle()
+        return table, watcher, marks
+
+    def test_a_watcher_is_shown_every_walk_of_computers_that_take_no_time(self):
+        table, watcher, marks = self.watch_to_the_winner()
+
+        def walks(term, mark):
+            return sum(1 for frame in bytes(term.raw[mark:]).split(FRAME)
+                       if "moves left" in plain(frame))
+        host, watched = walks(table.host, marks[0]), walks(watcher, marks[1])
+        self.assertGreater(host, 0, "a game without a walk shows nothing")
+        self.assertEqual(watched, host)
+
+    def test_a_roll_that_cannot_be_written_is_said_on_every_screen_of_the_winner(self):
+        folder = data_copy(self, "murk-seats-")
+        os.chmod(os.path.join(folder, "winners.dat"), 0o444)
+        table, watcher, _ = self.watch_to_the_winner(folder)
+        warning = "murk: winners.dat may not be written; this win was not recorded"
+        for term in (table.host, watcher):
+            rows = term.rows()
+            at = [i for i, r in enumerate(rows) if " defeated 4 players " in r]
+            self.assertTrue(at, term.text())
+            self.assertEqual(rows[at[-1] + 1].rstrip(), warning, term.text())
+        table.answer(table.host, "List of Winners", b"\r")
+        table.answer(table.host, "Thanks for Playing!", b"\r")
+        status, err = table.gone(table.host)
+        self.assertEqual((status, err), (0, ""))
+
+
 class HostTakenUp(unittest.TestCase):
     def test_a_host_killed_mid_game_is_taken_up_and_the_seats_join_again(self):
         table = Table(self, seats=2)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -19,7 +20,9 @@
 #include "console/keyboardbuffer.h"
 #include "console/seating.h"
 #include "flow/game.h"
+#include "records/journalfile.h"
 #include "support/datadir.h"
+#include "support/errorcapture.h"
 #include "support/livekeyboard.h"
 #include "support/transcript.h"
 
@@ -38,6 +41,9 @@ size_t count(const std::string& text, const std::string& part) {
     return n;
 }
 
+const std::string kJournalNotice =
+    "\n        This game's journal could not be written; it is no longer kept.\n        ";
+
 // The places of the screens in the fan-out, as the host numbers them (1 is
 // its public screen, left out here).
 constexpr int kSeats[3] = {kHostSeat, 2, 3};
@@ -49,7 +55,12 @@ class SeatPlayer {
     explicit SeatPlayer(std::vector<std::string> registration)
         : registration_(std::move(registration)) {}
 
-    std::string answer(const std::string& shown) {
+    std::string answer(std::string shown) {
+        // The journal's notice stands under the prompt it came at.
+        const size_t notice = shown.find(kJournalNotice);
+        if (notice != std::string::npos) {
+            shown.erase(notice, kJournalNotice.size());
+        }
         if (++answers_ > 400) {
             return std::string();  // a game that goes round in circles
         }
@@ -194,10 +205,15 @@ class SeatedGame {
     }
 
     int play(unsigned seed) {
+        GameOptions options;
+        options.seed = seed;
+        return play(options);
+    }
+    int play(const GameOptions& options) {
         hostKeyboard_.install();
         AnswerInput input(std::cin.rdbuf(), 0);
         std::cin.rdbuf(&input);
-        const int status = runGame(console_, seed);
+        const int status = runGame(console_, options);
         hostKeyboard_.uninstall();
         return status;
     }
@@ -325,6 +341,46 @@ TEST(SeatedGame, EachSeatAnswersItsOwnAndSeesOnlyItsOwnCards) {
             EXPECT_EQ(count(*screen, lookAway), owner && p.lookAway ? 1u : 0u);
             EXPECT_EQ(count(*screen, reading), owner ? 0u : 1u);
         }
+    }
+}
+
+// A journal whose flush fails from the first menu's answer on: the next
+// question, the accusation's suspect, is on a public screen.
+bool menuAsked() {
+    for (const Ask& ask : asks) {
+        if (ask.asked.question == Question::Menu) {
+            return true;
+        }
+    }
+    return false;
+}
+int syncFailingAfterTheFirstMenu(int fd) {
+    if (menuAsked()) {
+        errno = EIO;
+        return -1;
+    }
+    return ::fdatasync(fd);
+}
+
+// The journal's notice goes where the question it came at does: to every
+// seat's screen, once, and never to the error stream; the game plays on.
+TEST(SeatedGame, AJournalThatFailsSaysSoOnEveryScreenOfItsQuestion) {
+    const JournalCalls saved = journalCalls;
+    journalCalls.fdatasync = syncFailingAfterTheFirstMenu;
+    SeatedGame game;
+    GameOptions options;
+    options.seed = 7;
+    options.journal = true;
+    ErrorCapture errors;
+    EXPECT_EQ(game.play(options), 0);
+    journalCalls = saved;
+    EXPECT_EQ(errors.text(), "");
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        const std::string shown = game.shown(index);
+        EXPECT_EQ(count(shown, kJournalNotice), 1u);
+        EXPECT_NE(shown.find("Enter suspect code:  " + kJournalNotice), std::string::npos);
+        EXPECT_NE(shown.find("Nobody won!  The solution was:"), std::string::npos);
     }
 }
 

@@ -23,12 +23,15 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
+#include "console/fanout.h"
 #include "console/screenbuffer.h"
 #include "flow/player.h"
 #include "records/winners.h"
 #include "support/datadir.h"
 #include "support/errorcapture.h"
 #include "support/stopmessage.h"
+#include "support/terminalscreen.h"
 #include "support/transcript.h"
 
 namespace {
@@ -72,7 +75,7 @@ struct Outcome {
 Outcome recordSam() {
     ErrorCapture errors;
     Transcript t;
-    recordWinner(named("Sam"), 2, march7());
+    recordWinner(t.console(), named("Sam"), 2, march7());
     return {t.text(), errors.text()};
 }
 
@@ -197,6 +200,108 @@ TEST(WinnersFile, AFailedRewriteKeepsTheOldRollAndSaysSo) {
     }
 }
 
+// --- Where the warning shows ---------------------------------------------
+
+// A terminal kept as a screen model, and what it shows.
+struct ModelledTerminal {
+    std::string sink;
+    ScreenBuffer screen{ScreenMode::Model, &sink};
+    TerminalScreen shown{80, 24};
+
+    ModelledTerminal() {
+        screen.resize(80, 24);
+        screen.assumeCleared(7);
+    }
+    std::string text() {
+        screen.flushPending();
+        shown.feed(sink);
+        sink.clear();
+        return shown.text();
+    }
+};
+
+const std::string kRewriteWarning =
+    "murk: could not rewrite winners.dat; the list of past winners is unchanged";
+
+// Records Sam's win on the console's screens with the roll's flush failing;
+// returns what the error stream was given.
+std::string recordSamUnflushed(Console& console, std::streambuf* out) {
+    RollCallsRestored restored;
+    rollCalls.fsync = failingFsync;
+    ErrorCapture errors;
+    std::streambuf* old = std::cout.rdbuf(out);
+    recordWinner(console, named("Sam"), 2, march7());
+    std::cout.rdbuf(old);
+    return errors.text();
+}
+
+// On a modelled terminal the warning is part of the picture: on the row under
+// the list, and there again when every cell is painted anew.
+TEST(WinnersFile, OnATerminalTheWarningIsPaintedUnderTheList) {
+    DataDir dir;
+    dir.write("winners.dat", kBefore);
+    ModelledTerminal terminal;
+    Console console(terminal.screen);
+    EXPECT_EQ(recordSamUnflushed(console, &terminal.screen), "");
+    const std::string under = kIndent + kSam + kRewriteWarning;
+    EXPECT_NE(terminal.text().find(under), std::string::npos) << terminal.text();
+    terminal.screen.resize(80, 24);
+    TerminalScreen again(80, 24);
+    terminal.screen.flushPending();
+    again.feed(terminal.sink);
+    EXPECT_NE(again.text().find(under), std::string::npos) << again.text();
+}
+
+// While seats are hosted the warning shows on every screen the list goes to,
+// and on the error stream once when a screen is no model.
+TEST(WinnersFile, HostedTheWarningShowsWhereTheListDoes) {
+    const struct {
+        const char* what;
+        int only;  // the one seat addressed, or -1 for everyone
+    } cases[] = {{"a public screen", -1}, {"one seat's screen", 3}};
+    constexpr int kPlaces[3] = {0, 2, 3};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataDir dir;
+        dir.write("winners.dat", kBefore);
+        ModelledTerminal terminals[3];
+        ScreenFanOut fanOut;
+        for (int i = 0; i < 3; ++i) {
+            fanOut.setScreen(kPlaces[i], &terminals[i].screen);
+        }
+        if (c.only >= 0) {
+            fanOut.addressOnly(c.only);
+        }
+        Console console(terminals[0].screen);
+        console.setFanOut(&fanOut);
+        EXPECT_EQ(recordSamUnflushed(console, &fanOut), "");
+        for (int i = 0; i < 3; ++i) {
+            const bool addressed = c.only < 0 || kPlaces[i] == c.only;
+            const std::string text = terminals[i].text();
+            EXPECT_EQ(text.find(kIndent + kSam + kRewriteWarning) != std::string::npos, addressed)
+                << "place " << kPlaces[i] << ":\n"
+                << text;
+            EXPECT_EQ(text.find(kRewriteWarning) != std::string::npos, addressed);
+        }
+    }
+    DataDir dir;
+    dir.write("winners.dat", kBefore);
+    std::string sinks[2];
+    ScreenBuffer host(ScreenMode::Transcript, &sinks[0]);
+    ScreenBuffer seat(ScreenMode::Transcript, &sinks[1]);
+    ScreenFanOut fanOut;
+    fanOut.setScreen(0, &host);
+    fanOut.setScreen(2, &seat);
+    Console console(host);
+    console.setFanOut(&fanOut);
+    EXPECT_EQ(recordSamUnflushed(console, &fanOut), kRewriteWarning + "\n");
+    for (const std::string& sink : sinks) {
+        EXPECT_EQ(sink, kIndent + "Ann defeated 3 players May 01, 2003.\n" + kIndent +
+                            "Bob defeated 1 players June 02, 2003.\n" + kIndent + kSam)
+            << "the list is handed on before the warning";
+    }
+}
+
 // --- Durability ---------------------------------------------------------
 
 struct Flush {
@@ -261,11 +366,13 @@ TEST(WinnersFile, GamesEndingTogetherLoseNoRecordAndWriteNoStrayLine) {
         if (pid == 0) {
             std::string sink;
             ScreenBuffer screen(ScreenMode::Transcript, &sink);
+            Console console(screen);
             std::cout.rdbuf(&screen);
             std::ostringstream errors;
             std::cerr.rdbuf(errors.rdbuf());
             for (int round = 0; round < kRounds; ++round) {
-                recordWinner(named("G" + std::to_string(game) + "r" + std::to_string(round)), 2,
+                recordWinner(console,
+                             named("G" + std::to_string(game) + "r" + std::to_string(round)), 2,
                              march7());
                 screen.flushPending();
                 sink.clear();
@@ -606,8 +713,10 @@ TEST(WinnersFile, ARollThatCannotBeOpenedStopsTheGameAndNothingIsMade) {
         const auto before = entries(dir.path());
         std::string sink;
         ScreenBuffer screen(ScreenMode::Transcript, &sink);
+        Console console(screen);
         std::streambuf* old = std::cout.rdbuf(&screen);
-        const std::string message = stopMessage([] { recordWinner(named("Sam"), 2, march7()); });
+        const std::string message =
+            stopMessage([&] { recordWinner(console, named("Sam"), 2, march7()); });
         std::cout.rdbuf(old);
         EXPECT_THAT(message, testing::StartsWith("check failed: !receive.fail() (in murkfcts)"));
         EXPECT_EQ(entries(dir.path()), before);

@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/console.h"
+#include "console/screenbuffer.h"
 #include "console/stop.h"
 #include "flow/player.h"
 #include "support/datadir.h"
@@ -53,7 +55,7 @@ std::string record(const DataDir& dir, const std::string& before, const std::str
                    int defeated, const std::tm& when = kMarch7) {
     dir.write("winners.dat", before);
     Transcript t;
-    recordWinner(named(name), defeated, when);
+    recordWinner(t.console(), named(name), defeated, when);
     return t.text();
 }
 
@@ -101,7 +103,7 @@ TEST(Winners, NextGameListsTheStoredWording) {
     DataDir dir;
     record(dir, "", "Ann", 1);
     Transcript t;
-    recordWinner(named("Bob"), 1, dateOf(2004, 3, 8));
+    recordWinner(t.console(), named("Bob"), 1, dateOf(2004, 3, 8));
     EXPECT_EQ(t.text(), kIndent + "Ann defeated 1 players March 07, 2004.\n" + kIndent +
                             "Bob defeated 1 player March 08, 2004.\n");
     EXPECT_EQ(dir.read("winners.dat"),
@@ -190,8 +192,9 @@ TEST(Winners, MonthIsEnglishUnderAnotherLocale) {
 std::string recordOnAPipe(const std::string& name) {
     std::string sink;
     ScreenBuffer screen(ScreenMode::Stream, &sink);
+    Console console(screen);
     std::streambuf* old = std::cout.rdbuf(&screen);
-    recordWinner(named(name), 1, kMarch7);
+    recordWinner(console, named(name), 1, kMarch7);
     screen.flushPending();
     std::cout.rdbuf(old);
     // Each write is framed as one synchronised update; only the text inside
@@ -241,8 +244,10 @@ TEST(Winners, MissingFileStopsAndCreatesNothing) {
     dir.remove("winners.dat");
     std::string written;
     ScreenBuffer screen(ScreenMode::Transcript, &written);
+    Console console(screen);
     std::streambuf* old = std::cout.rdbuf(&screen);
-    const std::string message = stopMessage([] { recordWinner(named("Sam"), 2, kMarch7); });
+    const std::string message =
+        stopMessage([&] { recordWinner(console, named("Sam"), 2, kMarch7); });
     std::cout.rdbuf(old);
     screen.flushPending();
     EXPECT_EQ(written, "");
@@ -274,7 +279,7 @@ TEST(Winners, RewriteFollowsALinkAndKeepsThePermissions) {
         when.tm_year = 104;
         when.tm_mon = 2;
         when.tm_mday = 7;
-        recordWinner(winner, 2, when);
+        recordWinner(t.console(), winner, 2, when);
     }
     EXPECT_TRUE(fs::is_symlink(dir.file("winners.dat")));
     EXPECT_EQ(dir.read("shared-roll.dat"),
