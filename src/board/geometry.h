@@ -4,14 +4,7 @@
 // squares in front of them, each suspect's square and each weapon's square in
 // every room, the secret passages, and each suspect's starting square.
 
-struct Square {
-    int x;
-    int y;
-};
-
-inline bool operator==(Square a, Square b) {
-    return a.x == b.x && a.y == b.y;
-}
+#include "board/square.h"
 
 // Arrow characters, pointing into the room.
 constexpr unsigned char kArrowUp = 24;
