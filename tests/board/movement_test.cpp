@@ -358,8 +358,18 @@ TEST(MoveByDie, DoorChoiceShowsNumbersThenTheRoomStaysClosed) {
     }
     openSquare(board, 11, 16);
 
-    Board choosing = board;
-    choosing.showDoors(5, DoorsShown::Numbered);
+    // The expected boards draw the doors into the floor, apart from the
+    // board's own doors.
+    const auto withDoorFloors = [](Board expected, void (*show)(BoardSpace&, const Door&)) {
+        for (int number = 1; number <= 4; ++number) {
+            const Door& door = doorsOf(5).first[number - 1];
+            BoardSpace floor = expected.floorAt(door.door.x, door.door.y);
+            show(floor, door);
+            expected.setFloor(door.door.x, door.door.y, floor);
+        }
+        return expected;
+    };
+    const Board choosing = withDoorFloors(board, showDoorNumber);
 
     // Leave by door 3, try to step back through it, then walk on.
     Board afterLeaving = board;
@@ -377,7 +387,8 @@ TEST(MoveByDie, DoorChoiceShowsNumbersThenTheRoomStaysClosed) {
                                    kDirection + kBlocked + moves(1) + kDirection + kBoard);
     EXPECT_EQ(player.getX(), 11);
     EXPECT_EQ(player.getY(), 16);
-    afterLeaving.showDoors(5, DoorsShown::Closed);
+    afterLeaving = withDoorFloors(
+        afterLeaving, [](BoardSpace& floor, const Door& door) { showDoor(floor, door, false); });
     afterLeaving.putToken(1, exitOf(5, 3), Arrival::Corridor);
     // After leaving, each door shows its arrow again (drawn the same whether
     // open or not).
