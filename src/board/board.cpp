@@ -19,7 +19,7 @@ bool onGrid(Square square) {
 
 }  // namespace
 
-Board::Board() : floor{}, shown{}, tokens{}, weaponRooms{}, doors{} {
+Board::Board() : shown(kBoardColumns), floor(kBoardColumns), tokens{}, weaponRooms{}, doors{} {
     tokens.fill(Token{kOffTheBoard, Arrival::Corridor});
     doors.fill(DoorsShown::Open);
 }

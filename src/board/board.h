@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "board/boardspace.h"
 #include "board/square.h"
@@ -84,8 +85,12 @@ class Board {
     // Draws one square of the grid from the floor and what stands on it.
     void redraw(Square square);
 
-    std::array<std::array<BoardSpace, kBoardRows>, kBoardColumns> floor;
-    std::array<std::array<BoardSpace, kBoardRows>, kBoardColumns> shown;
+    // The columns of the grid, kBoardColumns of them, kept off the stack: with
+    // both grids inline, a board on the stack drew an eighth slower in the
+    // redraw benchmark.
+    using Columns = std::vector<std::array<BoardSpace, kBoardRows>>;
+    Columns shown;
+    Columns floor;
     std::array<Token, 7> tokens;       // [suspect]; 0 unused
     std::array<int, 7> weaponRooms;    // [weapon]; 0 unused
     std::array<DoorsShown, 10> doors;  // [room]; 0 unused
