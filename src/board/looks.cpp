@@ -40,14 +40,6 @@ void showCorridorToken(BoardSpace& space, int suspect) {
     }
 }
 
-void showEmptyCorridor(BoardSpace& space) {
-    space.setLook(kHalfBlock, '_', kCorridorGrey, kCorridorGrey, true);
-}
-
-void showEmptyRoom(BoardSpace& space) {
-    space.setLook(kDarkShade, kDarkShade, kRoomWall, kRoomWall, false);
-}
-
 void showTokenEnteredByDie(BoardSpace& space, int suspect) {
     const SuspectFacts* facts = suspectFacts(suspect);
     if (facts != nullptr) {

@@ -25,8 +25,3 @@ void showWeapon(BoardSpace& space, int weapon);
 void showDoor(BoardSpace& space, const Door& door, bool open);
 // A door showing its number while the player chooses one; closed.
 void showDoorNumber(BoardSpace& space, const Door& door);
-
-// The floors of the board file's corridor squares (open) and of its room
-// squares that tokens and weapons stand on (closed).
-void showEmptyCorridor(BoardSpace& space);
-void showEmptyRoom(BoardSpace& space);

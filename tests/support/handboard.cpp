@@ -15,6 +15,14 @@ void setRoomSquare(Board& board, Square square, int room) {
 
 }  // namespace
 
+void showEmptyCorridor(BoardSpace& space) {
+    space.setLook(221, '_', 120, 120, true);
+}
+
+void showEmptyRoom(BoardSpace& space) {
+    space.setLook(178, 178, 69, 69, false);
+}
+
 Board handBoard() {
     Board board;
     for (int x = 1; x < kBoardColumns; ++x) {

@@ -12,6 +12,11 @@ class Player;
 // blank corridor space (room 0) until a test opens it.
 Board handBoard();
 
+// The floors the shipped board file gives its corridor squares (open) and
+// the room squares that tokens and weapons stand on (closed); the room stays.
+void showEmptyCorridor(BoardSpace& space);
+void showEmptyRoom(BoardSpace& space);
+
 // Lays a floor on (x, y), as a board file gives it.
 void layFloor(Board& board, int x, int y, int leftChar, int rightChar, int leftColour,
               int rightColour, bool open, int room);
