@@ -77,11 +77,11 @@ int Board::weaponRoom(int weapon) const {
     return weapon >= 1 && weapon <= kWeapons ? weaponRooms[weapon] : 0;
 }
 
-void Board::showDoors(int room, DoorsShown shownAs) {
+void Board::showDoors(int room, DoorsShown how) {
     if (room < 1 || room > kRooms) {
         return;
     }
-    doors[room] = shownAs;
+    doors[room] = how;
     const RoomDoors ofRoom = doorsOf(room);
     for (int i = 0; i < ofRoom.count; ++i) {
         redraw(ofRoom.first[i].door);

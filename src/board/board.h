@@ -38,8 +38,8 @@ enum class DoorsShown {
 //
 // What every player sees, and all a computer player may read of the board,
 // is the const part: the grid (each square's room and whether a token may
-// step onto it), tokenSquare, suspectAt, weaponRoom, doorsShown and
-// isDoorOpen.
+// step onto it), floorAt, tokenSquare, tokenArrival, suspectAt, weaponRoom,
+// doorsShown and isDoorOpen. Nothing of it tells a hand or the solution.
 class Board {
   public:
     Board();
@@ -68,7 +68,7 @@ class Board {
     // The room a weapon stands in; 0 for none, the start of a game.
     int weaponRoom(int weapon) const;
 
-    void showDoors(int room, DoorsShown doors);
+    void showDoors(int room, DoorsShown how);
     void openAllDoors();
     DoorsShown doorsShown(int room) const;
     // Whether a token leaving the room may take this door: the room's doors
