@@ -14,7 +14,6 @@
 #include "benchgame.h"
 #include "board/board.h"
 #include "board/geometry.h"
-#include "board/looks.h"
 #include "console/colour.h"
 #include "console/console.h"
 #include "console/cp437.h"
@@ -22,7 +21,6 @@
 #include "console/screenbuffer.h"
 #include "console/terminalcaps.h"
 #include "flow/game.h"
-#include "flow/player.h"
 #include "records/rollfile.h"
 
 namespace {
@@ -58,8 +56,7 @@ Board shippedBoard() {
     Board board;
     loadBoard(board);
     for (int s = 1; s <= 6; ++s) {
-        const Square start = startingSquare(s);
-        showCorridorToken(board[start.x][start.y], kCharacters[s].colour);
+        board.putToken(s, startingSquare(s), Arrival::Corridor);
     }
     return board;
 }
@@ -178,8 +175,7 @@ BENCHMARK(BM_WholeGameModelled)->Unit(benchmark::kMillisecond);
 // the token one square further, and the moves left; then the wait's flush.
 void walkStep(Board& board, Console& console, int step) {
     const Square start = startingSquare(5);
-    showEmptyCorridor(board[start.x][start.y - step % 2]);
-    showCorridorToken(board[start.x][start.y - (step + 1) % 2], kCharacters[5].colour);
+    board.putToken(5, {start.x, start.y - (step + 1) % 2}, Arrival::Corridor);
     redrawBoard(board, console);
     std::cout << "\n        Ann has " << 5 - step % 2 << " moves left.  \n"
               << "        Which way? (u/d/l/r)  ";

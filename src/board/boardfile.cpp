@@ -94,8 +94,10 @@ void loadBoard(Board& board) {
                                   " would be drawn as a line end");
                 }
             }
-            read[x][y].set(values[0], values[1], values[2], values[3], values[4], values[5],
-                           open == 1, room);
+            BoardSpace floor;
+            floor.set(values[0], values[1], values[2], values[3], values[4], values[5], open == 1,
+                      room);
+            read.setFloor(x, y, floor);
         }
     }
     board = read;

@@ -9,10 +9,11 @@ class BoardSpace {
   public:
     BoardSpace() = default;
 
-    // Replaces all eight fields; only the board file reader uses it.
+    // Replaces all eight fields: a floor as the board file gives it.
     void set(int x, int y, int leftChar, int rightChar, int leftColour, int rightColour, bool open,
              int room);
-    // Replaces the look and the open flag; position and room stay.
+    // Replaces the look and the open flag; position and room stay. The
+    // looks of looks.h write through it.
     void setLook(int leftChar, int rightChar, int leftColour, int rightColour, bool open);
 
     bool isOpen() const { return open; }

@@ -1,5 +1,7 @@
 #include "board/geometry.h"
 
+#include "cards/suspects.h"
+
 // clang-format off
 const Door kDoors[kDoorCount] = {
     {1, 1, {7, 6},   kArrowUp,    {7, 7}},
@@ -53,10 +55,6 @@ const Square kWeaponSquares[9][6] = {
 // Sabre, Paperweight, Crossbow, Cord, Fire Iron, Hammer.
 const unsigned char kWeaponSymbols[6] = {231, 141, 169, 21, 179, 226};
 
-// [suspect - 1]: Col. Bramley, Prof. Vane, Mr. Tully, Mrs. Kendall,
-// Miss Fairfax, Ms. Ashby.
-const Square kStartingSquares[6] = {{19, 25}, {21, 2}, {2, 11}, {8, 2}, {26, 18}, {2, 16}};
-
 }  // namespace
 
 RoomDoors doorsOf(int room) {
@@ -109,8 +107,6 @@ int passageTarget(int room) {
 }
 
 Square startingSquare(int suspect) {
-    if (suspect < 1 || suspect > 6) {
-        return Square{0, 0};
-    }
-    return kStartingSquares[suspect - 1];
+    const SuspectFacts* facts = suspectFacts(suspect);
+    return facts != nullptr ? facts->start : Square{0, 0};
 }

@@ -4,14 +4,7 @@
 // squares in front of them, each suspect's square and each weapon's square in
 // every room, the secret passages, and each suspect's starting square.
 
-struct Square {
-    int x;
-    int y;
-};
-
-inline bool operator==(Square a, Square b) {
-    return a.x == b.x && a.y == b.y;
-}
+#include "board/square.h"
 
 // Arrow characters, pointing into the room.
 constexpr unsigned char kArrowUp = 24;
@@ -52,7 +45,7 @@ unsigned char weaponSymbol(int weapon);
 // The room a corner room's secret passage leads to; 0 for any other room.
 int passageTarget(int room);
 
-// The corridor square a suspect's token starts the game on (suspect 1..6);
-// (0, 0), outside the playing area, for the solution's slot 0 and anything
-// else.
+// The corridor square a suspect's token starts the game on (suspect 1..6),
+// from the suspects' table; (0, 0), outside the playing area, for the
+// solution's slot 0 and anything else.
 Square startingSquare(int suspect);

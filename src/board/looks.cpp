@@ -1,11 +1,8 @@
 #include "board/looks.h"
 
-#include <string>
-
 #include "board/boardspace.h"
 #include "board/geometry.h"
-#include "cards/card.h"
-#include "flow/player.h"
+#include "cards/suspects.h"
 
 namespace {
 
@@ -20,21 +17,13 @@ constexpr int kOnMagenta = 80;
 constexpr int kDoorArrow = 95;
 constexpr int kWeaponColour = 91;
 
+// Token letters are a start-up setting, like the character set: set once
+// before the first square is drawn, read by every token drawn after.
 bool lettersOn = false;
 
-// The token of the suspect whose colour this is: the face, or the first
-// letter of the suspect's surname.
-int tokenGlyph(int colour) {
-    if (!lettersOn) {
-        return kSmilingFace;
-    }
-    for (int suspect = 1; suspect <= kSuspectCount; ++suspect) {
-        if (kCharacters[suspect].colour == colour) {
-            const std::string name = listingName(Suspect, suspect);
-            return name[name.rfind(' ') + 1];
-        }
-    }
-    return kSmilingFace;
+// A suspect's token: the face, or the first letter of the suspect's surname.
+int tokenGlyph(const SuspectFacts& suspect) {
+    return lettersOn ? suspect.surname[0] : kSmilingFace;
 }
 
 }  // namespace
@@ -43,24 +32,26 @@ void setTokenLetters(bool on) {
     lettersOn = on;
 }
 
-void showCorridorToken(BoardSpace& space, int colour) {
-    space.setLook(kHalfBlock, tokenGlyph(colour), kCorridorGrey, colour + kOnLightGrey, false);
+void showCorridorToken(BoardSpace& space, int suspect) {
+    const SuspectFacts* facts = suspectFacts(suspect);
+    if (facts != nullptr) {
+        space.setLook(kHalfBlock, tokenGlyph(*facts), kCorridorGrey, facts->colour + kOnLightGrey,
+                      false);
+    }
 }
 
-void showEmptyCorridor(BoardSpace& space) {
-    space.setLook(kHalfBlock, '_', kCorridorGrey, kCorridorGrey, true);
+void showTokenEnteredByDie(BoardSpace& space, int suspect) {
+    const SuspectFacts* facts = suspectFacts(suspect);
+    if (facts != nullptr) {
+        space.setLook(tokenGlyph(*facts), kDarkShade, facts->colour + kOnDarkRed, kRoomWall, false);
+    }
 }
 
-void showEmptyRoom(BoardSpace& space) {
-    space.setLook(kDarkShade, kDarkShade, kRoomWall, kRoomWall, false);
-}
-
-void showTokenEnteredByDie(BoardSpace& space, int colour) {
-    space.setLook(tokenGlyph(colour), kDarkShade, colour + kOnDarkRed, kRoomWall, false);
-}
-
-void showTokenPlaced(BoardSpace& space, int colour) {
-    space.setLook(tokenGlyph(colour), kDarkShade, colour + kOnMagenta, kRoomWall, false);
+void showTokenPlaced(BoardSpace& space, int suspect) {
+    const SuspectFacts* facts = suspectFacts(suspect);
+    if (facts != nullptr) {
+        space.setLook(tokenGlyph(*facts), kDarkShade, facts->colour + kOnMagenta, kRoomWall, false);
+    }
 }
 
 void showWeapon(BoardSpace& space, int weapon) {

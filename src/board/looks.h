@@ -3,10 +3,13 @@
 class BoardSpace;
 struct Door;
 
-// The looks that play writes into spaces. Attributes: 120 dark grey on light
-// grey, colour + 112 the token colour on light grey, 69 magenta on dark red,
-// 95 bright white on magenta, colour + 64 the token colour on dark red,
-// colour + 80 the token colour on magenta, 91 bright cyan on magenta.
+// The looks the board draws on a square for what stands on it, each written
+// over the square's floor (its room stays). Attributes: 120 dark grey on
+// light grey, colour + 112 the token colour on light grey, 69 magenta on dark
+// red, 95 bright white on magenta, colour + 64 the token colour on dark red,
+// colour + 80 the token colour on magenta, 91 bright cyan on magenta. The
+// token looks take the suspect (1..6) and change nothing for any other
+// number.
 
 // Tokens show as a smiling face in their colour, or, with letters on, as
 // their suspect's initial (B, V, T, K, F, A) in the same attributes, for
@@ -14,11 +17,9 @@ struct Door;
 // then.
 void setTokenLetters(bool on);
 
-void showCorridorToken(BoardSpace& space, int colour);  // closed
-void showEmptyCorridor(BoardSpace& space);              // open
-void showEmptyRoom(BoardSpace& space);                  // closed
-void showTokenEnteredByDie(BoardSpace& space, int colour);
-void showTokenPlaced(BoardSpace& space, int colour);  // by passage or suggestion
+void showCorridorToken(BoardSpace& space, int suspect);  // closed
+void showTokenEnteredByDie(BoardSpace& space, int suspect);
+void showTokenPlaced(BoardSpace& space, int suspect);  // by passage or suggestion
 void showWeapon(BoardSpace& space, int weapon);
 // A door with its arrow into the room; open, or closed for the room just left.
 void showDoor(BoardSpace& space, const Door& door, bool open);

@@ -4,7 +4,6 @@
 
 #include "board/board.h"
 #include "board/geometry.h"
-#include "board/looks.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "flow/player.h"
@@ -12,9 +11,7 @@
 namespace {
 
 void writeMovesLeft(const Player& player, int movesLeft) {
-    std::cout << "        ";
-    player.printName();
-    std::cout << " has " << movesLeft << " moves left.  \n";
+    std::cout << "        " << player.getName() << " has " << movesLeft << " moves left.  \n";
 }
 
 // Whether a token on (fromX, fromY) may step onto (toX, toY): an open corridor
@@ -67,24 +64,17 @@ void leaveRoom(Player& player, Board& board, int room, int movesLeft, Console& c
     const RoomDoors doors = doorsOf(room);
     const Door* chosen = doors.first;
     if (doors.count == 1) {
-        showDoor(board[chosen->door.x][chosen->door.y], *chosen, false);
+        board.showDoors(room, DoorsShown::Closed);
         waitForReturn(ReturnWait::AfterAnswer, player.getSuspect());
     } else {
-        for (int i = 0; i < doors.count; ++i) {
-            const Door& door = doors.first[i];
-            showDoorNumber(board[door.door.x][door.door.y], door);
-        }
+        board.showDoors(room, DoorsShown::Numbered);
         redrawBoard(board, console);
         writeMovesLeft(player, movesLeft);
         chosen = &chooseDoor(doors, board, player);
-        for (int i = 0; i < doors.count; ++i) {
-            const Door& door = doors.first[i];
-            showDoor(board[door.door.x][door.door.y], door, false);
-        }
+        board.showDoors(room, DoorsShown::Closed);
     }
-    showEmptyRoom(board[player.getX()][player.getY()]);
     player.setPosition(chosen->exit.x, chosen->exit.y);
-    showCorridorToken(board[chosen->exit.x][chosen->exit.y], player.getColour());
+    board.putToken(player.getSuspect(), chosen->exit, Arrival::Corridor);
 }
 
 struct Direction {
@@ -134,17 +124,15 @@ void stepInCorridor(Player& player, Board& board, int& movesLeft) {
         } else if (!board[toX][toY].isOpen()) {
             std::cout << "       ***SPACE IS BLOCKED!***\n";
         } else if (board[toX][toY].roomNumber() == 0) {
-            showEmptyCorridor(board[x][y]);
             player.setPosition(toX, toY);
-            showCorridorToken(board[toX][toY], player.getColour());
+            board.putToken(player.getSuspect(), {toX, toY}, Arrival::Corridor);
             return;
         } else {
             const int room = board[toX][toY].roomNumber();
             if (isExitSquareOf(room, x, y)) {
-                showEmptyCorridor(board[x][y]);
                 const Square target = suspectSquare(room, player.getSuspect());
                 player.setPosition(target.x, target.y);
-                showTokenEnteredByDie(board[target.x][target.y], player.getColour());
+                board.putToken(player.getSuspect(), target, Arrival::ByDie);
                 player.canSuggest = true;
                 movesLeft = 0;
                 return;
@@ -152,12 +140,6 @@ void stepInCorridor(Player& player, Board& board, int& movesLeft) {
             std::cout << "       ***SPACE IS BLOCKED!***\n";
         }
         writeMovesLeft(player, movesLeft);
-    }
-}
-
-void openAllDoors(Board& board) {
-    for (const Door& door : kDoors) {
-        showDoor(board[door.door.x][door.door.y], door, true);
     }
 }
 
@@ -175,7 +157,7 @@ void moveByDie(Player& player, Board& board, int& movesLeft, Console& console) {
         // Boxed in before the first step: without this the direction prompt
         // would refuse every answer for ever.
         endAtDeadEnd(player, movesLeft);
-        openAllDoors(board);
+        board.openAllDoors();
         return;
     } else {
         stepInCorridor(player, board, movesLeft);
@@ -192,5 +174,5 @@ void moveByDie(Player& player, Board& board, int& movesLeft, Console& console) {
         writeMovesLeft(player, movesLeft);
         stepInCorridor(player, board, movesLeft);
     }
-    openAllDoors(board);
+    board.openAllDoors();
 }

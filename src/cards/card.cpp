@@ -1,20 +1,13 @@
 #include "cards/card.h"
 
+#include "cards/suspects.h"
+
 namespace {
 
 struct Names {
     const char* listing;
     const char* menu;
     const char* announced;
-};
-
-constexpr Names kSuspects[kSuspectCount] = {
-    {"Col. Bramley", "Colonel Bramley", "Col. Bramley"},
-    {"Prof. Vane", "Professor Vane", "Prof. Vane"},
-    {"Mr. Tully", "Mr. Tully", "Mr. Tully"},
-    {"Mrs. Kendall", "Mrs. Kendall", "Mrs. Kendall"},
-    {"Miss Fairfax", "Miss Fairfax", "Miss Fairfax"},
-    {"Ms. Ashby", "Ms. Ashby", "Ms Ashby"},
 };
 
 constexpr Names kWeapons[kWeaponCount] = {
@@ -38,17 +31,20 @@ constexpr Names kRooms[kRoomCount] = {
     {"Parlor", "Parlor", "Parlor"},
 };
 
-const Names* namesOf(int kind, int item) {
+// Suspects are named by their own table; weapons and rooms by the ones here.
+Names namesOf(int kind, int item) {
     if (item < 1 || item > itemCount(kind)) {
-        return nullptr;
+        return Names{nullptr, nullptr, nullptr};
     }
     switch (kind) {
-        case Suspect:
-            return &kSuspects[item - 1];
+        case Suspect: {
+            const SuspectFacts& suspect = *suspectFacts(item);
+            return Names{suspect.listingName, suspect.menuName, suspect.announcedName};
+        }
         case Weapon:
-            return &kWeapons[item - 1];
+            return kWeapons[item - 1];
         default:
-            return &kRooms[item - 1];
+            return kRooms[item - 1];
     }
 }
 
@@ -68,16 +64,13 @@ int itemCount(int kind) {
 }
 
 const char* listingName(int kind, int item) {
-    const Names* names = namesOf(kind, item);
-    return names ? names->listing : nullptr;
+    return namesOf(kind, item).listing;
 }
 
 const char* menuName(int kind, int item) {
-    const Names* names = namesOf(kind, item);
-    return names ? names->menu : nullptr;
+    return namesOf(kind, item).menu;
 }
 
 const char* announcedName(int kind, int item) {
-    const Names* names = namesOf(kind, item);
-    return names ? names->announced : nullptr;
+    return namesOf(kind, item).announced;
 }

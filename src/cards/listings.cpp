@@ -1,7 +1,5 @@
-// The Player members that print a hand or a code sheet, and the look-up of a
-// card's code number. They are declared with the rest of Player in
-// flow/player.h; this file has no header of its own. Everything goes by item
-// number, never by the order the cards were dealt in or stand on the sheet.
+#include "cards/listings.h"
+
 #include <iostream>
 #include <string>
 
@@ -12,7 +10,7 @@ namespace {
 
 constexpr int kLabelNameWidth = 15;
 
-void listHand(const LinkedList& cards, int kind) {
+void listCardsOfKind(const LinkedList& cards, int kind) {
     for (int item = 1; item <= itemCount(kind); ++item) {
         if (cards.contains(item)) {
             std::cout << "        " << listingName(kind, item) << '\n';
@@ -32,32 +30,17 @@ std::string sheetLabel(int kind, int item) {
 
 }  // namespace
 
-int Player::codeNumberOf(int kind, int item, int start) const {
-    for (int i = start < 0 ? 0 : start; i < kCardCount; ++i) {
-        if (codeSheet[i].kind == kind && codeSheet[i].item == item) {
-            return i + 1;
-        }
+void listHand(const Player& player) {
+    for (int kind = Suspect; kind <= Room; ++kind) {
+        listCardsOfKind(player.cardsOfKind(kind), kind);
     }
-    return 0;
 }
 
-void Player::listSuspectCards() const {
-    listHand(suspectCards, Suspect);
-}
-
-void Player::listWeaponCards() const {
-    listHand(weaponCards, Weapon);
-}
-
-void Player::listRoomCards() const {
-    listHand(roomCards, Room);
-}
-
-void Player::listCodeSheet() const {
+void listCodeSheet(const Player& player) {
     for (int kind = Suspect; kind <= Room; ++kind) {
         for (int item = 1; item <= itemCount(kind); ++item) {
             for (int i = 0; i < kCardCount; ++i) {
-                if (codeSheet[i].kind == kind && codeSheet[i].item == item) {
+                if (player.codeSheet[i].kind == kind && player.codeSheet[i].item == item) {
                     std::cout << sheetLabel(kind, item) << i + 1;
                 }
             }

@@ -69,9 +69,7 @@ SuggestionShown makeSuggestion(Player& current, const Player& solution, Board& b
         items[Room] = room;
 
         writeHeading(kHeadingColour, kHeading, console);
-        std::cout << "\n        ";
-        current.printName();
-        std::cout << " suggests that:\n"
+        std::cout << "\n        " << current.getName() << " suggests that:\n"
                   << "        " << announcedName(Suspect, items[Suspect]) << " used the "
                   << announcedName(Weapon, items[Weapon]) << " in the "
                   << announcedName(Room, items[Room]) << ".\n"
@@ -89,12 +87,10 @@ SuggestionShown makeSuggestion(Player& current, const Player& solution, Board& b
     const int kind = disprovingKind(items, solution, current);
     SuggestionShown shown{items[Suspect], items[Weapon], items[Room], 0};
     if (kind == 0) {
-        std::cout << "\n        Congrats, ";
-        current.printName();
-        std::cout << "!  Your suggestion cannot be disproven!\n";
+        std::cout << "\n        Congrats, " << current.getName()
+                  << "!  Your suggestion cannot be disproven!\n";
     } else {
-        std::cout << "\n        Sorry, ";
-        current.printName();
+        std::cout << "\n        Sorry, " << current.getName();
         shown.code = current.codeNumberOf(kind, items[kind], 0);
         std::cout << ", but I can disprove your suggestion by code number " << shown.code
                   << std::endl;

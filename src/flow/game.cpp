@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "board/board.h"
-#include "board/looks.h"
 #include "cards/deal.h"
 #include "cards/pickers.h"
 #include "cards/random.h"
@@ -74,7 +73,7 @@ void setUpSlots(Game& game) {
         slot.canSuggest = false;
         slot.canUsePassage = false;
         // Every suspect's token stands on its starting square, played or not.
-        showCorridorToken(game.board[slot.getX()][slot.getY()], slot.getColour());
+        game.board.putToken(j, {slot.getX(), slot.getY()}, Arrival::Corridor);
     }
 }
 

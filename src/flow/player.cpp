@@ -1,19 +1,8 @@
 #include "flow/player.h"
 
-#include <iostream>
 #include <utility>
 
-#include "board/geometry.h"
-
-const Character kCharacters[kSlotCount] = {
-    {0, 0},   // the solution
-    {2, 14},  // Col. Bramley, bright yellow
-    {6, 13},  // Prof. Vane, bright magenta
-    {4, 10},  // Mr. Tully, bright green
-    {5, 9},   // Mrs. Kendall, bright blue
-    {1, 12},  // Miss Fairfax, bright red
-    {3, 15},  // Ms. Ashby, bright white
-};
+#include "cards/suspects.h"
 
 Player::Player()
     : canRoll(false),
@@ -36,23 +25,22 @@ void Player::setCharacter(std::string newName, int newSuspect, bool newInPlay) {
     canRoll = false;
     canSuggest = true;
     canUsePassage = false;
-    if (newSuspect >= 0 && newSuspect < kSlotCount) {
-        const Character& row = kCharacters[newSuspect];
-        const Square start = startingSquare(newSuspect);
-        turnOrder = row.turnOrder;
-        x = start.x;
-        y = start.y;
-        colour = row.colour;
+    if (const SuspectFacts* facts = suspectFacts(newSuspect)) {
+        turnOrder = facts->turnOrder;
+        x = facts->start.x;
+        y = facts->start.y;
+        colour = facts->colour;
+    } else if (newSuspect == 0) {
+        turnOrder = 0;
+        x = 0;
+        y = 0;
+        colour = 0;
     }
 }
 
 void Player::setPosition(int newX, int newY) {
     x = newX;
     y = newY;
-}
-
-void Player::printName() const {
-    std::cout << name;
 }
 
 const LinkedList& Player::cardsOfKind(int kind) const {
@@ -77,4 +65,13 @@ void Player::addCard(int kind, int item) {
 
 bool Player::holdsCard(int kind, int item) const {
     return cardsOfKind(kind).contains(item);
+}
+
+int Player::codeNumberOf(int kind, int item, int start) const {
+    for (int i = start < 0 ? 0 : start; i < kCardCount; ++i) {
+        if (codeSheet[i].kind == kind && codeSheet[i].item == item) {
+            return i + 1;
+        }
+    }
+    return 0;
 }

@@ -21,9 +21,10 @@ class Player {
     ~Player() = default;
 
     // Gives the slot its name, suspect and whether it is in play, clears the
-    // turn flags (canSuggest stays on) and, for suspects 0 to 6, takes the
-    // turn order and colour from the character table and the starting square.
-    // Cards, code sheet and movedBySuggestion are left as they are.
+    // turn flags (canSuggest stays on) and, for suspects 1 to 6, takes the
+    // turn order, colour and starting square from the suspects' table; the
+    // solution's slot 0 gets 0 for each. Cards, code sheet and
+    // movedBySuggestion are left as they are.
     void setCharacter(std::string name, int suspect, bool inPlay);
     void setPosition(int x, int y);
 
@@ -34,7 +35,6 @@ class Player {
     int getTurnOrder() const { return turnOrder; }
     bool isInPlay() const { return inPlay; }
     std::string getName() const { return name; }
-    void printName() const;
 
     // Kind 1 goes to the suspect cards, 2 to the weapon cards, any other kind
     // to the room cards.
@@ -44,12 +44,6 @@ class Player {
     // The code number (1 to 21) of a card on this player's sheet, searching
     // from the 0-based index `start`; 0 if it is not there.
     int codeNumberOf(int kind, int item, int start) const;
-
-    // Hands and code sheet, by item number.
-    void listSuspectCards() const;
-    void listWeaponCards() const;
-    void listRoomCards() const;
-    void listCodeSheet() const;
 
     const LinkedList& cardsOfKind(int kind) const;
 
@@ -73,12 +67,3 @@ class Player {
     LinkedList weaponCards;
     LinkedList roomCards;
 };
-
-// The character table: turn order and token colour of each suspect number;
-// row 0 is the solution's slot. The starting squares are with the rest of the
-// board's fixed places (startingSquare).
-struct Character {
-    int turnOrder;
-    int colour;
-};
-extern const Character kCharacters[kSlotCount];

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "cards/listings.h"
 #include "computer/seats.h"
 #include "console/console.h"
 #include "console/keyboard.h"
@@ -28,13 +29,10 @@ void endPrivateScreen(const char* prompt, const Player& player) {
 
 void showLookAway(Console& console, const Player& player) {
     beginPrivateScreen(console);
-    std::cout << "\n        Will all players but ";
-    player.printName();
-    std::cout << " look away from the screen.\n"
+    std::cout << "\n        Will all players but " << player.getName()
+              << " look away from the screen.\n"
               << "        Once everyone is looking away, and you have your notebook ready,\n"
-              << "        ";
-    player.printName();
-    std::cout << " may press [RETURN]\n";
+              << "        " << player.getName() << " may press [RETURN]\n";
     dropTypedAheadLines();
     waitForReturn(ReturnWait::AfterAnswer, player.getSuspect());
 }
@@ -42,9 +40,7 @@ void showLookAway(Console& console, const Player& player) {
 void showHand(Console& console, const Player& player) {
     beginPrivateScreen(console);
     std::cout << "        You were dealt the following cards:  \n";
-    player.listSuspectCards();
-    player.listWeaponCards();
-    player.listRoomCards();
+    listHand(player);
     endPrivateScreen("\n\n        When you are ready to copy your code, press [RETURN]", player);
 }
 
@@ -52,7 +48,7 @@ void showCodeSheet(Console& console, const Player& player) {
     beginPrivateScreen(console);
     std::cout << "\n\n        Please copy the following code that will be used\n"
               << "        in disproving suggestions:\n\n";
-    player.listCodeSheet();
+    listCodeSheet(player);
     endPrivateScreen("\n\n        When you are finished, please press [RETURN]", player);
 }
 
@@ -72,9 +68,7 @@ void showPrivateScreens(Console& console, Player slots[]) {
             // themselves go to the player's terminal alone.
             addressAllBut(console, player.getSuspect());
             clearScreen(console);
-            std::cout << "\n\n\n        ";
-            player.printName();
-            std::cout << " is reading their cards.\n";
+            std::cout << "\n\n\n        " << player.getName() << " is reading their cards.\n";
             addressSeatOf(console, player.getSuspect());
         }
         // Nobody else at the player's terminal: nobody to look away.

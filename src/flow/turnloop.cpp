@@ -6,6 +6,7 @@
 #include "board/geometry.h"
 #include "board/movement.h"
 #include "board/placement.h"
+#include "cards/listings.h"
 #include "cards/random.h"
 #include "cards/suggestion.h"
 #include "computer/seats.h"
@@ -73,9 +74,7 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
 
     char choice;
     do {
-        std::cout << "        ";
-        current.printName();
-        std::cout << ":\n";
+        std::cout << "        " << current.getName() << ":\n";
         seatsSeeMenu(current.getSuspect(), MenuSeen{{current.getX(), current.getY()},
                                                     current.canRoll,
                                                     current.canUsePassage,
@@ -153,9 +152,7 @@ bool anyoneInPlay(Player slots[]) {
 void announceNobodyWon(Player slots[], Console& console) {
     endJournal();
     std::cout << "\n\n        Nobody won!  The solution was:  \n";
-    slots[0].listSuspectCards();
-    slots[0].listWeaponCards();
-    slots[0].listRoomCards();
+    listHand(slots[0]);
     std::cout << "\n        Thanks for playing!\n        ";
     setTextAttribute(console, 0);
     dropTypedAheadLines();

@@ -31,10 +31,9 @@ void makeAccusation(const Player& solutionHolder, Player& current, bool& gameOve
         }
 
         writeHeading(kHeadingColour, kHeading, console);
-        std::cout << "\n        ";
-        current.printName();
-        std::cout << " accuses:\n        " << announcedName(Suspect, items[Suspect])
-                  << " of using the " << announcedName(Weapon, items[Weapon]) << " in the "
+        std::cout << "\n        " << current.getName() << " accuses:\n        "
+                  << announcedName(Suspect, items[Suspect]) << " of using the "
+                  << announcedName(Weapon, items[Weapon]) << " in the "
                   << announcedName(Room, items[Room]) << ".\n"
                   << "        Is this correct? Remember, if your accusation is wrong\n"
                   << "        you will no longer be allowed to play.  (y/n)  ";
@@ -53,15 +52,11 @@ void makeAccusation(const Player& solutionHolder, Player& current, bool& gameOve
 
     if (correct) {
         gameOver = true;
-        std::cout << "\n        ";
-        current.printName();
-        std::cout << " has correctly guessed the solution!\n";
+        std::cout << "\n        " << current.getName() << " has correctly guessed the solution!\n";
         return;
     }
 
-    std::cout << "\n        Sorry ";
-    current.printName();
-    std::cout << ", but your accusation was incorrect.\n"
+    std::cout << "\n        Sorry " << current.getName() << ", but your accusation was incorrect.\n"
               << "        You may no longer play.\n";
     current.setCharacter(current.getName(), current.getSuspect(), false);
     current.setPosition(x, y);

@@ -59,8 +59,7 @@ void drawPicture(Console& console, const std::string& fileName, int indent, cons
         }
         if (winner != nullptr && lead == kWinnerName) {
             setTextAttribute(console, winner->getColour());
-            std::cout << "    ";
-            winner->printName();
+            std::cout << "    " << winner->getName();
             setTextAttribute(console, 7);
             std::cout << "!!!";
             continue;

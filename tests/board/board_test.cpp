@@ -1,6 +1,8 @@
 // The shipped mansion (data/boardinfo.dat) against the fixed places the game
 // relies on: doors, exit squares, suspect and weapon squares, starting
 // squares, and that every room can be reached from every starting square.
+// Then what stands on a board, on small boards made by hand, and how the
+// squares show it.
 
 #include "board/board.h"
 
@@ -17,6 +19,7 @@
 #include "cards/card.h"
 #include "flow/player.h"
 #include "support/datadir.h"
+#include "support/handboard.h"
 
 namespace {
 
@@ -38,7 +41,7 @@ struct Look {
     bool operator!=(const Look& other) const { return !(*this == other); }
 };
 
-Look lookOf(const BoardSpace& space) {
+Look partsOf(const BoardSpace& space) {
     return {space.getLeftChar(), space.getRightChar(), space.getLeftColour(),
             space.getRightColour(), space.isOpen()};
 }
@@ -53,7 +56,7 @@ template <typename Show, typename... Args>
 Look looksLike(Show show, Args... args) {
     BoardSpace space;
     show(space, args...);
-    return lookOf(space);
+    return partsOf(space);
 }
 
 const Look kCorridor = looksLike(showEmptyCorridor);
@@ -155,7 +158,8 @@ TEST_F(ShippedBoard, DoorsBelongToTheirRoomsOpenShowTheirArrowsAndFaceTheirExitS
         EXPECT_EQ(square.roomNumber(), door.room) << "door " << at(door.door);
         BoardSpace expected;
         showDoor(expected, door, true);
-        EXPECT_EQ(describe(lookOf(square)), describe(lookOf(expected))) << "door " << at(door.door);
+        EXPECT_EQ(describe(partsOf(square)), describe(partsOf(expected)))
+            << "door " << at(door.door);
         EXPECT_TRUE(stepAlong(door.exit, door.arrow) == door.door)
             << "door " << at(door.door) << " is not one step from its exit square " << at(door.exit)
             << " along its arrow";
@@ -175,7 +179,7 @@ TEST_F(ShippedBoard, ExitAndStartingSquaresAreOpenCorridor) {
     }
     for (const auto& [square, what] : squares) {
         EXPECT_EQ(space(square).roomNumber(), 0) << what << " " << at(square);
-        EXPECT_EQ(describe(lookOf(space(square))), describe(kCorridor))
+        EXPECT_EQ(describe(partsOf(space(square))), describe(kCorridor))
             << what << " " << at(square);
     }
 }
@@ -188,7 +192,7 @@ TEST_F(ShippedBoard, SuspectAndWeaponSquaresAreClosedEmptyFloorOfTheirRoom) {
                 EXPECT_EQ(space(square).roomNumber(), room)
                     << what << " " << item << "'s square " << at(square);
                 // Plain floor: no name letter under a token or a weapon.
-                EXPECT_EQ(describe(lookOf(space(square))), describe(kRoomFloor))
+                EXPECT_EQ(describe(partsOf(space(square))), describe(kRoomFloor))
                     << what << " " << item << "'s square " << at(square) << " in room " << room;
             }
         }
@@ -204,7 +208,7 @@ TEST_F(ShippedBoard, EverySquareIsCorridorDoorRoomOrWall) {
     for (int y = 1; y < kBoardRows; ++y) {
         for (int x = 1; x < kBoardColumns; ++x) {
             const BoardSpace& square = board[x][y];
-            const Look look = lookOf(square);
+            const Look look = partsOf(square);
             const int room = square.roomNumber();
             ASSERT_TRUE(room >= 0 && room <= kRoomCount) << at(x, y) << " has room " << room;
             if (isDoor(x, y)) {
@@ -238,7 +242,7 @@ TEST_F(ShippedBoard, EachRoomShowsItsNameOnSquaresNoTokenOrWeaponUses) {
             std::string line;
             for (int x = 1; x < kBoardColumns; ++x) {
                 const BoardSpace& square = board[x][y];
-                if (square.roomNumber() != room || isDoor(x, y) || lookOf(square) == kRoomFloor) {
+                if (square.roomNumber() != room || isDoor(x, y) || partsOf(square) == kRoomFloor) {
                     continue;
                 }
                 EXPECT_FALSE(isFixedRoomSquare(x, y)) << "name letters on " << at(x, y);
@@ -329,6 +333,151 @@ TEST_F(ShippedBoard, EveryCorridorSquareBesideADoorIsAnExitSquareOfItsRoom) {
             }
         }
     }
+}
+
+// What a hand-made board shows on each square, read through the grid.
+std::string shownAt(const Board& board, Square square) {
+    return lookOf(board[square.x][square.y]);
+}
+
+// A corridor floor that looks like no other, to tell the floor from a look
+// the board draws over it.
+Board boardWithOddFloor(Square square) {
+    Board board = handBoard();
+    layFloor(board, square.x, square.y, '#', '#', 12, 12, true, 0);
+    return board;
+}
+
+TEST(BoardTokens, EachArrivalShowsItsLookAndTheSquareLeftShowsItsFloorAgain) {
+    struct Case {
+        const char* name;
+        Square to;
+        Arrival arrival;
+        std::string look;
+    };
+    const Square gameRoom = suspectSquare(5, 4);
+    const Case cases[] = {
+        {"a step in the corridor", {11, 5}, Arrival::Corridor, look(showCorridorToken, 4)},
+        {"into a room by die", gameRoom, Arrival::ByDie, look(showTokenEnteredByDie, 4)},
+        {"into a room by passage or suggestion", gameRoom, Arrival::Placed,
+         look(showTokenPlaced, 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Square from{10, 5};
+        Board board = boardWithOddFloor(from);
+        const std::string floor = shownAt(board, from);
+        const std::string target = shownAt(board, c.to);
+        board.putToken(4, from, Arrival::Corridor);
+        ASSERT_EQ(shownAt(board, from), look(showCorridorToken, 4));
+        EXPECT_FALSE(board[from.x][from.y].isOpen()) << "a square held by a token is closed";
+
+        board.putToken(4, c.to, c.arrival);
+        EXPECT_EQ(shownAt(board, c.to), c.look);
+        EXPECT_NE(shownAt(board, c.to), target);
+        EXPECT_EQ(board[c.to.x][c.to.y].roomNumber(), board.floorAt(c.to.x, c.to.y).roomNumber());
+        EXPECT_EQ(shownAt(board, from), floor);
+        EXPECT_TRUE(isOpenAt(board, from.x, from.y));
+        EXPECT_TRUE(board.tokenSquare(4) == c.to);
+        EXPECT_EQ(board.tokenArrival(4), c.arrival);
+        EXPECT_EQ(board.suspectAt(c.to.x, c.to.y), 4);
+        EXPECT_EQ(board.suspectAt(from.x, from.y), 0);
+    }
+}
+
+TEST(BoardTokens, EachSuspectHasOneTokenAndTheOthersStayWhereTheyStand) {
+    Board board = handBoard();
+    for (int suspect = 1; suspect <= kSuspectCount; ++suspect) {
+        EXPECT_TRUE(board.tokenSquare(suspect) == Square({0, 0})) << "suspect " << suspect;
+        board.putToken(suspect, startingSquare(suspect), Arrival::Corridor);
+    }
+    board.putToken(2, suspectSquare(7, 2), Arrival::Placed);
+    board.putToken(2, suspectSquare(3, 2), Arrival::Placed);
+    EXPECT_EQ(shownAt(board, suspectSquare(7, 2)), look(showEmptyRoom));
+    for (int suspect = 1; suspect <= kSuspectCount; ++suspect) {
+        const Square square = board.tokenSquare(suspect);
+        const Square expected = suspect == 2 ? suspectSquare(3, 2) : startingSquare(suspect);
+        EXPECT_TRUE(square == expected) << "suspect " << suspect;
+        EXPECT_EQ(board.suspectAt(square.x, square.y), suspect);
+    }
+}
+
+// A floor laid again under a token, as the board file is read, leaves the
+// token showing on it.
+TEST(BoardTokens, ANewFloorUnderATokenKeepsTheTokenShown) {
+    Board board = handBoard();
+    board.putToken(6, {12, 12}, Arrival::Corridor);
+    layFloor(board, 12, 12, '#', '#', 12, 12, true, 3);
+    EXPECT_EQ(shownAt(board, {12, 12}), look(showCorridorToken, 6));
+    EXPECT_EQ(board[12][12].roomNumber(), 3);
+    EXPECT_FALSE(board[12][12].isOpen());
+}
+
+TEST(BoardWeapons, AWeaponStandsInOneRoomAtATime) {
+    Board board = handBoard();
+    for (int weapon = 1; weapon <= kWeaponCount; ++weapon) {
+        EXPECT_EQ(board.weaponRoom(weapon), 0) << "weapon " << weapon;
+    }
+    const std::string floor = shownAt(board, weaponSquare(2, 3));
+    board.putWeapon(3, 2);
+    EXPECT_EQ(shownAt(board, weaponSquare(2, 3)), look(showWeapon, 3));
+    board.putWeapon(3, 8);
+    EXPECT_EQ(board.weaponRoom(3), 8);
+    EXPECT_EQ(shownAt(board, weaponSquare(8, 3)), look(showWeapon, 3));
+    EXPECT_EQ(shownAt(board, weaponSquare(2, 3)), floor);
+    board.putWeapon(3, 0);
+    EXPECT_EQ(board.weaponRoom(3), 0);
+    EXPECT_EQ(shownAt(board, weaponSquare(8, 3)), floor);
+}
+
+TEST(BoardDoors, ARoomLeftShowsItsDoorsClosedOrNumberedUntilAllAreOpened) {
+    Board board = handBoard();
+    const RoomDoors gameRoom = doorsOf(5);
+    const Door& loftDoor = doorsOf(6).first[0];
+    struct Case {
+        DoorsShown shown;
+        std::string (*look)(const Door&);
+    };
+    const Case cases[] = {
+        {DoorsShown::Closed, [](const Door& door) { return look(showDoor, door, false); }},
+        {DoorsShown::Numbered, [](const Door& door) { return look(showDoorNumber, door); }},
+    };
+    for (const Case& c : cases) {
+        board.showDoors(5, c.shown);
+        EXPECT_EQ(board.doorsShown(5), c.shown);
+        for (int i = 0; i < gameRoom.count; ++i) {
+            const Door& door = gameRoom.first[i];
+            EXPECT_EQ(shownAt(board, door.door), c.look(door)) << "door " << door.number;
+            EXPECT_FALSE(board.isDoorOpen(door)) << "door " << door.number;
+            EXPECT_FALSE(isOpenAt(board, door.door.x, door.door.y));
+        }
+        EXPECT_TRUE(board.isDoorOpen(loftDoor)) << "another room's door";
+        EXPECT_EQ(board.doorsShown(6), DoorsShown::Open);
+    }
+    board.openAllDoors();
+    for (const Door& door : kDoors) {
+        EXPECT_EQ(shownAt(board, door.door), look(showDoor, door, true)) << "door " << door.number;
+        EXPECT_TRUE(board.isDoorOpen(door));
+    }
+}
+
+// Numbers that name no suspect, weapon or room change nothing on the board.
+TEST(BoardState, NumbersOutsideTheTablesChangeNothing) {
+    const Board before = handBoard();
+    Board board = before;
+    for (int number : {0, 7, -1}) {
+        board.putToken(number, {12, 12}, Arrival::Corridor);
+        board.putWeapon(number, 1);
+        EXPECT_TRUE(board.tokenSquare(number) == Square({0, 0}));
+        EXPECT_EQ(board.weaponRoom(number), 0);
+    }
+    board.putWeapon(1, 10);
+    board.putWeapon(1, -1);
+    board.showDoors(0, DoorsShown::Closed);
+    board.showDoors(10, DoorsShown::Numbered);
+    EXPECT_TRUE(sameBoard(board, before));
+    EXPECT_EQ(board.weaponRoom(1), 0);
+    EXPECT_EQ(board.suspectAt(0, 0), 0) << "no token is taken for one on (0, 0)";
 }
 
 }  // namespace

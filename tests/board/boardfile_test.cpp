@@ -12,6 +12,7 @@
 
 #include "board/board.h"
 #include "support/datadir.h"
+#include "support/handboard.h"
 #include "support/stopmessage.h"
 #include "support/transcript.h"
 
@@ -142,8 +143,8 @@ TEST(BoardFile, ColumnAndRowZeroKeepTheDefaultSpaceAndCountAsClosed) {
         EXPECT_FALSE(board[i][0].isOpen()) << "(" << i << ", 0)";
     }
     // Even a space there that says it is open is outside the playing area.
-    board[0][5].setLook(221, '_', 120, 120, true);
-    board[5][0].setLook(221, '_', 120, 120, true);
+    layFloor(board, 0, 5, 221, '_', 120, 120, true, 0);
+    layFloor(board, 5, 0, 221, '_', 120, 120, true, 0);
     EXPECT_FALSE(isOpenAt(board, 0, 5));
     EXPECT_FALSE(isOpenAt(board, 5, 0));
     EXPECT_FALSE(isOpenAt(board, 28, 5));
@@ -175,13 +176,13 @@ TEST(DrawBoard, WritesTwentySixIndentedRowsAndLeavesAttributeSeven) {
     Board board;
     for (int y = 1; y < kBoardRows; ++y) {
         for (int x = 1; x < kBoardColumns; ++x) {
-            board[x][y].set(x, y, 221, 95, 120, 120, true, 0);
+            layFloor(board, x, y, 221, 95, 120, 120, true, 0);
         }
     }
-    board[1][1].set(1, 1, 178, 26, 69, 95, true, 3);
+    layFloor(board, 1, 1, 178, 26, 69, 95, true, 3);
     // Never drawn: column 0 and row 0.
-    board[0][1].set(0, 1, 'Z', 'Z', 1, 1, true, 0);
-    board[1][0].set(1, 0, 'Z', 'Z', 1, 1, true, 0);
+    layFloor(board, 0, 1, 'Z', 'Z', 1, 1, true, 0);
+    layFloor(board, 1, 0, 'Z', 'Z', 1, 1, true, 0);
 
     Transcript screen;
     setTextAttribute(screen.console(), 30);  // the blanks take whatever is in force

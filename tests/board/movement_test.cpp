@@ -162,8 +162,6 @@ TEST(MoveByDie, Cases) {
          {gameRoom}},
         {"invalid letters and refused steps cost nothing, one letter per step",
          [](Board& b, Player& p) {
-             // Whatever was drawn on the starting square, it is left empty.
-             b[10][5].setLook('#', '#', 12, 12, false);
              putInCorridor(b, p, 10, 5);
              openSquare(b, 11, 5);
              openSquare(b, 12, 5);
@@ -261,8 +259,8 @@ TEST(MoveByDie, Cases) {
          // (22, 10) is the exit square of the Loft's first door, closed here
          // as if just used; above it, an open square of the Attic.
          [](Board& b, Player& p) {
-             showDoor(b[22][11], doorsOf(6).first[0], false);
-             b[22][9].set(22, 9, 178, 26, 69, 95, true, 4);
+             b.showDoors(6, DoorsShown::Closed);
+             layFloor(b, 22, 9, 178, 26, 69, 95, true, 4);
              putInCorridor(b, p, 22, 10);
          },
          2,
@@ -331,9 +329,9 @@ TEST(MoveByDie, Cases) {
         EXPECT_EQ(player.canSuggest, room != 0);
         if (room != 0) {
             EXPECT_EQ(c.end, suspectSquare(room, player.getSuspect()));
-            EXPECT_EQ(lookOf(at), look(showTokenEnteredByDie, player.getColour()));
+            EXPECT_EQ(lookOf(at), look(showTokenEnteredByDie, player.getSuspect()));
         } else {
-            EXPECT_EQ(lookOf(at), look(showCorridorToken, player.getColour()));
+            EXPECT_EQ(lookOf(at), look(showCorridorToken, player.getSuspect()));
         }
         for (Square left : c.emptyCorridor) {
             EXPECT_EQ(lookOf(board[left.x][left.y]), look(showEmptyCorridor))
@@ -360,11 +358,18 @@ TEST(MoveByDie, DoorChoiceShowsNumbersThenTheRoomStaysClosed) {
     }
     openSquare(board, 11, 16);
 
-    Board choosing = board;
-    for (int number = 1; number <= 4; ++number) {
-        const Door& door = doorsOf(5).first[number - 1];
-        showDoorNumber(choosing[door.door.x][door.door.y], door);
-    }
+    // The expected boards draw the doors into the floor, apart from the
+    // board's own doors.
+    const auto withDoorFloors = [](Board expected, void (*show)(BoardSpace&, const Door&)) {
+        for (int number = 1; number <= 4; ++number) {
+            const Door& door = doorsOf(5).first[number - 1];
+            BoardSpace floor = expected.floorAt(door.door.x, door.door.y);
+            show(floor, door);
+            expected.setFloor(door.door.x, door.door.y, floor);
+        }
+        return expected;
+    };
+    const Board choosing = withDoorFloors(board, showDoorNumber);
 
     // Leave by door 3, try to step back through it, then walk on.
     Board afterLeaving = board;
@@ -382,12 +387,9 @@ TEST(MoveByDie, DoorChoiceShowsNumbersThenTheRoomStaysClosed) {
                                    kDirection + kBlocked + moves(1) + kDirection + kBoard);
     EXPECT_EQ(player.getX(), 11);
     EXPECT_EQ(player.getY(), 16);
-    for (int number = 1; number <= 4; ++number) {
-        const Door& door = doorsOf(5).first[number - 1];
-        showDoor(afterLeaving[door.door.x][door.door.y], door, false);
-    }
-    showEmptyRoom(afterLeaving[suspectSquare(5, 1).x][suspectSquare(5, 1).y]);
-    showCorridorToken(afterLeaving[exitOf(5, 3).x][exitOf(5, 3).y], player.getColour());
+    afterLeaving = withDoorFloors(
+        afterLeaving, [](BoardSpace& floor, const Door& door) { showDoor(floor, door, false); });
+    afterLeaving.putToken(1, exitOf(5, 3), Arrival::Corridor);
     // After leaving, each door shows its arrow again (drawn the same whether
     // open or not).
     EXPECT_EQ(screens.boards[1], drawn(afterLeaving));
@@ -437,7 +439,8 @@ TEST(MoveByDie, EveryEntryLandsOnTheOwnSquareWhateverTheDoor) {
             const Square own = suspectSquare(door.room, suspect);
             EXPECT_EQ(player.getX(), own.x);
             EXPECT_EQ(player.getY(), own.y);
-            EXPECT_EQ(lookOf(board[own.x][own.y]), look(showTokenEnteredByDie, player.getColour()));
+            EXPECT_EQ(lookOf(board[own.x][own.y]),
+                      look(showTokenEnteredByDie, player.getSuspect()));
             EXPECT_TRUE(player.canSuggest);
             EXPECT_EQ(t.keysLeft(), "\n");
         }

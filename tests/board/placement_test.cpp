@@ -38,7 +38,7 @@ void expectPlacedAt(const Table& table, int suspect, int room) {
     EXPECT_EQ(slot.getX(), own.x) << "suspect " << suspect;
     EXPECT_EQ(slot.getY(), own.y) << "suspect " << suspect;
     EXPECT_TRUE(slot.movedBySuggestion) << "suspect " << suspect;
-    EXPECT_EQ(lookOf(table.board[own.x][own.y]), look(showTokenPlaced, slot.getColour()))
+    EXPECT_EQ(lookOf(table.board[own.x][own.y]), look(showTokenPlaced, slot.getSuspect()))
         << "suspect " << suspect;
 }
 
@@ -137,7 +137,6 @@ TEST(PlaceSuggested, OwnSuspectFromTheRoomItEnteredChangesNothingShown) {
     Player& ann = table.slots[1];
     Player current = ann;
     const Square start{ann.getX(), ann.getY()};
-    showEmptyCorridor(table.board[start.x][start.y]);
     putInRoom(table.board, current, 2);
 
     placeSuggested(2, 1, 5, table.slots, table.board);
@@ -174,7 +173,8 @@ TEST(UseSecretPassage, TargetsAndFlags) {
         EXPECT_EQ(player.getX(), c.target.x);
         EXPECT_EQ(player.getY(), c.target.y);
         EXPECT_EQ(board[c.target.x][c.target.y].roomNumber(), passageTarget(c.from));
-        EXPECT_EQ(lookOf(board[c.target.x][c.target.y]), look(showTokenPlaced, player.getColour()));
+        EXPECT_EQ(lookOf(board[c.target.x][c.target.y]),
+                  look(showTokenPlaced, player.getSuspect()));
         EXPECT_EQ(lookOf(board[before.x][before.y]), look(showEmptyRoom));
         EXPECT_TRUE(player.canSuggest);
         EXPECT_FALSE(player.canRoll);

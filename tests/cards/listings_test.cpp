@@ -1,4 +1,6 @@
 // Hand listings, the code sheet listing and code number look-up.
+#include "cards/listings.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,15 +16,13 @@ namespace {
 
 std::string hand(const Player& p) {
     Transcript t;
-    p.listSuspectCards();
-    p.listWeaponCards();
-    p.listRoomCards();
+    listHand(p);
     return t.text();
 }
 
 std::string sheet(const Player& p) {
     Transcript t;
-    p.listCodeSheet();
+    listCodeSheet(p);
     return t.text();
 }
 

@@ -9,12 +9,10 @@
 
 #include "board/board.h"
 #include "board/geometry.h"
-#include "board/looks.h"
 #include "console/charset.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/screenbuffer.h"
-#include "flow/player.h"
 #include "support/datadir.h"
 #include "support/transcript.h"
 
@@ -170,8 +168,7 @@ TEST(OutputCost, BoardFrameIsWithinFivePercentOfTheShortestEncoding) {
     Board board;
     loadBoard(board);
     for (int s = 1; s <= 6; ++s) {
-        const Square start = startingSquare(s);
-        showCorridorToken(board[start.x][start.y], kCharacters[s].colour);
+        board.putToken(s, startingSquare(s), Arrival::Corridor);
     }
     std::string transcript;
     {

@@ -271,22 +271,22 @@ TEST(ParseOptions, JoiningTakesACodeOrNone) {
 
 TEST(TokenLetters, EveryLookOfATokenShowsTheInitialInTheTokenColours) {
     struct Case {
-        int colour;
+        int suspect;
         char initial;
     };
     // Col. Bramley, Prof. Vane, Mr. Tully, Mrs. Kendall, Miss Fairfax, Ms. Ashby.
-    const Case cases[] = {{14, 'B'}, {13, 'V'}, {10, 'T'}, {9, 'K'}, {12, 'F'}, {15, 'A'}};
+    const Case cases[] = {{1, 'B'}, {2, 'V'}, {3, 'T'}, {4, 'K'}, {5, 'F'}, {6, 'A'}};
     void (*const looks[])(BoardSpace&, int) = {showCorridorToken, showTokenEnteredByDie,
                                                showTokenPlaced};
     for (const Case& c : cases) {
         for (auto show : looks) {
             BoardSpace face;
-            show(face, c.colour);
+            show(face, c.suspect);
             ASSERT_TRUE(face.getLeftChar() == 2 || face.getRightChar() == 2) << lookOf(face);
             BoardSpace letter;
             {
                 WithLetters letters;
-                show(letter, c.colour);
+                show(letter, c.suspect);
             }
             const auto swapped = [&](unsigned char glyph) {
                 return glyph == 2 ? static_cast<unsigned char>(c.initial) : glyph;

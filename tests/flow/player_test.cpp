@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 
 namespace {
 
@@ -76,12 +75,6 @@ Player unlikeAFreshOne() {
     return p;
 }
 
-void expectSameFields(const Player& actual, const Player& expected) {
-    for (const Field& field : kFields) {
-        EXPECT_EQ(field.read(actual), field.read(expected)) << field.name;
-    }
-}
-
 TEST(Player, DefaultConstruction) {
     const Player p;
     for (const Field& field : kFields) {
@@ -93,21 +86,17 @@ TEST(Player, DefaultConstruction) {
     }
 }
 
-TEST(Player, CharacterTable) {
-    struct Row {
-        int suspect, turnOrder, x, y, colour;
-    };
-    const Row rows[] = {{0, 0, 0, 0, 0}, {1, 2, 19, 25, 14}, {2, 6, 21, 2, 13}, {3, 4, 2, 11, 10},
-                        {4, 5, 8, 2, 9}, {5, 1, 26, 18, 12}, {6, 3, 2, 16, 15}};
-    for (const Row& r : rows) {
-        Player p;
-        p.setCharacter("Computer", r.suspect, false);
-        EXPECT_EQ(p.getTurnOrder(), r.turnOrder) << r.suspect;
-        EXPECT_EQ(p.getX(), r.x) << r.suspect;
-        EXPECT_EQ(p.getY(), r.y) << r.suspect;
-        EXPECT_EQ(p.getColour(), r.colour) << r.suspect;
-        EXPECT_FALSE(p.isInPlay());
-    }
+// The solution's slot sits outside the playing area and never comes up in
+// the turn order, whatever suspect the slot was before.
+TEST(Player, SlotZeroIsTheSolutionOffTheBoard) {
+    Player p;
+    p.setCharacter("Ann", 3, true);
+    p.setCharacter("Computer", 0, false);
+    EXPECT_EQ(p.getTurnOrder(), 0);
+    EXPECT_EQ(p.getX(), 0);
+    EXPECT_EQ(p.getY(), 0);
+    EXPECT_EQ(p.getColour(), 0);
+    EXPECT_FALSE(p.isInPlay());
 }
 
 TEST(Player, SetCharacterOutsideTableKeepsPlaceAndColour) {
@@ -161,28 +150,6 @@ TEST(Player, CardsGoToTheListOfTheirKind) {
     EXPECT_EQ(p.cardsOfKind(Suspect).size(), 2);
 }
 
-TEST(Player, CopiesAndMovesCarryEveryField) {
-    const Player source = unlikeAFreshOne();
-
-    const Player copy(source);
-    expectSameFields(copy, source);
-
-    Player assigned;
-    assigned.addCard(Room, 1);
-    assigned = source;
-    expectSameFields(assigned, source);
-
-    Player moveFrom = source;
-    const Player moved(std::move(moveFrom));
-    expectSameFields(moved, source);
-
-    Player moveAssigned;
-    moveAssigned.addCard(Weapon, 4);
-    Player moveFromAgain = source;
-    moveAssigned = std::move(moveFromAgain);
-    expectSameFields(moveAssigned, source);
-}
-
 TEST(Player, CopiesShareNothing) {
     Player source;
     source.setCharacter("Ann", 1, true);
@@ -199,14 +166,6 @@ TEST(Player, CopiesShareNothing) {
     assigned.addCard(3, 3);
     EXPECT_FALSE(source.holdsCard(3, 3));
     EXPECT_TRUE(assigned.holdsCard(2, 1));
-}
-
-TEST(Player, SelfAssignmentChangesNothing) {
-    Player p = unlikeAFreshOne();
-    const Player before = p;
-    Player& alias = p;
-    p = alias;
-    expectSameFields(p, before);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cards/deal.h"
+#include "cards/listings.h"
 #include "cards/random.h"
 #include "console/keyboard.h"
 #include "flow/player.h"
@@ -44,11 +45,9 @@ class PrivateScreens : public testing::Test {
     std::string screensOf(Transcript& t, int slot) {
         const Player& p = slots[slot];
         const std::string name = p.getName();
-        p.listSuspectCards();
-        p.listWeaponCards();
-        p.listRoomCards();
+        listHand(p);
         const std::string handLines = t.take();
-        p.listCodeSheet();
+        listCodeSheet(p);
         const std::string sheetLines = t.take();
         EXPECT_EQ(std::count(handLines.begin(), handLines.end(), '\n'), 6) << name;
         EXPECT_EQ(std::count(sheetLines.begin(), sheetLines.end(), '\n'), 23) << name;

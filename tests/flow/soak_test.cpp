@@ -92,38 +92,43 @@ void fail(const std::string& what) {
     }
 }
 
-bool showsToken(const BoardSpace& space, int colour) {
-    if (space.roomNumber() == 0) {
-        return space.getRightChar() == 2 && space.getRightColour() == colour + 112;
-    }
-    return space.getLeftChar() == 2 &&
-           (space.getLeftColour() == colour + 64 || space.getLeftColour() == colour + 80);
+std::string at(Square square) {
+    return "(" + std::to_string(square.x) + ", " + std::to_string(square.y) + ")";
 }
 
 void checkState(const Player slots[], const Board& board) {
     ++figures.turns;
     std::set<std::pair<int, int>> squares;
     for (int s = 1; s <= 6; ++s) {
-        const Player& p = slots[s];
-        if (!squares.insert({p.getX(), p.getY()}).second) {
-            fail("two tokens on (" + std::to_string(p.getX()) + ", " + std::to_string(p.getY()) +
-                 ")");
+        const std::string who = "suspect " + std::to_string(s) + ": ";
+        const Square square = board.tokenSquare(s);
+        const Square recorded{slots[s].getX(), slots[s].getY()};
+        if (!(square == recorded)) {
+            fail(who + "the board has the token on " + at(square) + ", the slot on " +
+                 at(recorded));
         }
-        if (!inPlayingArea(p.getX(), p.getY()) ||
-            !showsToken(board[p.getX()][p.getY()], p.getColour())) {
-            fail("token of suspect " + std::to_string(s) + " not shown on its square");
+        if (!squares.insert({square.x, square.y}).second) {
+            fail("two tokens on " + at(square));
+        }
+        if (!inPlayingArea(square.x, square.y)) {
+            fail(who + "the token is off the board");
+            continue;
+        }
+        // A token's square is closed to the others: a corridor square of the
+        // board file, or its own square in a room.
+        const int room = board[square.x][square.y].roomNumber();
+        if (board[square.x][square.y].isOpen()) {
+            fail(who + "others may step onto the token's square " + at(square));
+        }
+        if (room == 0 ? !board.floorAt(square.x, square.y).isOpen()
+                      : !(square == suspectSquare(room, s))) {
+            fail(who + "the token stands on " + at(square) + ", no square of its own");
         }
     }
-    for (int weapon = 1; weapon <= 6; ++weapon) {
-        int shown = 0;
-        for (int room = 1; room <= 9; ++room) {
-            const Square at = weaponSquare(room, weapon);
-            const BoardSpace& space = board[at.x][at.y];
-            shown += space.getLeftChar() == weaponSymbol(weapon) && space.getLeftColour() == 91;
-        }
-        if (shown > 1) {
-            fail("weapon " + std::to_string(weapon) + " shown in " + std::to_string(shown) +
-                 " rooms");
+    // Doors are closed only while a token leaves its room.
+    for (int room = 1; room <= kRoomCount; ++room) {
+        if (board.doorsShown(room) != DoorsShown::Open) {
+            fail("the doors of room " + std::to_string(room) + " are left closed");
         }
     }
     int held = 0;

@@ -108,7 +108,7 @@ TEST(Turn, OptionsAtTheStartOfATurn) {
         {"stayed in the Loft", [](Turns& t) { putInRoom(t.board, t.slots[5], 6); }, kAlways},
         {"a square of room 12",
          [](Turns& t) {
-             t.board[26][18].set(26, 18, 2, 178, 76, 69, false, 12);
+             layFloor(t.board, 26, 18, 2, 178, 76, 69, false, 12);
              t.slots[5].canRoll = false;
          },
          kAlways},

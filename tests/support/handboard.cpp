@@ -10,16 +10,24 @@
 namespace {
 
 void setRoomSquare(Board& board, Square square, int room) {
-    board[square.x][square.y].set(square.x, square.y, 178, 178, 69, 69, false, room);
+    layFloor(board, square.x, square.y, 178, 178, 69, 69, false, room);
 }
 
 }  // namespace
+
+void showEmptyCorridor(BoardSpace& space) {
+    space.setLook(221, '_', 120, 120, true);
+}
+
+void showEmptyRoom(BoardSpace& space) {
+    space.setLook(178, 178, 69, 69, false);
+}
 
 Board handBoard() {
     Board board;
     for (int x = 1; x < kBoardColumns; ++x) {
         for (int y = 1; y < kBoardRows; ++y) {
-            board[x][y].set(x, y, ' ', ' ', 7, 7, false, 0);
+            layFloor(board, x, y, ' ', ' ', 7, 7, false, 0);
         }
     }
     for (int room = 1; room <= 9; ++room) {
@@ -29,25 +37,37 @@ Board handBoard() {
         }
     }
     for (const Door& door : kDoors) {
-        setRoomSquare(board, door.door, door.room);
-        showDoor(board[door.door.x][door.door.y], door, true);
+        BoardSpace floor;
+        floor.set(door.door.x, door.door.y, 0, 0, 0, 0, false, door.room);
+        showDoor(floor, door, true);
+        board.setFloor(door.door.x, door.door.y, floor);
     }
     return board;
 }
 
+void layFloor(Board& board, int x, int y, int leftChar, int rightChar, int leftColour,
+              int rightColour, bool open, int room) {
+    BoardSpace floor;
+    floor.set(x, y, leftChar, rightChar, leftColour, rightColour, open, room);
+    board.setFloor(x, y, floor);
+}
+
 void openSquare(Board& board, int x, int y) {
-    showEmptyCorridor(board[x][y]);
+    BoardSpace floor = board.floorAt(x, y);
+    showEmptyCorridor(floor);
+    board.setFloor(x, y, floor);
 }
 
 void putInCorridor(Board& board, Player& player, int x, int y) {
+    openSquare(board, x, y);
     player.setPosition(x, y);
-    showCorridorToken(board[x][y], player.getColour());
+    board.putToken(player.getSuspect(), {x, y}, Arrival::Corridor);
 }
 
 void putInRoom(Board& board, Player& player, int room) {
     const Square square = suspectSquare(room, player.getSuspect());
     player.setPosition(square.x, square.y);
-    showTokenEnteredByDie(board[square.x][square.y], player.getColour());
+    board.putToken(player.getSuspect(), square, Arrival::ByDie);
 }
 
 std::string lookOf(const BoardSpace& space) {

@@ -12,10 +12,22 @@ class Player;
 // blank corridor space (room 0) until a test opens it.
 Board handBoard();
 
-// Gives (x, y) the empty corridor look, which opens it.
+// The floors the shipped board file gives its corridor squares (open) and
+// the room squares that tokens and weapons stand on (closed); the room stays.
+void showEmptyCorridor(BoardSpace& space);
+void showEmptyRoom(BoardSpace& space);
+
+// Lays a floor on (x, y), as a board file gives it.
+void layFloor(Board& board, int x, int y, int leftChar, int rightChar, int leftColour,
+              int rightColour, bool open, int room);
+
+// Gives (x, y) the floor of an empty corridor, which opens it; the room
+// stays.
 void openSquare(Board& board, int x, int y);
 
-// Puts the player's token on a corridor square, as the game places it.
+// Puts the player's token on a corridor square, as the game places it: the
+// square is opened first, as every corridor square a token can reach is, and
+// the player and the board both hold the token's square.
 void putInCorridor(Board& board, Player& player, int x, int y);
 
 // Puts the player's token on its own square in a room, as if it had entered
