@@ -52,8 +52,12 @@ SeatEvent leftEvent(int seat, const std::string& why) {
 }
 
 int toMs(SeatClock::duration d) {
+    if (d <= SeatClock::duration::zero()) {
+        return 0;
+    }
+    // Rounded up: a wait of less than a millisecond is not due yet.
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
-    return ms <= 0 ? 0 : static_cast<int>(std::min<long long>(ms + 1, 1 << 30));
+    return static_cast<int>(std::min<long long>(ms + 1, 1 << 30));
 }
 
 }  // namespace
@@ -213,10 +217,14 @@ void SeatListener::service(SeatClock::time_point now, std::vector<SeatEvent>& ev
             events.push_back(e);
         }
         read(id, c, now, events);
-        // A hello that has come is taken, however late it is read.
         it = connections_.find(id);
-        if (it != connections_.end() && it->second.state == State::AwaitHello &&
-            now - it->second.since >= kHelloTime) {
+        if (it == connections_.end()) {
+            continue;
+        }
+        // A hello that has come is taken, however late it is read; one held
+        // that came with its seat's leaving goes now.
+        if ((it->second.state == State::AwaitHello && now - it->second.since >= kHelloTime) ||
+            (it->second.state == State::Held && hungUp(it->second.fd))) {
             closeConnection(id);
         }
     }
