@@ -73,10 +73,6 @@ SeatClock::duration SeatListener::delayAfter(int wrong) {
     return std::min<SeatClock::duration>(delay, kLongestDelay);
 }
 
-SeatClock::duration SeatListener::helloTime() {
-    return kHelloTime;
-}
-
 SeatListener::~SeatListener() {
     for (auto& [id, c] : connections_) {
         ::close(c.fd);

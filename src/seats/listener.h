@@ -87,8 +87,6 @@ class SeatListener {
 
     // The delay before the next attempt of a user with `wrong` wrong codes.
     static SeatClock::duration delayAfter(int wrong);
-    // How long a connection may take to send its hello.
-    static SeatClock::duration helloTime();
 
   private:
     enum class State { AwaitHello, Held, Seated, Closing };
