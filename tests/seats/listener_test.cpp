@@ -559,6 +559,7 @@ TEST(SeatListener, AUserHoldingEverySlotItCanGetKeepsNoOtherOut) {
         // Until the host has refused the attacker one more, and a little
         // after, so that it has taken back all it lost.
         pollfd told{said, POLLIN, 0};
+        bool attacking = false;
         std::vector<SeatEvent> events;
         const auto giveUp = SeatClock::now() + std::chrono::seconds(10);
         for (auto settled = giveUp; SeatClock::now() < std::min(settled, giveUp);) {
@@ -567,9 +568,24 @@ TEST(SeatListener, AUserHoldingEverySlotItCanGetKeepsNoOtherOut) {
             fds.push_back(told);
             ::poll(fds.data(), fds.size(), 10);
             host.listener.service(SeatClock::now(), events);
-            if (fds.back().revents != 0 && settled == giveUp) {
-                settled = SeatClock::now() + std::chrono::milliseconds(300);
+            if (fds.back().revents != 0) {
+                char x = 0;
+                attacking = ::read(said, &x, 1) == 1;
+                told.fd = -1;
+                settled = attacking ? SeatClock::now() + std::chrono::milliseconds(300) : giveUp;
+                if (!attacking) {
+                    break;  // the attacker is gone
+                }
             }
+        }
+        if (!attacking) {
+            int status = 0;
+            ::waitpid(attacker, &status, 0);
+            ::close(said);
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
+                GTEST_SKIP() << "cannot become nobody here";
+            }
+            FAIL() << c.what << ": the attacker never held every slot it could";
         }
         // The join: its own thread, as a seat is its own program.
         std::atomic<bool> done{false};
