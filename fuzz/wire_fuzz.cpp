@@ -1,9 +1,11 @@
 // The frame decoder on arbitrary bytes, from either end and in pieces of any
 // size: it holds no more than one frame, and every frame it gives is the one
-// the encoders make of it, so nothing is read past or around a frame.
+// the encoders make of it, so nothing is read past or around a frame. Then
+// the same bytes as a script of seats against a host's listener.
 #include <cstdlib>
 #include <string>
 
+#include "listenerscript.h"
 #include "seats/wire.h"
 
 namespace {
@@ -79,5 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (bytes.compare(0, decoded.size(), decoded) != 0) {
         std::abort();
     }
+    runListenerScript(data, size);
     return 0;
 }

@@ -15,19 +15,32 @@
 
 namespace {
 
-// A connection that says nothing is let go after this.
-constexpr auto kHelloTime = std::chrono::seconds(10);
+// A connection that says nothing is let go after this: a hello is a few
+// bytes, sent as soon as the seat is connected.
+constexpr auto kHelloTime = std::chrono::seconds(3);
+// A dismissed seat's last frames may take this long to leave.
+constexpr auto kClosingTime = std::chrono::seconds(10);
 // Wrong codes are forgotten after this long without one.
 constexpr auto kForgetAfter = std::chrono::minutes(10);
 constexpr auto kLongestDelay = std::chrono::seconds(32);
 // Read at most this much from one seat in one servicing, so that one seat
 // cannot keep the host from the others.
 constexpr size_t kReadPerService = 16384;
+// Connections taken in one servicing: a flood of them cannot keep the host
+// from its seats.
+constexpr int kAcceptsPerService = 64;
 
 // Room in the socket again: the seat has read most of what it was sent.
 bool writable(int fd) {
     pollfd p{fd, POLLOUT, 0};
     return ::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT) != 0;
+}
+
+// The peer has closed its end (or the connection has failed), though it may
+// have left bytes unread.
+bool hungUp(int fd) {
+    pollfd p{fd, 0, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR)) != 0;
 }
 
 SeatEvent leftEvent(int seat, const std::string& why) {
@@ -39,8 +52,12 @@ SeatEvent leftEvent(int seat, const std::string& why) {
 }
 
 int toMs(SeatClock::duration d) {
+    if (d <= SeatClock::duration::zero()) {
+        return 0;
+    }
+    // Rounded up: a wait of less than a millisecond is not due yet.
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
-    return ms <= 0 ? 0 : static_cast<int>(std::min<long long>(ms + 1, 1 << 30));
+    return static_cast<int>(std::min<long long>(ms + 1, 1 << 30));
 }
 
 }  // namespace
@@ -125,8 +142,10 @@ int SeatListener::timeoutMs(SeatClock::time_point now) const {
     int timeout = -1;
     for (const auto& [id, c] : connections_) {
         SeatClock::time_point due;
-        if (c.state == State::AwaitHello || c.state == State::Closing) {
+        if (c.state == State::AwaitHello) {
             due = c.since + kHelloTime;
+        } else if (c.state == State::Closing) {
+            due = c.since + kClosingTime;
         } else if (c.state == State::Held) {
             const auto f = failures_.find(c.uid);
             due = f == failures_.end() ? now : f->second.nextAnswer;
@@ -152,24 +171,29 @@ void SeatListener::service(SeatClock::time_point now, std::vector<SeatEvent>& ev
             continue;
         }
         Connection& c = it->second;
-        if (c.state == State::AwaitHello && now - c.since >= kHelloTime) {
-            closeConnection(id);
-            continue;
-        }
         if (c.state == State::Held) {
+            // Polled for nothing, a held connection still reports its hang-up
+            // at once: one whose peer has gone is closed, and its hello is
+            // never judged, so that leaving tells nothing of the code. The
+            // wrong codes before it still count.
+            if (hungUp(c.fd)) {
+                closeConnection(id);
+                continue;
+            }
             answer(id, c, now, events);
-            it = connections_.find(id);
-            if (it == connections_.end()) {
+            if (connections_.count(id) == 0) {
                 continue;
             }
             if (c.state != State::Seated) {
-                flush(c);
+                if (!flush(c)) {
+                    closeConnection(id);
+                }
                 continue;
             }
         }
         if (c.state == State::Closing) {
             // Its last frames go out, or it goes without them.
-            if (!flush(c) || c.out.empty() || now - c.since >= kHelloTime) {
+            if (!flush(c) || c.out.empty() || now - c.since >= kClosingTime) {
                 closeConnection(id);
             }
             continue;
@@ -189,6 +213,16 @@ void SeatListener::service(SeatClock::time_point now, std::vector<SeatEvent>& ev
             events.push_back(e);
         }
         read(id, c, now, events);
+        it = connections_.find(id);
+        if (it == connections_.end()) {
+            continue;
+        }
+        // A hello that has come is taken, however late it is read; one held
+        // that came with its seat's leaving goes now.
+        if ((it->second.state == State::AwaitHello && now - it->second.since >= kHelloTime) ||
+            (it->second.state == State::Held && hungUp(it->second.fd))) {
+            closeConnection(id);
+        }
     }
 }
 
@@ -196,7 +230,7 @@ void SeatListener::accept(SeatClock::time_point now) {
     if (fd_ < 0) {
         return;
     }
-    while (true) {
+    for (int taken = 0; taken < kAcceptsPerService; ++taken) {
         const int fd = ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             return;
@@ -215,7 +249,11 @@ void SeatListener::accept(SeatClock::time_point now) {
             refuse(c, "this game is not open to " + (known ? userName(peer.uid) : "you"));
             continue;
         }
-        if (connections_.size() >= settings_.maxConnections) {
+        if (waitingOf(peer.uid) >= settings_.waitingPerUser) {
+            refuse(c, "too many of your connections wait for the host");
+            continue;
+        }
+        if (connections_.size() >= settings_.maxConnections && !makeRoomFor(peer.uid)) {
             refuse(c, "this game has no room for another connection");
             continue;
         }
@@ -223,6 +261,43 @@ void SeatListener::accept(SeatClock::time_point now) {
         c.gid = peer.gid;
         connections_.emplace(nextId_++, std::move(c));
     }
+}
+
+size_t SeatListener::waitingOf(uid_t uid) const {
+    return static_cast<size_t>(
+        std::count_if(connections_.begin(), connections_.end(), [uid](const auto& entry) {
+            const Connection& c = entry.second;
+            return c.uid == uid && (c.state == State::AwaitHello || c.state == State::Held);
+        }));
+}
+
+bool SeatListener::makeRoomFor(uid_t uid) {
+    // The oldest waiting connection of the user with the most waiting, if
+    // that user has more waiting than the newcomer's.
+    std::map<uid_t, size_t> waiting;
+    for (const auto& [id, c] : connections_) {
+        if (c.state == State::AwaitHello || c.state == State::Held) {
+            ++waiting[c.uid];
+        }
+    }
+    const auto most =
+        std::max_element(waiting.begin(), waiting.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    const auto found = waiting.find(uid);
+    const size_t own = found == waiting.end() ? 0 : found->second;
+    if (most == waiting.end() || most->second <= own) {
+        return false;
+    }
+    const uid_t fullest = most->first;
+    for (auto it = connections_.begin(); it != connections_.end(); ++it) {
+        Connection& c = it->second;
+        if (c.uid == fullest && (c.state == State::AwaitHello || c.state == State::Held)) {
+            refuse(c, "this game needed the room for another user");
+            connections_.erase(it);
+            return true;
+        }
+    }
+    return false;
 }
 
 void SeatListener::read(int id, Connection& c, SeatClock::time_point now,

@@ -21,6 +21,9 @@ struct ListenerSettings {
     // Output a seat may have waiting before it is dropped for a repaint.
     size_t queueBound = 256 * 1024;
     size_t maxConnections = 32;
+    // Connections of one user that may wait for an answer at once; seated
+    // ones do not count.
+    size_t waitingPerUser = 4;
 };
 
 // What happened at the seats in one servicing.
@@ -46,11 +49,15 @@ struct SeatEvent {
 // poll. A connection is let in when its peer (SO_PEERCRED) is the host's own
 // user or a member of the game's group, and seated when its hello holds the
 // code. A wrong code gets one line and the connection closed; after the
-// first wrong code from a user, that user's next attempt is answered only
-// after a delay that doubles with each further wrong code. A seat's output
-// waits in a bounded queue: past the bound it is dropped, and once the seat
-// has read most of what was left (its socket takes bytes again) the caller
-// is asked for a whole screen.
+// second wrong code from a user, that user's next attempt is answered only
+// after a delay that doubles with each further wrong code. An attempt held
+// so whose peer goes is closed at once, unjudged. No user keeps others out:
+// a few of a user's connections may wait for an answer at a time, a hello is
+// due soon after the connect, and when every slot is taken a newcomer takes
+// the slot of a user with more connections waiting than its own. A seat's
+// output waits in a bounded queue: past the bound it is dropped, and once
+// the seat has read most of what was left (its socket takes bytes again) the
+// caller is asked for a whole screen.
 class SeatListener {
   public:
     SeatListener() = default;
@@ -104,6 +111,8 @@ class SeatListener {
     };
 
     void accept(SeatClock::time_point now);
+    size_t waitingOf(uid_t uid) const;
+    bool makeRoomFor(uid_t uid);
     void read(int id, Connection& c, SeatClock::time_point now, std::vector<SeatEvent>& events);
     bool decode(int id, Connection& c, SeatClock::time_point now, std::vector<SeatEvent>& events);
     void answer(int id, Connection& c, SeatClock::time_point now, std::vector<SeatEvent>& events);

@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "seats/seatfolder.h"
@@ -44,7 +50,7 @@ struct Host {
     TempFolder top;
     SeatListener listener;
     std::string folder;
-    explicit Host(long group = -1, size_t queueBound = 256 * 1024) {
+    explicit Host(long group = -1, size_t queueBound = 256 * 1024, size_t maxConnections = 32) {
         FolderPlace place;
         place.runtimeDir = top.path();
         place.tmpDir = top.path();
@@ -57,6 +63,7 @@ struct Host {
         settings.group = group;
         settings.code = kCode;
         settings.queueBound = queueBound;
+        settings.maxConnections = maxConnections;
         EXPECT_TRUE(listener.open(settings, problem)) << problem;
     }
     // Services until the seat end has been closed by the host.
@@ -156,6 +163,124 @@ void untilHeld(SeatListener& listener, SeatClock::time_point at) {
         listener.pollSet(fds);
         ::poll(fds.data(), fds.size(), 10);
         listener.service(at, events);
+    }
+}
+
+// Services with the clock standing at `at`, polling the listener and the
+// ends, until `done` holds for the ends; gives up after `seconds`.
+void serveAt(SeatListener& listener, SeatClock::time_point at, const std::vector<SeatEnd*>& ends,
+             const std::function<bool()>& done, double seconds = 10) {
+    std::vector<SeatEvent> events;
+    const auto until = SeatClock::now() + std::chrono::milliseconds(int(seconds * 1000));
+    while (!done() && SeatClock::now() < until) {
+        std::vector<pollfd> fds;
+        listener.pollSet(fds);
+        for (SeatEnd* end : ends) {
+            fds.push_back({end->ended ? -1 : end->fd, POLLIN, 0});
+        }
+        ::poll(fds.data(), fds.size(), 10);
+        listener.service(at, events);
+        for (SeatEnd* end : ends) {
+            end->take();
+        }
+    }
+}
+
+// Wrong codes from this test's user, refused at `at`.
+void wrongCodes(Host& host, SeatClock::time_point at, int count) {
+    for (int i = 0; i < count; ++i) {
+        SeatEnd end(host.listener.socketPath());
+        end.send(helloWith("222222"));
+        serveAt(host.listener, at, {&end}, [&] { return end.ended; });
+        ASSERT_TRUE(end.has(FrameKind::Refusal));
+    }
+}
+
+double threadCpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The processor time the listener takes, driven as the host drives it, over
+// `seconds` of real time with the clock standing at `at`.
+double cpuOfServing(SeatListener& listener, SeatClock::time_point at, double seconds) {
+    const double start = threadCpuSeconds();
+    const auto until = SeatClock::now() + std::chrono::milliseconds(int(seconds * 1000));
+    std::vector<SeatEvent> events;
+    while (SeatClock::now() < until) {
+        std::vector<pollfd> fds;
+        listener.pollSet(fds);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - SeatClock::now()).count();
+        const int due = listener.timeoutMs(at);
+        ::poll(fds.data(), fds.size(), due < 0 ? int(left) : std::min(due, int(left)));
+        listener.service(at, events);
+    }
+    return threadCpuSeconds() - start;
+}
+
+TEST(SeatListener, HeldAttemptsWhoseSeatsHaveGoneAreClosedAtOnceAndCostNothing) {
+    double idle = 0;
+    {
+        Host quiet;
+        idle = cpuOfServing(quiet.listener, SeatClock::now(), 1.0);
+    }
+    Host host;
+    const SeatClock::time_point t0 = SeatClock::now();
+    wrongCodes(host, t0, 2);
+    // Ten attempts held back, each told to wait; each seat gives up at once,
+    // as a user who presses Ctrl-C does.
+    for (int i = 0; i < 10; ++i) {
+        SeatEnd end(host.listener.socketPath());
+        end.send(helloWith(kCode));
+        serveAt(host.listener, t0, {&end}, [&] { return end.has(FrameKind::Notice); });
+        ASSERT_TRUE(end.has(FrameKind::Notice)) << "attempt " << i << " was not held";
+    }
+    // A generous margin: a host that spins on the hang-ups takes the whole
+    // second.
+    EXPECT_LT(cpuOfServing(host.listener, t0, 1.0), idle + 0.15);
+    EXPECT_EQ(host.listener.timeoutMs(t0), -1) << "a held attempt whose seat has gone is kept";
+
+    // The wrong codes still count: the next attempt waits its time.
+    SeatEnd next(host.listener.socketPath());
+    next.send(helloWith(kCode));
+    serveAt(host.listener, t0, {&next}, [&] { return next.has(FrameKind::Notice); });
+    ASSERT_EQ(next.frames.size(), 1u);
+    EXPECT_EQ(next.frames[0].bytes, "after wrong codes, the host answers in 1 s");
+    serveAt(host.listener, t0 + std::chrono::seconds(1), {&next},
+            [&] { return next.has(FrameKind::Welcome); });
+    EXPECT_TRUE(next.has(FrameKind::Welcome));
+}
+
+TEST(SeatListener, AHelloIsDueSoonAfterTheConnect) {
+    using std::chrono::seconds;
+    const struct {
+        SeatClock::duration read;  // when the host next reads
+        bool hello;                // whether the seat sent one
+        bool closed;
+        bool seated;
+        const char* what;
+    } cases[] = {
+        {seconds(1), false, false, false, "a slow seat has a moment"},
+        {seconds(3), false, true, false, "a silent one is let go after 3 s"},
+        {seconds(5), true, false, true, "a hello that came is taken, read late"},
+    };
+    for (const auto& c : cases) {
+        Host host;
+        const SeatClock::time_point t0 = SeatClock::now();
+        SeatEnd end(host.listener.socketPath());
+        // Accepted at t0; what the seat sends is read only at `read`.
+        std::vector<SeatEvent> events;
+        host.listener.service(t0, events);
+        if (c.hello) {
+            end.send(helloWith(kCode));
+        }
+        host.listener.service(t0 + c.read, events);
+        end.take();
+        EXPECT_EQ(end.ended, c.closed) << c.what;
+        EXPECT_EQ(end.has(FrameKind::Welcome), c.seated) << c.what;
+        EXPECT_EQ(has(events, Type::Joined), c.seated) << c.what;
     }
 }
 
@@ -287,8 +412,9 @@ TEST(SeatListener, ASeatThatStopsReadingHasItsOutputDroppedAndThenARepaint) {
 }
 
 // Runs `peer` as the user nobody in a child process; `ended` reads the end
-// of a pipe that closes when the child is gone.
-pid_t asNobody(const std::function<int()>& peer, int& ended) {
+// of a pipe that closes when the child is gone, and whose other end the
+// peer is given to say things on.
+pid_t asNobody(const std::function<int(int)>& peer, int& ended) {
     int ends[2];
     if (::pipe(ends) != 0) {
         return -1;
@@ -299,7 +425,7 @@ pid_t asNobody(const std::function<int()>& peer, int& ended) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
             ::_exit(77);
         }
-        ::_exit(peer());
+        ::_exit(peer(ends[1]));
     }
     ::close(ends[1]);
     ended = ends[0];
@@ -328,7 +454,7 @@ TEST(SeatListener, APeerOfAnotherUserIsRefusedUnlessInTheGroup) {
         const std::string path = host.listener.socketPath();
         int ended = -1;
         const pid_t child = asNobody(
-            [&]() {
+            [&](int) {
                 SeatEnd end(path);
                 if (end.fd < 0) {
                     return 3;
@@ -363,6 +489,131 @@ TEST(SeatListener, APeerOfAnotherUserIsRefusedUnlessInTheGroup) {
         }
         EXPECT_EQ(WEXITSTATUS(status), c.allowed ? 11 : 10) << "group " << c.group;
         EXPECT_EQ(has(events, Type::Joined), c.allowed) << "group " << c.group;
+    }
+}
+
+// As nobody: holds as many silent connections to `path` as the host lets it
+// have, up to 128, opening a new one for each the host closes, until killed.
+// Says so on `said` once the host has refused one: it holds all it can get.
+int holdEverySlot(const std::string& path, int said) {
+    std::vector<int> held;
+    bool told = false;
+    while (true) {
+        for (auto it = held.begin(); it != held.end();) {
+            char buffer[256];
+            ssize_t n;
+            while ((n = ::recv(*it, buffer, sizeof buffer, MSG_DONTWAIT)) > 0) {
+                if (!told && buffer[0] == static_cast<char>(FrameKind::Refusal)) {
+                    told = ::write(said, "x", 1) == 1;
+                }
+            }
+            if (n == 0 || (n < 0 && errno != EAGAIN)) {
+                ::close(*it);
+                it = held.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        while (held.size() < 128) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+                ::close(fd);
+                break;  // the host's backlog is full: later
+            }
+            held.push_back(fd);
+        }
+        ::usleep(10000);
+    }
+}
+
+TEST(SeatListener, AUserHoldingEverySlotItCanGetKeepsNoOtherOut) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root, to run a peer as another user";
+    }
+    const struct {
+        size_t slots;
+        bool seatedBefore;  // the one who joins has a seat already
+        const char* what;
+    } cases[] = {
+        {32, false, "one user's share leaves room"},
+        {3, false, "every slot taken: one of that user's waiting goes"},
+        {3, true, "a user with a seat joins again"},
+    };
+    for (const auto& c : cases) {
+        Host host(65534, 256 * 1024, c.slots);
+        ::chmod(host.top.path().c_str(), 0755);
+        ::chmod(host.folder.c_str(), 0777);
+        ::chmod(host.listener.socketPath().c_str(), 0777);
+        std::unique_ptr<SeatEnd> seated;
+        if (c.seatedBefore) {
+            seated = std::make_unique<SeatEnd>(host.listener.socketPath());
+            ASSERT_GT(host.seat(*seated), 0) << c.what;
+        }
+        const std::string path = host.listener.socketPath();
+        int said = -1;
+        const pid_t attacker = asNobody([&](int out) { return holdEverySlot(path, out); }, said);
+        ASSERT_GT(attacker, 0);
+        // Until the host has refused the attacker one more, and a little
+        // after, so that it has taken back all it lost.
+        pollfd told{said, POLLIN, 0};
+        bool attacking = false;
+        std::vector<SeatEvent> events;
+        const auto giveUp = SeatClock::now() + std::chrono::seconds(10);
+        for (auto settled = giveUp; SeatClock::now() < std::min(settled, giveUp);) {
+            std::vector<pollfd> fds;
+            host.listener.pollSet(fds);
+            fds.push_back(told);
+            ::poll(fds.data(), fds.size(), 10);
+            host.listener.service(SeatClock::now(), events);
+            if (fds.back().revents != 0) {
+                char x = 0;
+                attacking = ::read(said, &x, 1) == 1;
+                told.fd = -1;
+                settled = attacking ? SeatClock::now() + std::chrono::milliseconds(300) : giveUp;
+                if (!attacking) {
+                    break;  // the attacker is gone
+                }
+            }
+        }
+        if (!attacking) {
+            int status = 0;
+            ::waitpid(attacker, &status, 0);
+            ::close(said);
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
+                GTEST_SKIP() << "cannot become nobody here";
+            }
+            FAIL() << c.what << ": the attacker never held every slot it could";
+        }
+        // The join: its own thread, as a seat is its own program.
+        std::atomic<bool> done{false};
+        bool welcomed = false;
+        double took = 0;
+        std::thread joiner([&] {
+            const auto start = SeatClock::now();
+            SeatEnd end(path);
+            end.send(helloWith(kCode));
+            const std::vector<Frame> frames = readFrames(
+                end.fd, end.decoder, [](const auto& f) { return !f.empty(); }, nullptr, 5);
+            welcomed = frames.size() == 1 && frames[0].kind == FrameKind::Welcome;
+            took = std::chrono::duration<double>(SeatClock::now() - start).count();
+            done = true;
+        });
+        const auto until = SeatClock::now() + std::chrono::seconds(6);
+        while (!done && SeatClock::now() < until) {
+            std::vector<pollfd> fds;
+            host.listener.pollSet(fds);
+            ::poll(fds.data(), fds.size(), 10);
+            host.listener.service(SeatClock::now(), events);
+        }
+        joiner.join();
+        ::kill(attacker, SIGKILL);
+        ::waitpid(attacker, nullptr, 0);
+        ::close(said);
+        EXPECT_TRUE(welcomed) << c.what;
+        EXPECT_LT(took, 2.0) << c.what;
     }
 }
 
