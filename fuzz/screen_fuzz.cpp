@@ -1,10 +1,13 @@
 // The screen model, the painter and the line editor on arbitrary bytes and
-// terminal sizes. The input is a list of steps: game output, typed keys, clears,
-// resizes and paints, on a terminal with or without background-colour erase.
+// terminal sizes, each from one cell to the most a seat may give. The input
+// is a list of steps: game output, typed keys, clears, resizes, the notice to
+// a terminal too small, and paints, on a terminal with or without
+// background-colour erase.
 // After every paint, what the painter wrote, replayed into a terminal that
 // has only the capabilities the painter was given, must show exactly the
 // model's laid-out grid, with the cursor and the colours where the model says;
 // and painting the same grid again must write nothing.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +19,9 @@
 #include "console/lineeditor.h"
 #include "console/painter.h"
 #include "console/screenmodel.h"
+#include "console/sizenotice.h"
 #include "console/terminalcaps.h"
+#include "seats/wire.h"
 #include "support/replayterminal.h"
 
 namespace {
@@ -94,10 +99,28 @@ class Input {
     Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     bool more() const { return at_ < size_; }
     unsigned char byte() { return at_ < size_ ? data_[at_++] : 0; }
-    int width() { return 1 + (byte() | (byte() << 8)) % 200; }
-    int height() { return 1 + byte() % 100; }
+    // A terminal's size: each side anything a seat may give, one cell to
+    // kMaxCells, a side of each power of two as likely as the next so that
+    // most are quick to run and the largest still come; the height cut so
+    // that there are no more cells in all than kMaxArea.
+    void size(int& width, int& height) {
+        width = side();
+        height = side();
+        const int tallest = std::max(1, kMaxArea / width);
+        if (height > tallest) {
+            height = 1 + (height - 1) % tallest;
+        }
+    }
 
   private:
+    static constexpr int kMaxArea = 1 << 14;
+
+    int side() {
+        const int bits = byte() % 13;
+        const int value = byte() | (byte() << 8);
+        return std::min(kMaxCells, (1 << bits) + value % (1 << bits));
+    }
+
     const uint8_t* data_;
     size_t size_;
     size_t at_ = 0;
@@ -116,8 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Painter painter(caps, charset);
     LineEditor editor;
     Terminal terminal(backgroundColourErase);
-    int width = input.width();
-    int height = input.height();
+    int width = 0;
+    int height = 0;
+    input.size(width, height);
     painter.resize(width, height);
     terminal.resize(width, height);
     std::vector<Cell> grid;
@@ -144,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     while (input.more()) {
         const unsigned char step = input.byte();
-        switch (step % 16) {
+        switch (step % 17) {
             case 0:
             case 1:
             case 2:
@@ -175,8 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             case 12:
-                width = input.width();
-                height = input.height();
+                input.size(width, height);
                 painter.resize(width, height);
                 terminal.resize(width, height);
                 break;
@@ -196,6 +219,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 }
                 break;
             }
+            case 16:
+                // What a terminal too small for the game is told, at this size.
+                for (char c : sizeNotice({width, height})) {
+                    if (c == '\n') {
+                        model.lineEnd();
+                    } else {
+                        model.put(static_cast<unsigned char>(c));
+                    }
+                }
+                break;
             default:
                 paint();
         }

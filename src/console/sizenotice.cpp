@@ -12,17 +12,35 @@ std::string sizeText(int width, int height) {
     return std::to_string(width) + kGlue + 'x' + kGlue + std::to_string(height);
 }
 
-// The text's words laid out in lines of at most `measure` characters, each
-// after `indent` blanks; a word longer than a line is cut into line lengths.
-std::string wrapped(const std::string& text, size_t indent, size_t measure) {
+// The words of `text` between the characters `gap`.
+std::vector<std::string> splitAt(const std::string& text, char gap) {
     std::vector<std::string> words;
     size_t at = 0;
     while (at < text.size()) {
-        const size_t end = std::min(text.find(' ', at), text.size());
+        const size_t end = std::min(text.find(gap, at), text.size());
         if (end > at) {
             words.push_back(text.substr(at, end - at));
         }
         at = end + 1;
+    }
+    return words;
+}
+
+// The text's words laid out in lines of at most `measure` characters (one at
+// the least), each after `indent` blanks. A glued size longer than a line
+// comes apart at its blanks; any other word longer than a line is cut into
+// line lengths.
+std::string wrapped(const std::string& text, size_t indent, size_t measure) {
+    measure = std::max<size_t>(measure, 1);
+    std::vector<std::string> words;
+    for (const std::string& word : splitAt(text, ' ')) {
+        if (word.size() > measure) {
+            for (const std::string& part : splitAt(word, kGlue)) {
+                words.push_back(part);
+            }
+        } else {
+            words.push_back(word);
+        }
     }
     std::string out;
     std::string line;
@@ -53,12 +71,13 @@ std::string wrapped(const std::string& text, size_t indent, size_t measure) {
 }  // namespace
 
 std::string sizeNotice(TerminalSize size) {
-    const int width = std::max(size.width, 2);
+    const int width = std::max(size.width, 1);
     // At 80 columns and more the lines read as they always have; narrower
-    // terminals get a smaller margin, and the last column is left free so
-    // that no line ends in the terminal's own wrap.
-    const int indent = width >= 64 ? 8 : width >= 40 ? 4 : 1;
-    const size_t measure = static_cast<size_t>(std::min(53, width - indent - 1));
+    // terminals get a smaller margin, down to none at two columns, and the
+    // last column is left free so that no line ends in the terminal's own
+    // wrap. One column has no column to spare: a character a line.
+    const int indent = width >= 64 ? 8 : width >= 40 ? 4 : width >= 3 ? 1 : 0;
+    const size_t measure = static_cast<size_t>(std::max(1, std::min(53, width - indent - 1)));
     const size_t margin = static_cast<size_t>(indent);
     const std::string paragraphs[] = {
         "This terminal is " + sizeText(size.width, size.height) + "; Murk needs at least " +

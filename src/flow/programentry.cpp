@@ -6,12 +6,14 @@
 #include <ctime>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "console/session.h"
 #include "console/stop.h"
 #include "console/termcheck.h"
 #include "flow/game.h"
+#include "flow/gameseed.h"
 #include "flow/options.h"
 #include "seats/client.h"
 
@@ -70,7 +72,12 @@ int murkMain(int argc, char* argv[], int (*play)(Console&, const GameOptions&)) 
     }
     applyOptions(options);
     GameOptions game = options.game;
-    game.seed = static_cast<unsigned>(std::time(nullptr));
+    const std::optional<unsigned> seed = gameSeed(game.host, std::time(nullptr));
+    if (!seed) {
+        std::cerr << "murk: the system's random source gave no seed for the hosted game\n";
+        return 1;
+    }
+    game.seed = *seed;
     game.journal = true;
     std::string diagnostic;
     {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,38 +30,75 @@ std::string words(const std::string& text) {
     return out;
 }
 
-TEST(SizeNotice, FitsTheWidthAndBreaksOnlyBetweenWords) {
-    struct Case {
-        TerminalSize size;
-        const char* sizeShown;
-    };
-    const Case cases[] = {
-        {{20, 12}, "20 x 12"}, {{40, 30}, "40 x 30"},   {{60, 24}, "60 x 24"},
-        {{79, 50}, "79 x 50"}, {{200, 39}, "200 x 39"},
-    };
-    const std::string wide = words(sizeNotice({1000, 10}));
-    for (const Case& c : cases) {
-        const std::string notice = sizeNotice(c.size);
-        const std::vector<std::string> lines = linesOf(notice);
-        for (const std::string& line : lines) {
-            // The last column stays free, so the terminal never wraps a line.
-            EXPECT_LT(line.size(), static_cast<size_t>(c.size.width))
-                << c.sizeShown << ": '" << line << "'";
+// The characters of the text that are not blanks, in order.
+std::string inked(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c != ' ' && c != '\n') {
+            out += c;
         }
-        // The same words as at any width, only the size differs.
-        std::string expected = wide;
-        expected.replace(expected.find("1000 x 10;"), 10, std::string(c.sizeShown) + ";");
-        EXPECT_EQ(words(notice), expected) << c.sizeShown;
-        // A size is never broken across lines.
-        bool shown = false;
-        bool needed = false;
-        for (const std::string& line : lines) {
-            shown = shown || line.find(std::string(c.sizeShown) + ";") != std::string::npos;
-            needed = needed || line.find("80 x 40") != std::string::npos;
-        }
-        EXPECT_TRUE(shown) << notice;
-        EXPECT_TRUE(needed) << notice;
     }
+    return out;
+}
+
+size_t longestWord(const std::string& text) {
+    std::istringstream in(text);
+    size_t longest = 0;
+    for (std::string word; in >> word;) {
+        longest = std::max(longest, word.size());
+    }
+    return longest;
+}
+
+// Every width from a single column up, at heights from one row to the most a
+// seat may give.
+TEST(SizeNotice, FitsEveryWidthAndBreaksOnlyBetweenWordsWhereTheyFit) {
+    const std::string wide = words(sizeNotice({1000, 10}));
+    const size_t longest = longestWord(wide);
+    for (int height : {1, 2, 39, 4096}) {
+        for (int width = 1; width <= 100; ++width) {
+            const std::string sizeShown = std::to_string(width) + " x " + std::to_string(height);
+            SCOPED_TRACE(sizeShown);
+            const std::string notice = sizeNotice({width, height});
+            const std::vector<std::string> lines = linesOf(notice);
+            ASSERT_FALSE(lines.empty());
+            // The last column stays free, so the terminal never wraps a line;
+            // a single column has none to spare.
+            const size_t room = static_cast<size_t>(std::max(width - 1, 1));
+            for (size_t i = 0; i < lines.size(); ++i) {
+                EXPECT_LE(lines[i].size(), room) << "'" << lines[i] << "'";
+                // Nothing but blanks on a line is a line wasted; only the
+                // margin the cursor waits at, last, is that.
+                if (i + 1 < lines.size() && !lines[i].empty()) {
+                    EXPECT_NE(lines[i].find_first_not_of(' '), std::string::npos) << i;
+                }
+            }
+            std::string expected = wide;
+            expected.replace(expected.find("1000 x 10;"), 10, sizeShown + ";");
+            // However narrow, no character is lost or added.
+            EXPECT_EQ(inked(notice), inked(expected));
+            // The same words as at any width, once the longest fits beside
+            // the margin and the free column.
+            if (static_cast<size_t>(width) >= longest + 2) {
+                EXPECT_EQ(words(notice), expected);
+            }
+            // A size is broken across lines only where a line cannot hold it.
+            const size_t sizesAtMost = std::max(sizeShown.size() + 1, std::strlen("80 x 40"));
+            if (static_cast<size_t>(width) >= sizesAtMost + 2) {
+                bool shown = false;
+                bool needed = false;
+                for (const std::string& line : lines) {
+                    shown = shown || line.find(sizeShown + ";") != std::string::npos;
+                    needed = needed || line.find("80 x 40") != std::string::npos;
+                }
+                EXPECT_TRUE(shown) << notice;
+                EXPECT_TRUE(needed) << notice;
+            }
+        }
+    }
+    // A wide terminal that is too short lays the words out as at any width.
+    EXPECT_EQ(words(sizeNotice({200, 39})),
+              std::string(wide).replace(wide.find("1000 x 10;"), 10, "200 x 39;"));
 }
 
 TEST(SizeNotice, NamesTheScrollKeysAndHowToGoOn) {
