@@ -329,6 +329,10 @@ BENCHMARK_CAPTURE(BM_PaintGameWaits, xterm_80x30, "xterm-256color", 80, 30)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PaintGameWaits, screen_80x30, "screen", 80, 30)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PaintGameWaits, linux_80x30, "linux", 80, 30)->Unit(benchmark::kMicrosecond);
+// The tallest terminal a seat may claim: the search for rows moved must not
+// grow with the square of the height.
+BENCHMARK_CAPTURE(BM_PaintGameWaits, xterm_80x4096, "xterm-256color", 80, 4096)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

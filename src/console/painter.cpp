@@ -34,6 +34,11 @@ constexpr size_t kNever = ~size_t{0};
 // Changed rows between two runs of rows moved by the same amount that are
 // moved with them.
 constexpr int kJoinGap = 3;
+// The farthest a run of rows is looked for shifted, up or down. The game's
+// screens are a few dozen rows; a longer shift is rare and costs only a
+// rewrite, while searching every shift of a terminal thousands of rows tall
+// would cost the square of its height at every wait.
+constexpr int kMaxShift = 256;
 
 // How a colour index shows: with 16 colours as itself, with 8 as the plain
 // colour, a bright foreground made bold.
@@ -443,7 +448,8 @@ void Painter::moveRows(const std::vector<Cell>& grid, std::string& out) {
         size_t weight;  // what writing its rows afresh would cost
     };
     std::vector<Block> runs;
-    for (int by = -(h - 1); by <= h - 1; ++by) {
+    const int farthest = std::min(h - 1, kMaxShift);
+    for (int by = -farthest; by <= farthest; ++by) {
         int r = std::max(0, by);
         while (r < h && r - by < h) {
             if (!same(r, r - by)) {
