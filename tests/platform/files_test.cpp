@@ -1,7 +1,8 @@
 // The system's files as the records use them: only a regular file is opened,
 // reads and writes go on after short steps and stop at a bound or a failure,
-// locks keep out every other open, new files have a name only once given
-// one, and what they may do is told from their permissions.
+// locks keep out every other open, and new files have a name only once given
+// one and only where nothing stands. Who may write a file is the roll's
+// tests' to show.
 #include "platform/files.h"
 
 #include <fcntl.h>
@@ -205,8 +206,9 @@ TEST(Files, AFolderLockIsHeldWhileItsFileLives) {
 }
 
 // The two ways a new file is made: unnamed and named once whole, or named
-// at once. Either way it is the owner's alone, and whatever stands at the
-// name already is left as it is, a link not followed.
+// at once. Either way it is the owner's to read and write alone, whatever the
+// umask, and whatever stands at the name already is left as it is, a link
+// not followed.
 TEST(Files, ANewFileTakesANameOnlyWhereNothingStands) {
     struct Case {
         const char* what;
@@ -227,7 +229,8 @@ TEST(Files, ANewFileTakesANameOnlyWhereNothingStands) {
             DataDir dir;
             c.plant(dir);
             const auto before = sortedListing();
-            const mode_t oldMask = ::umask(0);
+            // A umask that takes the owner's writing away: the mode stands.
+            const mode_t oldMask = ::umask(0277);
             platform::File file;
             platform::Naming naming = platform::Naming::Failed;
             if (unnamed) {
@@ -298,43 +301,6 @@ TEST(Files, AFileMadeBesideAnotherTakesItsPlace) {
     EXPECT_EQ(roll.device, freshStatus.device);
     EXPECT_TRUE(platform::syncFolder("."));
     EXPECT_FALSE(platform::syncFolder("no such folder"));
-}
-
-// Whether the game's user may write a file, from its owner, its group and
-// its mode. Another user's files need a superuser to make.
-TEST(Files, WhoMayWriteFollowsTheOwnerTheGroupAndTheMode) {
-    const struct {
-        const char* what;
-        bool ours;      // owned by the game's user
-        bool ourGroup;  // in the user's group
-        unsigned mode;
-        bool mayWrite;
-    } cases[] = {
-        {"ours, writable by us", true, true, 0644, true},
-        {"ours, read-only for everybody, a superuser too", true, true, 0444, false},
-        {"ours, writable by all but us", true, true, 0466, false},
-        {"another's, writable by our group", false, true, 0464, true},
-        {"another's, writable by others but not our group", false, true, 0446, false},
-        {"another's in another group, writable by others", false, false, 0446, true},
-        {"another's in another group, writable by its group", false, false, 0464, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        DataDir dir;
-        dir.write("file", "bytes");
-        if (!c.ours || !c.ourGroup) {
-            const uid_t owner = c.ours ? ::geteuid() : ::geteuid() + 1;
-            const gid_t group = c.ourGroup ? ::getegid() : ::getegid() + 1;
-            if (::chown(dir.file("file").c_str(), owner, group) != 0) {
-                GTEST_SKIP() << "needs to give a file away (root)";
-            }
-        }
-        fs::permissions(dir.file("file"), fs::perms(c.mode));
-        platform::FileStatus status;
-        ASSERT_TRUE(platform::statusAt("file", status));
-        EXPECT_EQ(status.ownedByUser, c.ours);
-        EXPECT_EQ(status.userMayWrite, c.mayWrite);
-    }
 }
 
 TEST(Files, FoldersAreListedWithoutTheirOwnEntriesAndPathsResolved) {
