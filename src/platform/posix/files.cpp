@@ -16,9 +16,9 @@ namespace platform {
 
 namespace {
 
-// Whether the mode bits let this user write the file.
-bool mayWrite(const struct stat& status) {
-    if (status.st_uid == ::geteuid()) {
+// Whether the mode bits let the user `self` write the file.
+bool mayWrite(const struct stat& status, uid_t self) {
+    if (status.st_uid == self) {
         return (status.st_mode & S_IWUSR) != 0;
     }
     bool inGroup = status.st_gid == ::getegid();
@@ -43,8 +43,9 @@ FileStatus describe(const struct stat& status) {
     described.inode = static_cast<unsigned long long>(status.st_ino);
     described.size = static_cast<unsigned long long>(status.st_size);
     described.links = static_cast<unsigned long long>(status.st_nlink);
-    described.ownedByUser = status.st_uid == ::geteuid();
-    described.userMayWrite = mayWrite(status);
+    const uid_t self = ::geteuid();
+    described.ownedByUser = status.st_uid == self;
+    described.userMayWrite = mayWrite(status, self);
     return described;
 }
 
@@ -107,9 +108,9 @@ FoundFile openRegularFile(const std::string& path, Access access) {
         result.found = errno == ENOENT ? Found::Missing : Found::Failed;
         return result;
     }
-    result.status = describe(status);
     // Looked at before opening, so that no device is ever opened.
     if (!S_ISREG(status.st_mode)) {
+        result.status = describe(status);
         result.found = Found::NotAFile;
         return result;
     }
@@ -118,9 +119,12 @@ FoundFile openRegularFile(const std::string& path, Access access) {
     const int fd = ::open(path.c_str(), flags);
     if (fd < 0) {
         // ELOOP: swapped for a link since it was looked at.
-        result.found = errno == ELOOP    ? Found::NotAFile
-                       : errno == ENOENT ? Found::Missing
-                                         : Found::Failed;
+        const int why = errno;
+        result.found = why == ELOOP    ? Found::NotAFile
+                       : why == ENOENT ? Found::Missing
+                                       : Found::Failed;
+        result.status = describe(status);
+        errno = why;
         return result;
     }
     File file(fd);
