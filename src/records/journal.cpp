@@ -1,16 +1,12 @@
 #include "records/journal.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <sstream>
 
-#include "records/regularfile.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -195,21 +191,19 @@ const char* gameVersion() {
 }
 
 std::string fileDigest(const std::string& path) {
-    struct stat status {};
-    bool notAFile = false;
-    const int fd = openRegularFile(path, O_RDONLY, status, notAFile);
-    if (fd < 0) {
+    const platform::FoundFile opened = platform::openRegularFile(path, platform::Access::Read);
+    if (opened.found != platform::Found::Opened) {
         return std::string();
     }
     // FNV-1a, 64 bits.
     uint64_t hash = 14695981039346656037ull;
-    const ReadEnd end = readInSteps(fd, kMaxJournalSize, ::read, [&](std::string_view step) {
-        for (unsigned char byte : step) {
-            hash = (hash ^ byte) * 1099511628211ull;
-        }
-    });
-    ::close(fd);
-    if (end != ReadEnd::Whole) {
+    const platform::ReadEnd end = platform::readInSteps(
+        opened.file, kMaxJournalSize, platform::readSome, [&](std::string_view step) {
+            for (unsigned char byte : step) {
+                hash = (hash ^ byte) * 1099511628211ull;
+            }
+        });
+    if (end != platform::ReadEnd::Whole) {
         return std::string();
     }
     char text[17];

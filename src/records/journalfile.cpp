@@ -1,18 +1,12 @@
 #include "records/journalfile.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <utility>
 
-#include "console/writeall.h"
-#include "records/regularfile.h"
+#include "platform/process.h"
 
-JournalCalls journalCalls = {::write, ::fdatasync, ::ftruncate, ::linkat};
+JournalCalls journalCalls = {platform::writeSome, platform::syncData, platform::truncateTo,
+                             platform::nameFile};
 
 namespace {
 
@@ -23,32 +17,11 @@ const std::string kSuffix = ".dat";
 constexpr int kNameTries = 100;
 
 std::string nameFor(int attempt) {
-    std::string name = kPrefix + std::to_string(::getpid());
+    std::string name = kPrefix + std::to_string(platform::processId());
     if (attempt > 0) {
         name += '-' + std::to_string(attempt);
     }
     return name + kSuffix;
-}
-
-void flushFolder() {
-    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-}
-
-bool lockNow(int fd, bool wait) {
-    while (::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
-        if (errno != EINTR) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 }  // namespace
@@ -70,17 +43,10 @@ bool isJournalName(const std::string& name) {
 }
 
 std::vector<std::string> journalNames() {
-    std::vector<std::string> names;
-    DIR* folder = ::opendir(".");
-    if (folder == nullptr) {
-        return names;
-    }
-    while (const dirent* entry = ::readdir(folder)) {
-        if (isJournalName(entry->d_name)) {
-            names.emplace_back(entry->d_name);
-        }
-    }
-    ::closedir(folder);
+    std::vector<std::string> names = platform::listFolder(".");
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const std::string& name) { return !isJournalName(name); }),
+                names.end());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -91,47 +57,49 @@ JournalFile::~JournalFile() {
 
 JournalFound JournalFile::open(const std::string& path, JournalContents& contents) {
     close();
-    struct stat status {};
-    bool notAFile = false;
-    const int fd = openRegularFile(path, O_RDWR, status, notAFile);
-    if (fd < 0) {
-        if (notAFile) {
+    platform::FoundFile opened = platform::openRegularFile(path, platform::Access::ReadWrite);
+    switch (opened.found) {
+        case platform::Found::Opened:
+            break;
+        case platform::Found::NotAFile:
             return JournalFound::NotAFile;
-        }
-        if (errno == ENOENT) {
+        case platform::Found::Missing:
             return JournalFound::Busy;  // removed since it was listed
-        }
-        return status.st_uid != ::geteuid() ? JournalFound::NotOwned : JournalFound::Unopenable;
+        case platform::Found::Failed:
+            return opened.status.ownedByUser ? JournalFound::Unopenable : JournalFound::NotOwned;
     }
+    const platform::File& file = opened.file;
+    platform::FileStatus status = opened.status;
     JournalFound found = JournalFound::Opened;
-    if (status.st_uid != ::geteuid()) {
+    if (!status.ownedByUser) {
         found = JournalFound::NotOwned;
-    } else if (!lockNow(fd, false)) {
-        found = errno == EWOULDBLOCK ? JournalFound::Busy : JournalFound::Unopenable;
-    } else if (::fstat(fd, &status) != 0) {
+    } else if (const platform::Lock lock = platform::tryLockExclusive(file);
+               lock != platform::Lock::Taken) {
+        found =
+            lock == platform::Lock::HeldElsewhere ? JournalFound::Busy : JournalFound::Unopenable;
+    } else if (!platform::statusOf(file, status)) {
         found = JournalFound::Unopenable;
-    } else if (status.st_nlink == 0) {
+    } else if (status.links == 0) {
         found = JournalFound::Busy;  // removed by the game that held it, just now
-    } else if (status.st_size == 0) {
+    } else if (status.size == 0) {
         found = JournalFound::Begun;
-    } else if (static_cast<unsigned long long>(status.st_size) > kMaxJournalSize) {
+    } else if (status.size > kMaxJournalSize) {
         found = JournalFound::TooLarge;
     } else {
         std::string bytes;
-        const ReadEnd end = readWholeFile(fd, kMaxJournalSize, bytes);
-        if (end == ReadEnd::TooLarge) {
+        const platform::ReadEnd end = platform::readWholeFile(file, kMaxJournalSize, bytes);
+        if (end == platform::ReadEnd::TooLarge) {
             found = JournalFound::TooLarge;
-        } else if (end == ReadEnd::Failed) {
+        } else if (end == platform::ReadEnd::Failed) {
             found = JournalFound::Unopenable;
         } else {
             contents = parseJournal(bytes);
         }
     }
     if (found != JournalFound::Opened) {
-        ::close(fd);
-        return found;
+        return found;  // closed as it goes
     }
-    fd_ = fd;
+    file_ = std::move(opened.file);
     path_ = path;
     failed_ = false;
     return found;
@@ -142,35 +110,36 @@ bool JournalFile::create(const std::string& records) {
     failed_ = true;
     // Unnamed until it is whole and locked: no other start ever sees it
     // half-made.
-    const int fd = ::open(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    platform::File unnamed = platform::createUnnamed(".");
+    if (!unnamed.isOpen()) {
         return createNamed(records);
     }
-    fd_ = fd;
-    ::fchmod(fd, 0600);
-    if (!lockNow(fd, true) || !writeRecord(records)) {
+    file_ = std::move(unnamed);
+    if (!platform::lockExclusive(file_) || !writeRecord(records)) {
         close();
         return false;
     }
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < kNameTries && path_.empty(); ++attempt) {
         const std::string name = nameFor(attempt);
-        if (journalCalls.linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(),
-                                AT_SYMLINK_FOLLOW) == 0) {
-            path_ = name;
-        } else if (errno == ENOENT) {
-            close();  // no /proc to name it through
-            return createNamed(records);
-        } else if (errno != EEXIST) {
-            close();
-            return false;
+        switch (journalCalls.name(file_.handle(), name)) {
+            case platform::Naming::Named:
+                path_ = name;
+                break;
+            case platform::Naming::NameTaken:
+                break;
+            case platform::Naming::Unsupported:
+                close();
+                return createNamed(records);
+            case platform::Naming::Failed:
+                close();
+                return false;
         }
     }
     if (path_.empty()) {
         close();
         return false;
     }
-    flushFolder();
+    platform::syncFolder(".");
     failed_ = false;
     return true;
 }
@@ -178,35 +147,33 @@ bool JournalFile::create(const std::string& records) {
 // Where a file cannot be made unnamed: it is named at once and locked straight
 // after. A start that finds it empty meanwhile leaves it alone.
 bool JournalFile::createNamed(const std::string& records) {
-    int fd = -1;
-    for (int attempt = 0; attempt < kNameTries && fd < 0; ++attempt) {
+    platform::File file;
+    for (int attempt = 0; attempt < kNameTries && !file.isOpen(); ++attempt) {
         const std::string name = nameFor(attempt);
-        fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
+        const platform::Naming made = platform::createNamed(name, file);
+        if (made == platform::Naming::Named) {
             path_ = name;
-        } else if (errno != EEXIST) {
+        } else if (made != platform::Naming::NameTaken) {
             return false;
         }
     }
-    if (fd < 0) {
+    if (!file.isOpen()) {
         return false;
     }
-    fd_ = fd;
-    ::fchmod(fd, 0600);
-    if (!lockNow(fd, true) || !writeRecord(records)) {
+    file_ = std::move(file);
+    if (!platform::lockExclusive(file_) || !writeRecord(records)) {
         return false;  // still held, failed: nothing more is written
     }
-    flushFolder();
+    platform::syncFolder(".");
     failed_ = false;
     return true;
 }
 
 bool JournalFile::cutBack(size_t keep) {
-    if (fd_ < 0 || failed_) {
+    if (!file_.isOpen() || failed_) {
         return false;
     }
-    if (journalCalls.ftruncate(fd_, static_cast<off_t>(keep)) != 0 ||
-        ::lseek(fd_, 0, SEEK_END) != static_cast<off_t>(keep)) {
+    if (!journalCalls.truncate(file_.handle(), keep)) {
         failed_ = true;
         return false;
     }
@@ -214,7 +181,7 @@ bool JournalFile::cutBack(size_t keep) {
 }
 
 bool JournalFile::append(const std::string& record) {
-    if (fd_ < 0 || failed_) {
+    if (!file_.isOpen() || failed_) {
         return false;
     }
     if (!writeRecord(record)) {
@@ -227,18 +194,18 @@ bool JournalFile::append(const std::string& record) {
 bool JournalFile::writeRecord(const std::string& record) {
     // A part-written record is a torn one, ignored on reading; nothing after
     // it could be read either.
-    return writeAll(fd_, record.data(), record.size(), journalCalls.write) &&
-           journalCalls.fdatasync(fd_) == 0;
+    return platform::writeWhole(file_.handle(), record.data(), record.size(), journalCalls.write) &&
+           journalCalls.syncData(file_.handle());
 }
 
 bool JournalFile::remove() {
     bool gone = true;
-    if (fd_ >= 0 && !path_.empty()) {
-        struct stat opened {};
-        struct stat named {};
-        if (::fstat(fd_, &opened) == 0 && ::lstat(path_.c_str(), &named) == 0 &&
-            sameFile(opened, named)) {
-            gone = ::unlink(path_.c_str()) == 0;
+    if (file_.isOpen() && !path_.empty()) {
+        platform::FileStatus opened;
+        platform::FileStatus named;
+        if (platform::statusOf(file_, opened) && platform::statusAt(path_, named) &&
+            opened.device == named.device && opened.inode == named.inode) {
+            gone = platform::removeFile(path_);
         }
     }
     close();
@@ -246,9 +213,6 @@ bool JournalFile::remove() {
 }
 
 void JournalFile::close() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    file_.close();
     path_.clear();
 }

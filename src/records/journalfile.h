@@ -1,15 +1,14 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "records/journal.h"
 
 // A journal on disk. Each game keeps its own file in the working directory,
 // named unfinished-game-PID.dat (the name an earlier version kept,
-// unfinished-game.dat, is read as one of them), and holds it locked (flock)
+// unfinished-game.dat, is read as one of them), and holds it locked
 // for as long as it runs, so that no other start removes, offers or takes it
 // up meanwhile.
 
@@ -31,18 +30,18 @@ enum class JournalFound {
 };
 
 // The calls that change a journal's file.
-// Seam for tests: the game keeps ::write, ::fdatasync, ::ftruncate and
-// ::linkat; a test replaces them with calls that fail.
+// Seam for tests: the game keeps platform::writeSome, syncData, truncateTo and
+// nameFile; a test replaces them with calls that fail.
 struct JournalCalls {
-    ssize_t (*write)(int fd, const void* buffer, size_t size);
-    int (*fdatasync)(int fd);
-    int (*ftruncate)(int fd, off_t length);
-    int (*linkat)(int fromFolder, const char* from, int toFolder, const char* to, int flags);
+    platform::WriteCall write;
+    platform::SyncCall syncData;
+    platform::TruncateCall truncate;
+    platform::NameCall name;
 };
 extern JournalCalls journalCalls;
 
 // One journal file, open and locked. Each record goes to the file with one
-// write(2), followed by fdatasync, so that after a crash the file ends at a
+// write, followed by a flush of its data, so that after a crash the file ends at a
 // whole record. Once a write fails nothing more is written (a torn record
 // ends the reading anyway); the file stays locked.
 class JournalFile {
@@ -73,7 +72,7 @@ class JournalFile {
     // Closes it, leaving the file.
     void close();
 
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return file_.isOpen(); }
     bool failed() const { return failed_; }
     const std::string& path() const { return path_; }
 
@@ -81,7 +80,7 @@ class JournalFile {
     bool createNamed(const std::string& records);
     bool writeRecord(const std::string& record);
 
-    int fd_ = -1;
+    platform::File file_;
     bool failed_ = false;
     std::string path_;
 };

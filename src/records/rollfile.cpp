@@ -1,22 +1,13 @@
 #include "records/rollfile.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/stop.h"
-#include "console/writeall.h"
-#include "records/regularfile.h"
 
-RollCalls rollCalls = {::read, ::write, ::fsync};
+RollCalls rollCalls = {platform::readSome, platform::writeSome, platform::syncAll};
 
 namespace {
 
@@ -29,8 +20,8 @@ constexpr size_t kWriteStep = 65536;
 
 // The roll's own path, links followed once; stops when there is none to read.
 std::string resolve(const char* name) {
-    char real[PATH_MAX];
-    if (realpath(name, real) == nullptr) {
+    std::string real = platform::resolvePath(name);
+    if (real.empty()) {
         cannotOpen(name, "could not be opened for reading");
     }
     return real;
@@ -39,15 +30,6 @@ std::string resolve(const char* name) {
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool lockExclusive(int fd) {
-    while (flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // A carriage return counts as part of a line end, for files written elsewhere.
@@ -97,22 +79,8 @@ class RecordSplitter {
     std::string record_;
 };
 
-// Whether the mode bits let this user write the file. Root is held to them
-// too: a roll made read-only was made so on purpose.
-bool userMayWrite(const struct stat& status) {
-    if (status.st_uid == geteuid()) {
-        return (status.st_mode & S_IWUSR) != 0;
-    }
-    bool inGroup = status.st_gid == getegid();
-    gid_t groups[NGROUPS_MAX];
-    const int count = getgroups(NGROUPS_MAX, groups);
-    for (int i = 0; i < count && !inGroup; ++i) {
-        inGroup = groups[i] == status.st_gid;
-    }
-    return (status.st_mode & (inGroup ? S_IWGRP : S_IWOTH)) != 0;
-}
-
-// Whether `name` is one of the roll's temporaries, as mkostemp names them.
+// Whether `name` is one of the roll's temporaries, as platform::createBeside
+// names them.
 bool isTemporaryOf(const std::string& base, const std::string& name) {
     if (name.size() != base.size() + 7 || name.compare(0, base.size(), base) != 0 ||
         name[base.size()] != '.') {
@@ -133,22 +101,13 @@ bool isTemporaryOf(const std::string& base, const std::string& name) {
 void clearStaleTemporaries(const std::string& roll) {
     const std::string folder = folderOf(roll);
     const std::string base = roll.substr(roll.rfind('/') + 1);
-    DIR* listing = opendir(folder.c_str());
-    if (listing == nullptr) {
-        return;
-    }
-    std::vector<std::string> stale;
-    while (const dirent* entry = readdir(listing)) {
-        struct stat status {};
-        const std::string path = folder + "/" + entry->d_name;
-        if (isTemporaryOf(base, entry->d_name) && lstat(path.c_str(), &status) == 0 &&
-            S_ISREG(status.st_mode)) {
-            stale.push_back(path);
+    for (const std::string& name : platform::listFolder(folder)) {
+        platform::FileStatus status;
+        const std::string path = folder + "/" + name;
+        if (isTemporaryOf(base, name) && platform::statusAt(path, status) &&
+            status.kind == platform::FileKind::Regular) {
+            platform::removeFile(path);
         }
-    }
-    closedir(listing);
-    for (const std::string& path : stale) {
-        unlink(path.c_str());
     }
 }
 
@@ -161,17 +120,12 @@ class FreshRoll {
   public:
     ~FreshRoll() { discard(); }
 
-    bool open(const std::string& roll, const struct stat& old) {
-        path_ = roll + ".XXXXXX";
-        fd_ = mkostemp(&path_[0], O_CLOEXEC);
-        if (fd_ < 0) {
-            path_.clear();
+    bool open(const std::string& roll, const platform::File& old) {
+        file_ = platform::createBeside(roll, path_);
+        if (!file_.isOpen()) {
             return false;
         }
-        if (fchown(fd_, old.st_uid, old.st_gid) != 0) {
-            // Not ours to give away: the new roll stays this user's.
-        }
-        ok_ = fchmod(fd_, old.st_mode & 07777) == 0;
+        ok_ = platform::copyPermissions(old, file_);
         return true;
     }
 
@@ -182,74 +136,39 @@ class FreshRoll {
         }
     }
 
-    // Writes the rest and renames the new roll over `roll`.
+    // Writes the rest and puts the new roll in the place of `roll`.
     bool install(const std::string& roll) {
         writePending();
-        bool written = ok_ && rollCalls.fsync(fd_) == 0;
-        written = close(fd_) == 0 && written;
-        fd_ = -1;
-        if (!written || rename(path_.c_str(), roll.c_str()) != 0) {
+        bool written = ok_ && rollCalls.sync(file_.handle());
+        written = file_.close() && written;
+        if (!written || !platform::replaceFile(path_, roll)) {
             return false;
         }
         path_.clear();
-        const int folder = ::open(folderOf(roll).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder >= 0) {
-            // The rename is made; a folder that cannot be flushed changes nothing.
-            rollCalls.fsync(folder);
-            close(folder);
-        }
+        // The roll is replaced; a folder that cannot be flushed changes nothing.
+        platform::syncFolder(folderOf(roll), rollCalls.sync);
         return true;
     }
 
     void discard() {
-        if (fd_ >= 0) {
-            close(fd_);
-            fd_ = -1;
-        }
+        file_.close();
         if (!path_.empty()) {
-            unlink(path_.c_str());
+            platform::removeFile(path_);
             path_.clear();
         }
     }
 
   private:
     void writePending() {
-        ok_ = ok_ && writeAll(fd_, pending_.data(), pending_.size(), rollCalls.write);
+        ok_ = ok_ && platform::writeWhole(file_.handle(), pending_.data(), pending_.size(),
+                                          rollCalls.write);
         pending_.clear();
     }
 
-    int fd_ = -1;
+    platform::File file_;
     std::string path_;
     std::string pending_;
     bool ok_ = false;
-};
-
-// Locks the roll's folder, which stays where it is while rolls are renamed
-// into it, so games that end together take their turns: each reads the roll
-// the one before it wrote. -1 when the folder cannot be locked.
-int lockFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0 && !lockExclusive(fd)) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// Closes a descriptor when it goes.
-class Closer {
-  public:
-    explicit Closer(int fd) : fd_(fd) {}
-    ~Closer() {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-    }
-    Closer(const Closer&) = delete;
-    Closer& operator=(const Closer&) = delete;
-
-  private:
-    int fd_;
 };
 
 }  // namespace
@@ -259,32 +178,30 @@ RollUpdate appendToRoll(const char* name, const std::string& newRecord,
                         const RollClaim& earlier,
                         const std::function<bool(const RollClaim& roll)>& claim) {
     const std::string roll = resolve(name);
-    const int lock = lockFolder(folderOf(roll));
-    if (lock < 0) {
+    // Games that end together take their turns: each reads the roll the one
+    // before it wrote. Closing the folder lets the lock go.
+    const platform::File lock = platform::lockFolder(folderOf(roll));
+    if (!lock.isOpen()) {
         return RollUpdate::NotRewritten;
     }
-    const Closer unlock(lock);  // closing the folder lets the lock go
-    struct stat status {};
-    bool notAFile = false;
-    const int fd = openRegularFile(roll, O_RDONLY, status, notAFile);
-    if (fd < 0) {
-        if (notAFile) {
+    const platform::FoundFile opened = platform::openRegularFile(roll, platform::Access::Read);
+    if (opened.found != platform::Found::Opened) {
+        if (opened.found == platform::Found::NotAFile) {
             return RollUpdate::NotAFile;
         }
         cannotOpen(name, "could not be opened for reading");
     }
-    const Closer closeRoll(fd);
+    const platform::FileStatus& status = opened.status;
 
     RollUpdate update = RollUpdate::Recorded;
     FreshRoll fresh;
-    if (!userMayWrite(status)) {
+    if (!status.userMayWrite) {
         update = RollUpdate::ReadOnly;
-    } else if (claim && !claim({true, static_cast<unsigned long long>(status.st_dev),
-                                static_cast<unsigned long long>(status.st_ino)})) {
+    } else if (claim && !claim({true, status.device, status.inode})) {
         update = RollUpdate::NotRewritten;
     } else {
         clearStaleTemporaries(roll);
-        if (!fresh.open(roll, status)) {
+        if (!fresh.open(roll, opened.file)) {
             update = RollUpdate::NotRewritten;
         }
     }
@@ -292,7 +209,7 @@ RollUpdate appendToRoll(const char* name, const std::string& newRecord,
 
     // Replaced since the record was claimed: the record may be in it already.
     const bool mayBeIn =
-        earlier.known && (earlier.device != status.st_dev || earlier.inode != status.st_ino);
+        earlier.known && (earlier.device != status.device || earlier.inode != status.inode);
     const std::string wanted = newRecord.substr(0, newRecord.find_last_not_of("\r\n") + 1);
     bool found = false;
     std::string heldBack;
@@ -311,9 +228,9 @@ RollUpdate appendToRoll(const char* name, const std::string& newRecord,
             shown(record);
         }
     });
-    const ReadEnd end = readInSteps(fd, SIZE_MAX, rollCalls.read,
-                                    [&](std::string_view step) { records.take(step); });
-    if (end != ReadEnd::Whole) {
+    const platform::ReadEnd end = platform::readInSteps(
+        opened.file, SIZE_MAX, rollCalls.read, [&](std::string_view step) { records.take(step); });
+    if (end != platform::ReadEnd::Whole) {
         // A record read part-way is not shown.
         if (!heldBack.empty()) {
             shown(heldBack);
@@ -334,11 +251,10 @@ RollUpdate appendToRoll(const char* name, const std::string& newRecord,
 }
 
 void checkRoll(const char* name) {
-    struct stat status {};
-    bool notAFile = false;
-    const int fd = openRegularFile(resolve(name), O_RDONLY, status, notAFile);
-    if (fd < 0) {
-        cannotOpen(name, notAFile ? "is not a regular file" : "could not be opened for reading");
+    const platform::Found found =
+        platform::openRegularFile(resolve(name), platform::Access::Read).found;
+    if (found != platform::Found::Opened) {
+        cannotOpen(name, found == platform::Found::NotAFile ? "is not a regular file"
+                                                            : "could not be opened for reading");
     }
-    close(fd);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <functional>
 #include <string>
+
+#include "platform/files.h"
 
 // winners.dat on disk: found, locked, read and replaced whole, so that two
 // games ending together, a failing disk or a planted file never cost a record
@@ -50,11 +50,11 @@ RollUpdate appendToRoll(const char* name, const std::string& newRecord,
 void checkRoll(const char* name);
 
 // The calls that read, write and flush the roll.
-// Seam for tests: the game keeps ::read, ::write and ::fsync; a test replaces
-// them with calls that fail part-way.
+// Seam for tests: the game keeps platform::readSome, writeSome and syncAll; a
+// test replaces them with calls that fail part-way.
 struct RollCalls {
-    ssize_t (*read)(int fd, void* buffer, size_t size);
-    ssize_t (*write)(int fd, const void* buffer, size_t size);
-    int (*fsync)(int fd);
+    platform::ReadCall read;
+    platform::WriteCall write;
+    platform::SyncCall sync;
 };
 extern RollCalls rollCalls;

@@ -558,11 +558,11 @@ bool journalFailsNow() {
     }
     return false;
 }
-ssize_t failingJournalWrite(int fd, const void* buffer, size_t size) {
+std::ptrdiff_t failingJournalWrite(platform::FileHandle fd, const void* buffer, size_t size) {
     return journalFailsNow() ? -1 : ::write(fd, buffer, size);
 }
-int failingJournalSync(int fd) {
-    return journalFailsNow() ? -1 : ::fdatasync(fd);
+bool failingJournalSync(platform::FileHandle fd) {
+    return !journalFailsNow() && ::fdatasync(fd) == 0;
 }
 
 TEST(TakeUp, AJournalThatFailsSaysSoOnceAndTheGamePlaysOn) {
@@ -571,9 +571,15 @@ TEST(TakeUp, AJournalThatFailsSaysSoOnceAndTheGamePlaysOn) {
         JournalCalls calls;
         int failAt;
     } cases[] = {
-        {"its making", {failingJournalWrite, ::fdatasync, ::ftruncate, ::linkat}, 1},
-        {"a line in the first walk", {failingJournalWrite, ::fdatasync, ::ftruncate, ::linkat}, 20},
-        {"a flush at a later mark", {::write, failingJournalSync, ::ftruncate, ::linkat}, 30},
+        {"its making",
+         {failingJournalWrite, platform::syncData, platform::truncateTo, platform::nameFile},
+         1},
+        {"a line in the first walk",
+         {failingJournalWrite, platform::syncData, platform::truncateTo, platform::nameFile},
+         20},
+        {"a flush at a later mark",
+         {platform::writeSome, failingJournalSync, platform::truncateTo, platform::nameFile},
+         30},
     };
     const std::string notice =
         "\n        This game's journal could not be written; it is no longer kept.\n        ";
@@ -609,7 +615,7 @@ TEST(TakeUp, AJournalThatFailsSaysSoOnceAndTheGamePlaysOn) {
 enum class KillAt { WinJournalled, RollFlushed, FolderFlushed };
 KillAt killAt;
 int rollFlushes = 0;
-ssize_t killingJournalWrite(int fd, const void* buffer, size_t size) {
+std::ptrdiff_t killingJournalWrite(platform::FileHandle fd, const void* buffer, size_t size) {
     const ssize_t written = ::write(fd, buffer, size);
     if (killAt == KillAt::WinJournalled && size > 0 && *static_cast<const char*>(buffer) == 'W') {
         ::fdatasync(fd);
@@ -617,8 +623,8 @@ ssize_t killingJournalWrite(int fd, const void* buffer, size_t size) {
     }
     return written;
 }
-int killingRollFsync(int fd) {
-    const int result = ::fsync(fd);
+bool killingRollFsync(platform::FileHandle fd) {
+    const bool result = ::fsync(fd) == 0;
     ++rollFlushes;
     if ((killAt == KillAt::RollFlushed && rollFlushes == 1) ||
         (killAt == KillAt::FolderFlushed && rollFlushes == 2)) {
@@ -647,7 +653,7 @@ TEST(TakeUp, AWinCutOffAsItIsRecordedIsRecordedOnce) {
             killAt = c.at;
             rollFlushes = 0;
             journalCalls.write = killingJournalWrite;
-            rollCalls.fsync = killingRollFsync;
+            rollCalls.sync = killingRollFsync;
             ThreePlayers players;
             play([&](const std::string& shown) { return players.answer(shown); });
             _exit(0);
@@ -684,9 +690,9 @@ TEST(TakeUp, ARollThatCannotBeWrittenKeepsTheJournalForTheNextStart) {
     DataDir dir;
     dir.write("winners.dat", kOldWinners);
     const RollCalls saved = rollCalls;
-    rollCalls.fsync = [](int) {
+    rollCalls.sync = [](platform::FileHandle) {
         errno = EIO;
-        return -1;
+        return false;
     };
     ThreePlayers players;
     {

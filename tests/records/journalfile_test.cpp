@@ -5,11 +5,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,13 @@ JournalMark turnOf(int suspect) {
 }
 
 const std::string kFirst = encodeHeader(someHeader()) + encodeLine("Ann\n") + encodeMark(turnOf(5));
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 // Puts the real calls back whatever a test has put in their place.
 class JournalCallsRestored {
@@ -192,23 +202,22 @@ bool failsNow(int error) {
     }
     return false;
 }
-ssize_t failingWrite(int fd, const void* buffer, size_t size) {
-    return failsNow(ENOSPC) ? -1 : ::write(fd, buffer, size);
+std::ptrdiff_t failingWrite(platform::FileHandle file, const void* buffer, size_t size) {
+    return failsNow(ENOSPC) ? -1 : platform::writeSome(file, buffer, size);
 }
-int failingSync(int fd) {
-    return failsNow(EIO) ? -1 : ::fdatasync(fd);
+bool failingSync(platform::FileHandle file) {
+    return !failsNow(EIO) && platform::syncData(file);
 }
-int failingTruncate(int, off_t) {
+bool failingTruncate(platform::FileHandle, std::uint64_t) {
     errno = EROFS;
-    return -1;
+    return false;
 }
-int failingLink(int, const char*, int, const char*, int) {
+platform::Naming failingLink(platform::FileHandle, const std::string&) {
     errno = EACCES;
-    return -1;
+    return platform::Naming::Failed;
 }
-int linkWithoutProc(int, const char*, int, const char*, int) {
-    errno = ENOENT;
-    return -1;
+platform::Naming linkWithoutProc(platform::FileHandle, const std::string&) {
+    return platform::Naming::Unsupported;
 }
 
 TEST(JournalFile, WritesThatFailStopTheJournalAndLeaveWholeRecords) {
@@ -220,25 +229,29 @@ TEST(JournalFile, WritesThatFailStopTheJournalAndLeaveWholeRecords) {
         int appended;  // records appended before the failure
     };
     const Case cases[] = {
-        {"a full disk at once", {failingWrite, ::fdatasync, ::ftruncate, ::linkat}, 1, false, 0},
+        {"a full disk at once",
+         {failingWrite, platform::syncData, platform::truncateTo, platform::nameFile},
+         1,
+         false,
+         0},
         {"a full disk at the second record",
-         {failingWrite, ::fdatasync, ::ftruncate, ::linkat},
+         {failingWrite, platform::syncData, platform::truncateTo, platform::nameFile},
          2,
          true,
          0},
         {"a flush that fails at the third record",
-         {::write, failingSync, ::ftruncate, ::linkat},
+         {platform::writeSome, failingSync, platform::truncateTo, platform::nameFile},
          3,
          true,
          1},
         {"a folder where no name can be made",
-         {::write, ::fdatasync, ::ftruncate, failingLink},
+         {platform::writeSome, platform::syncData, platform::truncateTo, failingLink},
          1,
          false,
          0},
         // Made under its name at once instead, and failing later.
         {"no /proc to name an unnamed file through, then a full disk",
-         {failingWrite, ::fdatasync, ::ftruncate, linkWithoutProc},
+         {failingWrite, platform::syncData, platform::truncateTo, linkWithoutProc},
          4,
          true,
          1},
@@ -272,11 +285,49 @@ TEST(JournalFile, WritesThatFailStopTheJournalAndLeaveWholeRecords) {
     }
 }
 
+// Watches the journal at the moment it is given its name.
+struct AtNaming {
+    int calls = 0;
+    std::string held;     // what the file held
+    bool locked = false;  // another open of it could not lock it
+    std::vector<std::string> journals;
+};
+AtNaming atNaming;
+platform::Naming watchedName(platform::FileHandle file, const std::string& path) {
+    ++atNaming.calls;
+    const std::string self = "/proc/self/fd/" + std::to_string(file);
+    atNaming.held = readFile(self);
+    const int other = ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
+    atNaming.locked = other >= 0 && ::flock(other, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (other >= 0) {
+        ::close(other);
+    }
+    atNaming.journals = journalNames();
+    return platform::nameFile(file, path);
+}
+
+TEST(JournalFile, AFreshJournalIsNamedOnlyOnceWholeAndLocked) {
+    DataDir dir;
+    JournalCallsRestored restored;
+    journalCalls.name = watchedName;
+    atNaming = AtNaming();
+    JournalFile game;
+    ASSERT_TRUE(game.create(kFirst));
+    if (atNaming.calls == 0) {
+        GTEST_SKIP() << "this file system makes no unnamed files: it is named at once";
+    }
+    EXPECT_EQ(atNaming.calls, 1);
+    EXPECT_EQ(atNaming.held, kFirst);
+    EXPECT_TRUE(atNaming.locked);
+    EXPECT_TRUE(atNaming.journals.empty()) << "no other start could find it before";
+    EXPECT_EQ(journalNames(), std::vector<std::string>{game.path()});
+}
+
 TEST(JournalFile, AJournalThatCannotBeCutBackTakesNoMore) {
     DataDir dir;
     dir.write("unfinished-game-1.dat", kFirst + encodeLine("after the mark\n"));
     JournalCallsRestored restored;
-    journalCalls.ftruncate = failingTruncate;
+    journalCalls.truncate = failingTruncate;
     JournalFile file;
     JournalContents contents;
     ASSERT_EQ(file.open("unfinished-game-1.dat", contents), JournalFound::Opened);

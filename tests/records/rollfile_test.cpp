@@ -98,7 +98,7 @@ void expectOneLineNaming(const std::string& errors, const std::string& words) {
 // Scripted reads: each entry is the most a read may return, or -errno.
 std::vector<long> readScript;
 size_t readsDone = 0;
-ssize_t scriptedRead(int fd, void* buffer, size_t size) {
+std::ptrdiff_t scriptedRead(platform::FileHandle fd, void* buffer, size_t size) {
     if (readsDone < readScript.size()) {
         const long step = readScript[readsDone++];
         if (step < 0) {
@@ -158,11 +158,11 @@ TEST(WinnersFile, AReadThatFailsLeavesTheRollByteForByteAndSaysSo) {
     }
 }
 
-ssize_t failingWrite(int, const void*, size_t) {
+std::ptrdiff_t failingWrite(platform::FileHandle, const void*, size_t) {
     errno = ENOSPC;
     return -1;
 }
-ssize_t shortWriteThenFull(int fd, const void* buffer, size_t size) {
+std::ptrdiff_t shortWriteThenFull(platform::FileHandle fd, const void* buffer, size_t size) {
     static int calls = 0;
     if (++calls % 2 == 1) {
         return ::write(fd, buffer, std::min<size_t>(size, 7));
@@ -170,9 +170,9 @@ ssize_t shortWriteThenFull(int fd, const void* buffer, size_t size) {
     errno = ENOSPC;
     return -1;
 }
-int failingFsync(int) {
+bool failingFsync(platform::FileHandle) {
     errno = EIO;
-    return -1;
+    return false;
 }
 
 TEST(WinnersFile, AFailedRewriteKeepsTheOldRollAndSaysSo) {
@@ -180,9 +180,9 @@ TEST(WinnersFile, AFailedRewriteKeepsTheOldRollAndSaysSo) {
         const char* what;
         RollCalls calls;
     } cases[] = {
-        {"a full disk", {::read, failingWrite, ::fsync}},
-        {"a disk that fills part-way", {::read, shortWriteThenFull, ::fsync}},
-        {"a flush to the disk that fails", {::read, ::write, failingFsync}},
+        {"a full disk", {platform::readSome, failingWrite, platform::syncAll}},
+        {"a disk that fills part-way", {platform::readSome, shortWriteThenFull, platform::syncAll}},
+        {"a flush to the disk that fails", {platform::readSome, platform::writeSome, failingFsync}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -319,7 +319,7 @@ std::string readAllOf(const std::string& path) {
     return text.str();
 }
 
-int watchedFsync(int fd) {
+bool watchedFsync(platform::FileHandle fd) {
     struct stat status {};
     struct stat roll {};
     fstat(fd, &status);
@@ -330,7 +330,7 @@ int watchedFsync(int fd) {
         flush.flushed = readAllOf("/proc/self/fd/" + std::to_string(fd));
     }
     flushes.push_back(flush);
-    return ::fsync(fd);
+    return platform::syncAll(fd);
 }
 
 TEST(WinnersFile, TheNewRollReachesTheDiskBeforeItsRenameAndTheFolderAfter) {
@@ -338,7 +338,7 @@ TEST(WinnersFile, TheNewRollReachesTheDiskBeforeItsRenameAndTheFolderAfter) {
     DataDir dir;
     dir.write("winners.dat", kBefore);
     flushes.clear();
-    rollCalls.fsync = watchedFsync;
+    rollCalls.sync = watchedFsync;
     EXPECT_EQ(recordSam().errors, "");
     ASSERT_EQ(flushes.size(), 2u);
     EXPECT_FALSE(flushes[0].folder);
