@@ -20,6 +20,7 @@
 #include "console/keyboardbuffer.h"
 #include "console/seating.h"
 #include "flow/game.h"
+#include "platform/files.h"
 #include "records/journalfile.h"
 #include "support/datadir.h"
 #include "support/errorcapture.h"
@@ -354,19 +355,19 @@ bool menuAsked() {
     }
     return false;
 }
-int syncFailingAfterTheFirstMenu(int fd) {
+bool syncFailingAfterTheFirstMenu(platform::FileHandle file) {
     if (menuAsked()) {
         errno = EIO;
-        return -1;
+        return false;
     }
-    return ::fdatasync(fd);
+    return platform::syncData(file);
 }
 
 // The journal's notice goes where the question it came at does: to every
 // seat's screen, once, and never to the error stream; the game plays on.
 TEST(SeatedGame, AJournalThatFailsSaysSoOnEveryScreenOfItsQuestion) {
     const JournalCalls saved = journalCalls;
-    journalCalls.fdatasync = syncFailingAfterTheFirstMenu;
+    journalCalls.syncData = syncFailingAfterTheFirstMenu;
     SeatedGame game;
     GameOptions options;
     options.seed = 7;

@@ -227,7 +227,7 @@ const std::string kRewriteWarning =
 // returns what the error stream was given.
 std::string recordSamUnflushed(Console& console, std::streambuf* out) {
     RollCallsRestored restored;
-    rollCalls.fsync = failingFsync;
+    rollCalls.sync = failingFsync;
     ErrorCapture errors;
     std::streambuf* old = std::cout.rdbuf(out);
     recordWinner(console, named("Sam"), 2, march7());
