@@ -62,13 +62,33 @@ def base_env(runtime=None):
     return env
 
 
-def hint_of(socket_id, code):
-    """The hint a socket's name carries for a code: the top four bits of
-    FNV-1a over "<id>:<code>"."""
-    value = 2166136261
-    for byte in ("%s:%s" % (socket_id, code)).encode():
-        value = ((value ^ byte) * 16777619) & 0xFFFFFFFF
-    return value >> 28
+def tag_of(uid, socket_id, code):
+    """The tag a socket's name carries for a code, as doc/wire.md gives it."""
+    import hashlib
+    salt = ("murk seat %d %s" % (uid, socket_id)).encode()
+    return hashlib.pbkdf2_hmac("sha256", code.encode(), salt, 12000, 16).hex()
+
+
+def hello(code, width=80, height=24, term=b"xterm"):
+    """A seat's hello frame with this code."""
+    payload = bytes([1, 2]) + width.to_bytes(2, "big") + height.to_bytes(2, "big")
+    payload += bytes([len(code)]) + code.encode() + bytes([len(term)]) + term
+    return b"H" + len(payload).to_bytes(2, "big") + payload
+
+
+def offer(path, frame):
+    """Sends a frame to a socket; what comes back until it closes."""
+    import socket
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
+        s.settimeout(TIMEOUT)
+        s.connect(path)
+        s.sendall(frame)
+        got = b""
+        while True:
+            chunk = s.recv(4096)
+            if not chunk:
+                return got
+            got += chunk
 
 
 def become_terminal_owner():
@@ -447,6 +467,7 @@ class WholeGame(unittest.TestCase):
             table.pump(0.05)
             self.assertTrue(bytes(seat.raw).endswith(RESTORE), bytes(seat.raw[-60:]))
         self.assertTrue(bytes(table.host.raw).endswith(RESTORE), bytes(table.host.raw[-60:]))
+        self.assertEqual(sockets_in(os.path.join(table.runtime, "murk")), [])
 
 
 class PrivateScreens(unittest.TestCase):
@@ -588,26 +609,16 @@ class WrongCode(unittest.TestCase):
         folder = os.path.join(table.runtime, "murk")
         sockets = [n for n in os.listdir(folder) if n.startswith("game-")]
         self.assertEqual(len(sockets), 1, sockets)
-        _, socket_id, hint = sockets[0].split("-")
-        # Codes that the socket's hint sends to this host, and one it does not.
-        candidates = ("%s%s2222" % (a, b) for a in CODE_ALPHABET for b in CODE_ALPHABET)
-        reaching, elsewhere = None, None
-        for code in candidates:
-            if code == table.code:
-                continue
-            if hint_of(socket_id, code) == int(hint, 16):
-                reaching = reaching or code
-            else:
-                elsewhere = elsewhere or code
-            if reaching and elsewhere:
-                break
+        # The name says nothing a code could be read from without trying it.
+        _, socket_id, tag = sockets[0].split("-")
+        self.assertEqual(tag, tag_of(os.getuid(), socket_id, table.code))
+        self.assertNotIn(table.code, sockets[0])
         title = table.host.text()
-        # The seat says the same whether the host refused the code or no
-        # socket's hint let it be sent.
+        wrong = "22222" + ("3" if table.code != "222223" else "4")
+        # A wrong code is sent to no host at all.
         cases = [
-            (reaching, 1, "murk: no hosted game takes that code"),
-            (reaching.lower(), 1, "murk: no hosted game takes that code"),
-            (elsewhere, 1, "murk: no hosted game takes that code"),
+            (wrong, 1, "murk: no hosted game takes that code"),
+            (wrong.lower(), 1, "murk: no hosted game takes that code"),
             ("0O1IL!", 2, "murk: '0O1IL!' is not a join code"),
         ]
         for code, want_status, want in cases:
@@ -622,6 +633,9 @@ class WrongCode(unittest.TestCase):
                 # The host's screen says nothing of it.
                 table.settle()
                 self.assertEqual(table.host.text(), title)
+        # Sent to the socket anyway, it is refused there, in one line.
+        refusal = offer(os.path.join(folder, sockets[0]), hello(wrong))
+        self.assertEqual(refusal, b"F\x00\x0awrong code")
         # The game goes on, and the right code still joins.
         seat = table.join()
         table.answer(table.host, "Press [return] when ready", b"\r")
@@ -799,6 +813,69 @@ class SlowSeat(unittest.TestCase):
         self.assertTrue(same_picture(stopped, table.host), stopped.text())
         # And it plays on, when it is its turn.
         game.turn_at_a_seat()
+
+
+def sockets_in(folder):
+    return sorted(n for n in os.listdir(folder) if n.startswith("game-"))
+
+
+def dead_socket(path):
+    """A socket file with nobody listening on it: a host that went without
+    removing it."""
+    import socket
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.bind(path)
+    s.close()
+
+
+class HostSocket(unittest.TestCase):
+    def test_every_way_out_of_the_host_removes_its_socket(self):
+        def hang_up(term):
+            os.kill(term.pid, signal.SIGHUP)
+
+        def terminate(term):
+            os.kill(term.pid, signal.SIGTERM)
+
+        def ctrl_c(term):
+            term.type(b"\x03")
+
+        def close_terminal(term):
+            # As when the window or the tmux session goes: the kernel hangs
+            # up the session whose terminal it was.
+            os.close(term.master)
+            term.master = os.open("/dev/null", os.O_RDWR)
+            term.closed = True
+
+        for way in (hang_up, terminate, ctrl_c, close_terminal):
+            with self.subTest(way=way.__name__):
+                table = Table(self, seats=0)
+                folder = os.path.join(table.runtime, "murk")
+                self.assertEqual(len(sockets_in(folder)), 1)
+                way(table.host)
+                wait_until(lambda: table.host.proc.poll() is not None, "the host to end")
+                self.assertEqual(sockets_in(folder), [])
+
+    def test_a_host_clears_its_own_dead_sockets_as_it_starts(self):
+        runtime = tempfile.mkdtemp(prefix="murk-run-")
+        self.addCleanup(shutil.rmtree, runtime, True)
+        folder = os.path.join(runtime, "murk")
+        os.mkdir(folder, 0o700)
+        # Two hosts gone, of either form of name, and a live one.
+        dead = ["game-0badf00d-7", "game-12345678-" + "ab" * 16]
+        for name in dead:
+            dead_socket(os.path.join(folder, name))
+        live = Table(self, seats=0, runtime=runtime)
+        kept = sockets_in(folder)
+        self.assertEqual(len(kept), 1)
+        self.assertNotIn(kept[0], dead)
+        for name in dead:
+            dead_socket(os.path.join(folder, name))
+        Table(self, seats=0, runtime=runtime)
+        left = sockets_in(folder)
+        self.assertEqual(len(left), 2, left)
+        self.assertIn(kept[0], left)
+        # The first game is still there to join.
+        live.join()
 
 
 class HostTakenUp(unittest.TestCase):
