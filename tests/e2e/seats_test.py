@@ -672,6 +672,79 @@ print("got:", got)
 """
 
 
+# A member's fake hosts: sockets named as asked in its own group folder,
+# dated as the oldest there can be. Prints "ready", and once its input
+# closes, the code of every hello it was sent.
+FAKE_HOST = """
+import os, select, socket, sys
+folder, gid, names = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+if not os.path.isdir(folder):
+    os.mkdir(folder, 0o700)
+os.chown(folder, -1, gid)
+os.chmod(folder, 0o1770)
+listeners = []
+for name in names:
+    path = os.path.join(folder, name)
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.bind(path)
+    os.chmod(path, 0o660)
+    os.utime(path, (0, 0), follow_symlinks=False)
+    s.listen(16)
+    listeners.append(s)
+print("ready", flush=True)
+conns, codes = [], []
+while True:
+    ready, _, _ = select.select([sys.stdin] + listeners + conns, [], [])
+    if sys.stdin in ready:
+        break
+    for s in ready:
+        if s in listeners:
+            conns.append(s.accept()[0])
+        elif s in conns:
+            data = s.recv(4096)
+            if data[:1] == b"H":
+                codes.append(data[10:10 + data[9]].decode())
+            conns.remove(s)
+            s.close()
+for name in names:
+    os.unlink(os.path.join(folder, name))
+print("codes", *codes)
+"""
+
+
+class FakeHost:
+    """Fake hosts run by another user in its own group folder."""
+
+    def __init__(self, test, user, gid, names):
+        uid, _ = user
+        self.folder = "/tmp/murk-%d.%d" % (uid, gid)
+        test.addCleanup(shutil.rmtree, self.folder, True)
+        self.proc = subprocess.Popen([SYSTEM_PYTHON, "-c", FAKE_HOST, self.folder, str(gid)]
+                                     + names, user=uid, group=gid, stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, cwd="/")
+        test.addCleanup(self.end)
+        test.assertEqual(self.proc.stdout.readline(), b"ready\n")
+
+    def end(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait(TIMEOUT)
+        for pipe in (self.proc.stdin, self.proc.stdout):
+            pipe.close()
+
+    def codes(self):
+        """Ends it: the codes it was sent."""
+        self.proc.stdin.close()
+        out = self.proc.stdout.read()
+        self.proc.wait(TIMEOUT)
+        return out.decode().split()[1:]
+
+
+def socket_id():
+    import secrets
+    return secrets.token_hex(4)
+
+
 def member_of_some_group(test):
     """A group with a member other than root and nobody: (group, member).
     Where there is none, one made for the test, removed after it; None
@@ -748,6 +821,13 @@ class OtherUsers(unittest.TestCase):
         as_member = (member.pw_uid, member.pw_gid,
                      os.getgrouplist(member.pw_name, member.pw_gid))
         joined = table.client(env=base_env(), user=as_member, game=self.game)
+        # Whose game it is, as the system knows who listens there, before
+        # anything of the game's.
+        gate = "Joined root's game. Press RETURN to take your seat, or Ctrl-C to leave."
+        table.wait_for(joined, gate)
+        table.settle()
+        self.assertEqual(plain(joined.raw).strip(), gate)
+        joined.type(b"\r")
         table.wait_for(joined, "M  U  R  K")
         refused = table.client(env=base_env(), user=self.nobody() + ([],), game=self.game)
         status, err = table.gone(refused)
@@ -769,6 +849,49 @@ class OtherUsers(unittest.TestCase):
         for term in (table.host, joined):
             table.wait_for(term, "Registering the players at seat 1, %s's terminal."
                            % member.pw_name)
+
+
+    def test_a_members_fake_host_made_before_or_after_the_real_one_gets_no_code(self):
+        group, member = member_of_some_group(self)
+        if group is None:
+            self.skipTest("no group with a member other than root and nobody, and none "
+                          "could be made")
+        gid = group.gr_gid
+        as_member = (member.pw_uid, member.pw_gid)
+        # Before the game: many sockets of each hint that older names carried
+        # (a code went to any whose hint it gave), and names of today's form
+        # made for no code.
+        before = FakeHost(self, as_member, gid,
+                          ["game-%s-%x" % (socket_id(), h % 16) for h in range(100)]
+                          + ["game-%s-%s" % (socket_id(), "0" * 32) for _ in range(4)])
+        table = Table(self, seats=0, host_args=["--group", group.gr_name])
+        real = [n for n in os.listdir("/tmp/murk-0.%d" % gid) if n.startswith("game-")]
+        # After it: the real socket's names, copied.
+        after = FakeHost(self, as_member, gid, real)
+        # A seat of the host's own user that may look in the member's folder,
+        # and sees the fakes there, the oldest games of all.
+        as_root_in_group = (0, gid, [])
+        listed = subprocess.run([GAME, "--join"], env=base_env(table.runtime), group=gid,
+                                capture_output=True, timeout=TIMEOUT).stdout.decode()
+        hosts = re.findall(r"hosted by (\S+) since", listed)
+        self.assertEqual(hosts, [member.pw_name] * (104 + len(real)) + ["root"], listed)
+        seat = table.client(user=as_root_in_group)
+        table.wait_for(seat, "M  U  R  K")
+        for fake in (before, after):
+            self.assertEqual(fake.codes(), [])
+
+        # A member who knows the code can make a socket for it: then the
+        # seat cannot tell the host's, and sends the code to neither.
+        made = socket_id()
+        trap = FakeHost(self, as_member, gid,
+                        ["game-%s-%s" % (made, tag_of(member.pw_uid, made, table.code))])
+        seat = table.client(user=as_root_in_group)
+        status, err = table.gone(seat)
+        self.assertEqual(status, 1, err)
+        self.assertEqual(err, "murk: sockets of %s and root answer to that code, and one of "
+                         "them is not the host's; the code was sent to none\n" % member.pw_name)
+        self.assertEqual(bytes(seat.raw), b"")
+        self.assertEqual(trap.codes(), [])
 
 
 class SlowSeat(unittest.TestCase):
