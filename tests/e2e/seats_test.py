@@ -740,6 +740,15 @@ class FakeHost:
         return out.decode().split()[1:]
 
 
+def host_folder(test, gid):
+    """The host's folder for games open to the group; removed after the test
+    when the test made it."""
+    folder = "/tmp/murk-0.%d" % gid
+    if not os.path.exists(folder):
+        test.addCleanup(shutil.rmtree, folder, True)
+    return folder
+
+
 def socket_id():
     import secrets
     return secrets.token_hex(4)
@@ -814,10 +823,10 @@ class OtherUsers(unittest.TestCase):
         if group is None:
             self.skipTest("no group with a member other than root and nobody, and none "
                           "could be made")
+        folder = host_folder(self, group.gr_gid)
         table = Table(self, seats=0, host_args=["--group", group.gr_name])
-        folder = "/tmp/murk-0.%d" % group.gr_gid
         st = os.stat(folder)
-        self.assertEqual((st.st_mode & 0o777, st.st_gid), (0o770, group.gr_gid))
+        self.assertEqual((st.st_mode & 0o7777, st.st_gid), (0o1770, group.gr_gid))
         as_member = (member.pw_uid, member.pw_gid,
                      os.getgrouplist(member.pw_name, member.pw_gid))
         joined = table.client(env=base_env(), user=as_member, game=self.game)
@@ -864,8 +873,9 @@ class OtherUsers(unittest.TestCase):
         before = FakeHost(self, as_member, gid,
                           ["game-%s-%x" % (socket_id(), h % 16) for h in range(100)]
                           + ["game-%s-%s" % (socket_id(), "0" * 32) for _ in range(4)])
+        folder = host_folder(self, gid)
         table = Table(self, seats=0, host_args=["--group", group.gr_name])
-        real = [n for n in os.listdir("/tmp/murk-0.%d" % gid) if n.startswith("game-")]
+        real = [n for n in os.listdir(folder) if n.startswith("game-")]
         # After it: the real socket's names, copied.
         after = FakeHost(self, as_member, gid, real)
         # A seat of the host's own user that may look in the member's folder,
