@@ -643,6 +643,69 @@ class WrongCode(unittest.TestCase):
             table.wait_for(term, "Do you need instructions")
 
 
+def sockets_in(folder):
+    return sorted(n for n in os.listdir(folder) if n.startswith("game-"))
+
+
+def dead_socket(path):
+    """A socket file with nobody listening on it: a host that went without
+    removing it."""
+    import socket
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.bind(path)
+    s.close()
+
+
+class HostSocket(unittest.TestCase):
+    def test_every_way_out_of_the_host_removes_its_socket(self):
+        def hang_up(term):
+            os.kill(term.pid, signal.SIGHUP)
+
+        def terminate(term):
+            os.kill(term.pid, signal.SIGTERM)
+
+        def ctrl_c(term):
+            term.type(b"\x03")
+
+        def close_terminal(term):
+            # As when the window or the tmux session goes: the kernel hangs
+            # up the session whose terminal it was.
+            os.close(term.master)
+            term.master = os.open("/dev/null", os.O_RDWR)
+            term.closed = True
+
+        for way in (hang_up, terminate, ctrl_c, close_terminal):
+            with self.subTest(way=way.__name__):
+                table = Table(self, seats=0)
+                folder = os.path.join(table.runtime, "murk")
+                self.assertEqual(len(sockets_in(folder)), 1)
+                way(table.host)
+                wait_until(lambda: table.host.proc.poll() is not None, "the host to end")
+                self.assertEqual(sockets_in(folder), [])
+
+    def test_a_host_clears_its_own_dead_sockets_as_it_starts(self):
+        runtime = tempfile.mkdtemp(prefix="murk-run-")
+        self.addCleanup(shutil.rmtree, runtime, True)
+        folder = os.path.join(runtime, "murk")
+        os.mkdir(folder, 0o700)
+        # Two hosts gone, of either form of name, and a live one.
+        dead = ["game-0badf00d-7", "game-12345678-" + "ab" * 16]
+        for name in dead:
+            dead_socket(os.path.join(folder, name))
+        live = Table(self, seats=0, runtime=runtime)
+        kept = sockets_in(folder)
+        self.assertEqual(len(kept), 1)
+        self.assertNotIn(kept[0], dead)
+        for name in dead:
+            dead_socket(os.path.join(folder, name))
+        Table(self, seats=0, runtime=runtime)
+        left = sockets_in(folder)
+        self.assertEqual(len(left), 2, left)
+        self.assertIn(kept[0], left)
+        # The first game is still there to join.
+        live.join()
+
+
 def run_as(user, groups, source, *args):
     """Python as another user: what it prints."""
     uid, gid = user
@@ -946,69 +1009,6 @@ class SlowSeat(unittest.TestCase):
         self.assertTrue(same_picture(stopped, table.host), stopped.text())
         # And it plays on, when it is its turn.
         game.turn_at_a_seat()
-
-
-def sockets_in(folder):
-    return sorted(n for n in os.listdir(folder) if n.startswith("game-"))
-
-
-def dead_socket(path):
-    """A socket file with nobody listening on it: a host that went without
-    removing it."""
-    import socket
-    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    s.bind(path)
-    s.close()
-
-
-class HostSocket(unittest.TestCase):
-    def test_every_way_out_of_the_host_removes_its_socket(self):
-        def hang_up(term):
-            os.kill(term.pid, signal.SIGHUP)
-
-        def terminate(term):
-            os.kill(term.pid, signal.SIGTERM)
-
-        def ctrl_c(term):
-            term.type(b"\x03")
-
-        def close_terminal(term):
-            # As when the window or the tmux session goes: the kernel hangs
-            # up the session whose terminal it was.
-            os.close(term.master)
-            term.master = os.open("/dev/null", os.O_RDWR)
-            term.closed = True
-
-        for way in (hang_up, terminate, ctrl_c, close_terminal):
-            with self.subTest(way=way.__name__):
-                table = Table(self, seats=0)
-                folder = os.path.join(table.runtime, "murk")
-                self.assertEqual(len(sockets_in(folder)), 1)
-                way(table.host)
-                wait_until(lambda: table.host.proc.poll() is not None, "the host to end")
-                self.assertEqual(sockets_in(folder), [])
-
-    def test_a_host_clears_its_own_dead_sockets_as_it_starts(self):
-        runtime = tempfile.mkdtemp(prefix="murk-run-")
-        self.addCleanup(shutil.rmtree, runtime, True)
-        folder = os.path.join(runtime, "murk")
-        os.mkdir(folder, 0o700)
-        # Two hosts gone, of either form of name, and a live one.
-        dead = ["game-0badf00d-7", "game-12345678-" + "ab" * 16]
-        for name in dead:
-            dead_socket(os.path.join(folder, name))
-        live = Table(self, seats=0, runtime=runtime)
-        kept = sockets_in(folder)
-        self.assertEqual(len(kept), 1)
-        self.assertNotIn(kept[0], dead)
-        for name in dead:
-            dead_socket(os.path.join(folder, name))
-        Table(self, seats=0, runtime=runtime)
-        left = sockets_in(folder)
-        self.assertEqual(len(left), 2, left)
-        self.assertIn(kept[0], left)
-        # The first game is still there to join.
-        live.join()
 
 
 class HostTakenUp(unittest.TestCase):
