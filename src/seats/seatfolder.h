@@ -59,7 +59,7 @@ std::string userName(uid_t uid);
 // A game whose socket answers.
 struct HostedGame {
     std::string socketPath;
-    std::string name;  // game-<id>, the socket's name without the hint
+    std::string name;  // game-<id>, the socket's name without the tag
     uid_t host = 0;
     std::string hostName;
     gid_t group = 0;
