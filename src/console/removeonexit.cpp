@@ -21,6 +21,27 @@ struct Slot {
 Slot slots[4];
 bool atExitSet = false;
 
+// A crash: the files go, and the signal does what it would have done.
+extern "C" void onFatalSignal(int sig) {
+    removeExitFiles();
+    ::raise(sig);  // delivered as the handler returns, the default action in place again
+}
+
+// Left to a handler already there, such as a sanitizer's.
+void removeOnFatalSignals() {
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        struct sigaction old {};
+        if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) {
+            continue;
+        }
+        struct sigaction action {};
+        action.sa_handler = onFatalSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        ::sigaction(sig, &action, nullptr);
+    }
+}
+
 }  // namespace
 
 bool removeOnExit(const std::string& path) {
@@ -39,6 +60,7 @@ bool removeOnExit(const std::string& path) {
         if (!atExitSet) {
             atExitSet = true;
             std::atexit(removeExitFiles);
+            removeOnFatalSignals();
         }
         return true;
     }

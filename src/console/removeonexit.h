@@ -5,7 +5,9 @@
 // Files this process made that must not outlive it, such as the socket of a
 // hosted game. Their owner removes them as it ends; these see to the ways
 // out that never come back to the owner: a signal that ends the program (the
-// session's handler calls removeExitFiles) and std::exit, as a stop takes.
+// session's handler calls removeExitFiles), std::exit, as a stop takes, and
+// a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, where no other handler
+// such as a sanitizer's is there).
 // Only the very file registered (its device and inode) is removed, never one
 // put in its place since.
 //

@@ -1,6 +1,8 @@
 #include "console/removeonexit.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,14 +23,15 @@ bool exists(const std::string& path) {
 
 // Each case runs in a child of its own, the file made there. The signals
 // that end a hosted game are seen to in the seats' terminal test.
-TEST(RemoveOnExit, TheFileGoesWithStdExitButNeverAnotherInItsPlace) {
-    enum class Then { Exit, Kept, Replaced };
+TEST(RemoveOnExit, TheFileGoesWithStdExitOrACrashButNeverAnotherInItsPlace) {
+    enum class Then { Exit, Crash, Kept, Replaced };
     const struct {
         Then then;
         bool there;  // after the child is gone
         const char* what;
     } cases[] = {
         {Then::Exit, false, "std::exit, as a stop leaves"},
+        {Then::Crash, false, "abort(), the crash still a crash"},
         {Then::Kept, true, "its owner said it was seen to"},
         {Then::Replaced, true, "another file in its place"},
     };
@@ -47,11 +50,20 @@ TEST(RemoveOnExit, TheFileGoesWithStdExitButNeverAnotherInItsPlace) {
                 std::ofstream(path + ".new") << "another's";
                 std::rename((path + ".new").c_str(), path.c_str());
             }
+            if (c.then == Then::Crash) {
+                const rlimit noCore{0, 0};
+                ::setrlimit(RLIMIT_CORE, &noCore);
+                std::abort();
+            }
             std::exit(0);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
+        if (c.then == Then::Crash) {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
+        } else {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
+        }
         EXPECT_EQ(exists(path), c.there) << c.what;
     }
 }
