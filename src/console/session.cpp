@@ -13,6 +13,7 @@
 #include "console/jobcontrol.h"
 #include "console/keyboard.h"
 #include "console/keybykey.h"
+#include "console/removeonexit.h"
 #include "console/signalhandler.h"
 #include "console/sizenotice.h"
 #include "console/stop.h"
@@ -72,6 +73,7 @@ void takeTerminal() {
 // A signal that ends the game: one try at giving the terminal back, and out.
 extern "C" void onSignal(int sig) {
     giveTerminalBack(false);
+    removeExitFiles();
     ::_exit(sig == SIGINT ? 130 : 128 + sig);
 }
 

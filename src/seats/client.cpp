@@ -170,6 +170,29 @@ void restoreDefaultHandlers() {
     }
 }
 
+// Before another user's game takes the terminal: whose game it is, as the
+// system names the user listening on the socket (not as the host says), so
+// that a seat sees where it is before its private screens do. A line typed
+// takes the seat; the end of input leaves.
+bool takeSeatAt(const std::string& hostName) {
+    const std::string line = "Joined " + printableLine(hostName, 32) +
+                             "'s game. Press RETURN to take your seat, or Ctrl-C to leave.\n";
+    writeAll(STDOUT_FILENO, line.data(), line.size());
+    while (true) {
+        char key = 0;
+        const ssize_t n = ::read(STDIN_FILENO, &key, 1);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        if (key == '\n' || key == '\r') {
+            return true;
+        }
+    }
+}
+
 // The seated part: keys and sizes out, output in, until one end leaves.
 int play(int fd, FrameDecoder& decoder, std::string& message) {
     const int wake = wakeup::install();
@@ -304,10 +327,12 @@ int runSeat(const JoinRequest& request, const FolderPlace& place) {
     hello.utf8 = (request.charsetChosen ? request.charset : localeCharset()) == Charset::Utf8;
 
     std::string refusal;
-    for (const HostedGame& game : games) {
-        if (!socketMayTake(game.socketPath.substr(game.socketPath.rfind('/') + 1), code)) {
-            continue;
-        }
+    const std::vector<HostedGame> taking = gamesForCode(games, code, refusal);
+    if (!refusal.empty()) {
+        std::cerr << "murk: " << printableLine(refusal) << "\n";
+        return 1;
+    }
+    for (const HostedGame& game : taking) {
         const int fd = connectTo(game.socketPath);
         if (fd < 0) {
             continue;
@@ -333,6 +358,13 @@ int runSeat(const JoinRequest& request, const FolderPlace& place) {
         hostFd = fd;
         haveTermios = ::tcgetattr(STDIN_FILENO, &savedTermios) == 0;
         installHandlers();
+        if (game.host != ::getuid() && !takeSeatAt(game.hostName)) {
+            [[maybe_unused]] ssize_t ignored = ::send(fd, "B\0\0", 3, MSG_NOSIGNAL);
+            restoreDefaultHandlers();
+            hostFd = -1;
+            ::close(fd);
+            return 1;
+        }
         takeTerminal();
         std::string message;
         const int status = play(fd, decoder, message);

@@ -76,6 +76,8 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
     if (!prepareSeatFolder(folder, uid, group, problem)) {
         return false;
     }
+    // What hosts before this one left behind, where they could not help it.
+    clearStaleSockets(place, uid);
     code_ = newJoinCode();
     if (code_.empty()) {
         problem = "the system's random source gave no join code";

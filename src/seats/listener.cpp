@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "console/removeonexit.h"
 #include "seats/joincode.h"
 #include "seats/seatfolder.h"
 
@@ -84,12 +85,13 @@ SeatListener::~SeatListener() {
         if (::lstat(path_.c_str(), &st) == 0 && st.st_ino == inode_) {
             ::unlink(path_.c_str());
         }
+        keepOnExit(path_);
     }
 }
 
 bool SeatListener::open(const ListenerSettings& settings, std::string& problem) {
     settings_ = settings;
-    const std::string name = newSocketName(settings.code);
+    const std::string name = newSocketName(::geteuid(), settings.code);
     if (name.empty()) {
         problem = "the system's random source failed";
         return false;
@@ -112,6 +114,8 @@ bool SeatListener::open(const ListenerSettings& settings, std::string& problem) 
     ok = ok && ::lstat(path_.c_str(), &st) == 0;
     if (ok) {
         inode_ = st.st_ino;
+        // Gone with the host however it ends, a signal or a stop too.
+        removeOnExit(path_);
     }
     // The folder keeps others out; the socket's own mode says the same.
     ok = ok && (settings.group < 0 || ::chown(path_.c_str(), static_cast<uid_t>(-1),

@@ -17,8 +17,11 @@
 #include <cstring>
 
 #include "seats/joincode.h"
+#include "seats/sha256.h"
 
 namespace {
+
+constexpr unsigned kSharedMode = 01770;
 
 bool usableRuntimeDir(const std::string& dir, uid_t uid) {
     struct stat st;
@@ -34,7 +37,7 @@ std::string octal(unsigned mode) {
 
 bool checkStat(const std::string& path, const struct stat& st, uid_t uid, long group,
                std::string& problem) {
-    const unsigned wanted = group < 0 ? 0700u : 0770u;
+    const unsigned wanted = group < 0 ? 0700u : kSharedMode;
     const unsigned mode = static_cast<unsigned>(st.st_mode) & 07777u;
     if (!S_ISDIR(st.st_mode)) {
         problem = path + " is not a folder";
@@ -136,6 +139,25 @@ bool checkSeatFolder(const std::string& path, uid_t uid, long group, std::string
     return checkStat(path, st, uid, group, problem);
 }
 
+namespace {
+
+// A group's folder as older hosts made it, without the sticky bit: given it,
+// on the folder itself and only when all else about it is as it should be.
+void addStickyBit(const std::string& path, uid_t uid, long group) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_uid == uid && st.st_gid == static_cast<gid_t>(group) &&
+        (st.st_mode & 07777) == 0770) {
+        ::fchmod(fd, kSharedMode);
+    }
+    ::close(fd);
+}
+
+}  // namespace
+
 bool prepareSeatFolder(const std::string& path, uid_t uid, long group, std::string& problem) {
     if (::mkdir(path.c_str(), 0700) == 0) {
         // Made here: owner only until its group and mode are set on the
@@ -149,7 +171,7 @@ bool prepareSeatFolder(const std::string& path, uid_t uid, long group, std::stri
         if (group >= 0 && ::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(group)) != 0) {
             ok = false;
         }
-        if (ok && ::fchmod(fd, group < 0 ? 0700 : 0770) != 0) {
+        if (ok && ::fchmod(fd, group < 0 ? 0700 : kSharedMode) != 0) {
             ok = false;
         }
         if (!ok) {
@@ -162,6 +184,8 @@ bool prepareSeatFolder(const std::string& path, uid_t uid, long group, std::stri
     } else if (errno != EEXIST) {
         problem = path + ": " + std::strerror(errno);
         return false;
+    } else if (group >= 0) {
+        addStickyBit(path, uid, group);
     }
     return checkSeatFolder(path, uid, group, problem);
 }
@@ -169,39 +193,41 @@ bool prepareSeatFolder(const std::string& path, uid_t uid, long group, std::stri
 namespace {
 
 constexpr size_t kIdDigits = 8;
+constexpr size_t kTagBytes = 16;
+// About 10 ms of one core for each socket a seat looks at, and as much for
+// each code someone tries against a name: the code's 2^29.7 are then years.
+constexpr unsigned kStretch = 12000;
+constexpr const char* kPrefix = "game-";
 
-// FNV-1a over the id and the code; only 4 bits of it are ever shown.
-unsigned hintOf(const std::string& id, const std::string& code) {
-    uint32_t hash = 2166136261u;
-    for (char c : id + ":" + code) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    }
-    return hash >> 28;
+std::string tagOf(uid_t host, const std::string& id, const std::string& code) {
+    const std::string salt = "murk seat " + std::to_string(host) + " " + id;
+    return hexOf(pbkdf2Sha256(code, salt, kStretch, kTagBytes));
+}
+
+bool hexDigits(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 }  // namespace
 
-std::string newSocketName(const std::string& code) {
+std::string newSocketName(uid_t host, const std::string& code) {
     unsigned char bytes[kIdDigits / 2];
     if (!randomBytes(bytes, sizeof bytes)) {
         return "";
     }
-    char id[kIdDigits + 1];
-    std::snprintf(id, sizeof id, "%02x%02x%02x%02x", bytes[0], bytes[1], bytes[2], bytes[3]);
-    char hint[2];
-    std::snprintf(hint, sizeof hint, "%x", hintOf(id, code));
-    return std::string("game-") + id + "-" + hint;
+    const std::string id = hexOf(std::string(reinterpret_cast<const char*>(bytes), sizeof bytes));
+    return kPrefix + id + "-" + tagOf(host, id, code);
 }
 
-bool socketMayTake(const std::string& name, const std::string& code) {
-    const size_t prefix = std::strlen("game-");
-    if (name.size() != prefix + kIdDigits + 2 || name.compare(0, prefix, "game-") != 0 ||
-        name[prefix + kIdDigits] != '-') {
+bool socketTakes(const std::string& name, uid_t host, const std::string& code) {
+    const size_t prefix = std::strlen(kPrefix);
+    if (name.size() != prefix + kIdDigits + 1 + 2 * kTagBytes ||
+        name.compare(0, prefix, kPrefix) != 0 || name[prefix + kIdDigits] != '-') {
         return false;
     }
-    char hint[2];
-    std::snprintf(hint, sizeof hint, "%x", hintOf(name.substr(prefix, kIdDigits), code));
-    return name.back() == hint[0];
+    const std::string id = name.substr(prefix, kIdDigits);
+    const std::string tag = name.substr(prefix + kIdDigits + 1);
+    return hexDigits(id) && hexDigits(tag) && tag == tagOf(host, id, code);
 }
 
 bool groupByName(const std::string& name, gid_t& gid, std::string& problem) {
@@ -249,39 +275,88 @@ std::string userName(uid_t uid) {
     return "user " + std::to_string(uid);
 }
 
-std::vector<HostedGame> joinableGames(const FolderPlace& place, uid_t uid) {
-    std::vector<HostedGame> games;
+namespace {
+
+// The seat folders `uid` may look in: its own private ones (where the
+// runtime folder is and where it is not), and the group folders in tmp of
+// its own or of a group it is in. `own` alone: only the user's own.
+template <typename Visit>
+void eachFolder(const FolderPlace& place, uid_t uid, bool own, Visit visit) {
     std::vector<std::string> seen;
-    // The private folder, where the runtime folder is and where it is not.
     for (const std::string& folder :
          {seatFolderPath(place, uid), place.tmpDir + "/murk-" + std::to_string(uid)}) {
         if (std::find(seen.begin(), seen.end(), folder) == seen.end()) {
             seen.push_back(folder);
-            gamesIn(folder, uid, -1, uid, games);
+            visit(folder, uid, -1L);
         }
     }
-    // Shared folders: murk-<uid>.<gid>, the user's own or of a group it is in.
-    if (DIR* dir = ::opendir(place.tmpDir.c_str())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            unsigned long owner = 0;
-            unsigned long group = 0;
-            char end = 0;
-            if (std::sscanf(entry->d_name, "murk-%lu.%lu%c", &owner, &group, &end) != 2) {
-                continue;
-            }
-            const std::string folder = place.tmpDir + "/" + entry->d_name;
-            if (folder !=
-                seatFolderPath(place, static_cast<uid_t>(owner), static_cast<long>(group))) {
-                continue;  // not in the form names are made in
-            }
-            if (owner == uid || userInGroup(uid, ::getgid(), static_cast<gid_t>(group))) {
-                gamesIn(folder, static_cast<uid_t>(owner), static_cast<long>(group), uid, games);
-            }
-        }
-        ::closedir(dir);
+    DIR* dir = ::opendir(place.tmpDir.c_str());
+    if (dir == nullptr) {
+        return;
     }
+    while (const dirent* entry = ::readdir(dir)) {
+        unsigned long owner = 0;
+        unsigned long group = 0;
+        char end = 0;
+        if (std::sscanf(entry->d_name, "murk-%lu.%lu%c", &owner, &group, &end) != 2) {
+            continue;
+        }
+        const std::string folder = place.tmpDir + "/" + entry->d_name;
+        if (folder != seatFolderPath(place, static_cast<uid_t>(owner), static_cast<long>(group))) {
+            continue;  // not in the form names are made in
+        }
+        if (owner == uid || (!own && userInGroup(uid, ::getgid(), static_cast<gid_t>(group)))) {
+            visit(folder, static_cast<uid_t>(owner), static_cast<long>(group));
+        }
+    }
+    ::closedir(dir);
+}
+
+}  // namespace
+
+std::vector<HostedGame> joinableGames(const FolderPlace& place, uid_t uid) {
+    std::vector<HostedGame> games;
+    eachFolder(place, uid, false, [&](const std::string& folder, uid_t owner, long group) {
+        gamesIn(folder, owner, group, uid, games);
+    });
     std::stable_sort(games.begin(), games.end(), [](const HostedGame& a, const HostedGame& b) {
         return a.started < b.started;
     });
     return games;
+}
+
+void clearStaleSockets(const FolderPlace& place, uid_t uid) {
+    std::vector<HostedGame> live;
+    eachFolder(place, uid, true, [&](const std::string& folder, uid_t owner, long group) {
+        gamesIn(folder, owner, group, uid, live);
+    });
+}
+
+std::vector<HostedGame> gamesForCode(const std::vector<HostedGame>& games, const std::string& code,
+                                     std::string& problem) {
+    std::vector<HostedGame> taking;
+    std::vector<uid_t> owners;
+    std::vector<std::string> names;
+    for (const HostedGame& game : games) {
+        const std::string name = game.socketPath.substr(game.socketPath.rfind('/') + 1);
+        if (!socketTakes(name, game.host, code)) {
+            continue;
+        }
+        taking.push_back(game);
+        if (std::find(owners.begin(), owners.end(), game.host) == owners.end()) {
+            owners.push_back(game.host);
+            names.push_back(game.hostName);
+        }
+    }
+    if (owners.size() > 1) {
+        std::string both;
+        for (size_t i = 0; i < names.size(); ++i) {
+            both += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+        }
+        problem = "sockets of " + both +
+                  " answer to that code, and one of them is not the host's; the code was sent "
+                  "to none";
+        taking.clear();
+    }
+    return taking;
 }

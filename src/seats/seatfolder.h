@@ -11,16 +11,19 @@
 // A host's socket lives in a folder of the host's own: mode 0700, in the
 // runtime folder the system gives the user ($XDG_RUNTIME_DIR/murk) or else
 // <tmp>/murk-<uid>. A game opened to a group lives in <tmp>/murk-<uid>.<gid>,
-// mode 0770, group <gid>: the user's runtime folder is the user's alone. A
-// folder that is there already is used only if it is a real folder with
-// exactly that owner, group and mode.
+// mode 01770, group <gid>: the user's runtime folder is the user's alone, and
+// the sticky bit keeps members from removing or renaming the host's socket.
+// A folder that is there already is used only if it is a real folder with
+// exactly that owner, group and mode (a group's folder of mode 0770, as
+// older hosts made it, is given the sticky bit by its owner's host).
 //
-// Sockets are named game-<id>-<hint>: <id> is 8 random hex digits, <hint>
-// one hex digit that a hash of <id> and the join code gives. A seat sends
-// its code only to the sockets whose hint matches (of several games, rarely
-// more than one), so that joining one game does not count as a wrong code at
-// the others, and a host seldom sees the code of another's game. The hint
-// tells a reader of the folder 4 of the code's 29.7 bits, no more.
+// Sockets are named game-<id>-<tag>: <id> is 8 random hex digits, <tag> 32
+// hex digits of PBKDF2-HMAC-SHA-256 over the join code, salted with the
+// host's uid and <id>. A seat sends its code only to a socket whose tag its
+// code gives for that socket's owner, so that nobody can make a socket that
+// draws a code without knowing the code, nor take another's name for one of
+// their own. The stretching makes a guess at a code from a name cost what
+// thousands of hashes cost.
 struct FolderPlace {
     std::string runtimeDir;  // empty when there is none
     std::string tmpDir = "/tmp";
@@ -39,11 +42,11 @@ bool prepareSeatFolder(const std::string& path, uid_t uid, long group, std::stri
 // The same checks, creating nothing.
 bool checkSeatFolder(const std::string& path, uid_t uid, long group, std::string& problem);
 
-// A fresh socket name for a game with this code; empty when the random
-// source fails.
-std::string newSocketName(const std::string& code);
-// Whether the socket of that name may be the game with this code.
-bool socketMayTake(const std::string& name, const std::string& code);
+// A fresh socket name for a game of `host` with this code; empty when the
+// random source fails.
+std::string newSocketName(uid_t host, const std::string& code);
+// Whether the socket of that name, owned by `host`, was made for this code.
+bool socketTakes(const std::string& name, uid_t host, const std::string& code);
 
 // The group of that name; false, with one line why, when there is none.
 bool groupByName(const std::string& name, gid_t& gid, std::string& problem);
@@ -56,7 +59,7 @@ std::string userName(uid_t uid);
 // A game whose socket answers.
 struct HostedGame {
     std::string socketPath;
-    std::string name;  // game-<id>, the socket's name without the hint
+    std::string name;  // game-<id>, the socket's name without the tag
     uid_t host = 0;
     std::string hostName;
     gid_t group = 0;
@@ -69,3 +72,12 @@ struct HostedGame {
 // sockets of hosts that are gone are skipped, and removed from the user's
 // own folders.
 std::vector<HostedGame> joinableGames(const FolderPlace& place, uid_t uid);
+
+// Of `games`, those whose socket was made for `code`, in their order. Sockets
+// of more than one user that answer to one code are a trap laid by one of
+// them: none is chosen, and `problem` names their owners.
+std::vector<HostedGame> gamesForCode(const std::vector<HostedGame>& games, const std::string& code,
+                                     std::string& problem);
+
+// Removes the sockets in `uid`'s own folders that no process listens on.
+void clearStaleSockets(const FolderPlace& place, uid_t uid);

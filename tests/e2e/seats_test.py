@@ -62,13 +62,33 @@ def base_env(runtime=None):
     return env
 
 
-def hint_of(socket_id, code):
-    """The hint a socket's name carries for a code: the top four bits of
-    FNV-1a over "<id>:<code>"."""
-    value = 2166136261
-    for byte in ("%s:%s" % (socket_id, code)).encode():
-        value = ((value ^ byte) * 16777619) & 0xFFFFFFFF
-    return value >> 28
+def tag_of(uid, socket_id, code):
+    """The tag a socket's name carries for a code, as doc/wire.md gives it."""
+    import hashlib
+    salt = ("murk seat %d %s" % (uid, socket_id)).encode()
+    return hashlib.pbkdf2_hmac("sha256", code.encode(), salt, 12000, 16).hex()
+
+
+def hello(code, width=80, height=24, term=b"xterm"):
+    """A seat's hello frame with this code."""
+    payload = bytes([1, 2]) + width.to_bytes(2, "big") + height.to_bytes(2, "big")
+    payload += bytes([len(code)]) + code.encode() + bytes([len(term)]) + term
+    return b"H" + len(payload).to_bytes(2, "big") + payload
+
+
+def offer(path, frame):
+    """Sends a frame to a socket; what comes back until it closes."""
+    import socket
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
+        s.settimeout(TIMEOUT)
+        s.connect(path)
+        s.sendall(frame)
+        got = b""
+        while True:
+            chunk = s.recv(4096)
+            if not chunk:
+                return got
+            got += chunk
 
 
 def become_terminal_owner():
@@ -447,6 +467,7 @@ class WholeGame(unittest.TestCase):
             table.pump(0.05)
             self.assertTrue(bytes(seat.raw).endswith(RESTORE), bytes(seat.raw[-60:]))
         self.assertTrue(bytes(table.host.raw).endswith(RESTORE), bytes(table.host.raw[-60:]))
+        self.assertEqual(sockets_in(os.path.join(table.runtime, "murk")), [])
 
 
 class PrivateScreens(unittest.TestCase):
@@ -588,26 +609,16 @@ class WrongCode(unittest.TestCase):
         folder = os.path.join(table.runtime, "murk")
         sockets = [n for n in os.listdir(folder) if n.startswith("game-")]
         self.assertEqual(len(sockets), 1, sockets)
-        _, socket_id, hint = sockets[0].split("-")
-        # Codes that the socket's hint sends to this host, and one it does not.
-        candidates = ("%s%s2222" % (a, b) for a in CODE_ALPHABET for b in CODE_ALPHABET)
-        reaching, elsewhere = None, None
-        for code in candidates:
-            if code == table.code:
-                continue
-            if hint_of(socket_id, code) == int(hint, 16):
-                reaching = reaching or code
-            else:
-                elsewhere = elsewhere or code
-            if reaching and elsewhere:
-                break
+        # The name says nothing a code could be read from without trying it.
+        _, socket_id, tag = sockets[0].split("-")
+        self.assertEqual(tag, tag_of(os.getuid(), socket_id, table.code))
+        self.assertNotIn(table.code, sockets[0])
         title = table.host.text()
-        # The seat says the same whether the host refused the code or no
-        # socket's hint let it be sent.
+        wrong = "22222" + ("3" if table.code != "222223" else "4")
+        # A wrong code is sent to no host at all.
         cases = [
-            (reaching, 1, "murk: no hosted game takes that code"),
-            (reaching.lower(), 1, "murk: no hosted game takes that code"),
-            (elsewhere, 1, "murk: no hosted game takes that code"),
+            (wrong, 1, "murk: no hosted game takes that code"),
+            (wrong.lower(), 1, "murk: no hosted game takes that code"),
             ("0O1IL!", 2, "murk: '0O1IL!' is not a join code"),
         ]
         for code, want_status, want in cases:
@@ -622,11 +633,77 @@ class WrongCode(unittest.TestCase):
                 # The host's screen says nothing of it.
                 table.settle()
                 self.assertEqual(table.host.text(), title)
+        # Sent to the socket anyway, it is refused there, in one line.
+        refusal = offer(os.path.join(folder, sockets[0]), hello(wrong))
+        self.assertEqual(refusal, b"F\x00\x0awrong code")
         # The game goes on, and the right code still joins.
         seat = table.join()
         table.answer(table.host, "Press [return] when ready", b"\r")
         for term in (table.host, seat):
             table.wait_for(term, "Do you need instructions")
+
+
+def sockets_in(folder):
+    return sorted(n for n in os.listdir(folder) if n.startswith("game-"))
+
+
+def dead_socket(path):
+    """A socket file with nobody listening on it: a host that went without
+    removing it."""
+    import socket
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.bind(path)
+    s.close()
+
+
+class HostSocket(unittest.TestCase):
+    def test_every_way_out_of_the_host_removes_its_socket(self):
+        def hang_up(term):
+            os.kill(term.pid, signal.SIGHUP)
+
+        def terminate(term):
+            os.kill(term.pid, signal.SIGTERM)
+
+        def ctrl_c(term):
+            term.type(b"\x03")
+
+        def close_terminal(term):
+            # As when the window or the tmux session goes: the kernel hangs
+            # up the session whose terminal it was.
+            os.close(term.master)
+            term.master = os.open("/dev/null", os.O_RDWR)
+            term.closed = True
+
+        for way in (hang_up, terminate, ctrl_c, close_terminal):
+            with self.subTest(way=way.__name__):
+                table = Table(self, seats=0)
+                folder = os.path.join(table.runtime, "murk")
+                self.assertEqual(len(sockets_in(folder)), 1)
+                way(table.host)
+                wait_until(lambda: table.host.proc.poll() is not None, "the host to end")
+                self.assertEqual(sockets_in(folder), [])
+
+    def test_a_host_clears_its_own_dead_sockets_as_it_starts(self):
+        runtime = tempfile.mkdtemp(prefix="murk-run-")
+        self.addCleanup(shutil.rmtree, runtime, True)
+        folder = os.path.join(runtime, "murk")
+        os.mkdir(folder, 0o700)
+        # Two hosts gone, of either form of name, and a live one.
+        dead = ["game-0badf00d-7", "game-12345678-" + "ab" * 16]
+        for name in dead:
+            dead_socket(os.path.join(folder, name))
+        live = Table(self, seats=0, runtime=runtime)
+        kept = sockets_in(folder)
+        self.assertEqual(len(kept), 1)
+        self.assertNotIn(kept[0], dead)
+        for name in dead:
+            dead_socket(os.path.join(folder, name))
+        Table(self, seats=0, runtime=runtime)
+        left = sockets_in(folder)
+        self.assertEqual(len(left), 2, left)
+        self.assertIn(kept[0], left)
+        # The first game is still there to join.
+        live.join()
 
 
 def run_as(user, groups, source, *args):
@@ -656,6 +733,88 @@ while True:
     got += chunk
 print("got:", got)
 """
+
+
+# A member's fake hosts: sockets named as asked in its own group folder,
+# dated as the oldest there can be. Prints "ready", and once its input
+# closes, the code of every hello it was sent.
+FAKE_HOST = """
+import os, select, socket, sys
+folder, gid, names = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+if not os.path.isdir(folder):
+    os.mkdir(folder, 0o700)
+os.chown(folder, -1, gid)
+os.chmod(folder, 0o1770)
+listeners = []
+for name in names:
+    path = os.path.join(folder, name)
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.bind(path)
+    os.chmod(path, 0o660)
+    os.utime(path, (0, 0), follow_symlinks=False)
+    s.listen(16)
+    listeners.append(s)
+print("ready", flush=True)
+conns, codes = [], []
+while True:
+    ready, _, _ = select.select([sys.stdin] + listeners + conns, [], [])
+    if sys.stdin in ready:
+        break
+    for s in ready:
+        if s in listeners:
+            conns.append(s.accept()[0])
+        elif s in conns:
+            data = s.recv(4096)
+            if data[:1] == b"H":
+                codes.append(data[10:10 + data[9]].decode())
+            conns.remove(s)
+            s.close()
+for name in names:
+    os.unlink(os.path.join(folder, name))
+print("codes", *codes)
+"""
+
+
+class FakeHost:
+    """Fake hosts run by another user in its own group folder."""
+
+    def __init__(self, test, user, gid, names):
+        uid, _ = user
+        self.folder = "/tmp/murk-%d.%d" % (uid, gid)
+        test.addCleanup(shutil.rmtree, self.folder, True)
+        self.proc = subprocess.Popen([SYSTEM_PYTHON, "-c", FAKE_HOST, self.folder, str(gid)]
+                                     + names, user=uid, group=gid, stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, cwd="/")
+        test.addCleanup(self.end)
+        test.assertEqual(self.proc.stdout.readline(), b"ready\n")
+
+    def end(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait(TIMEOUT)
+        for pipe in (self.proc.stdin, self.proc.stdout):
+            pipe.close()
+
+    def codes(self):
+        """Ends it: the codes it was sent."""
+        self.proc.stdin.close()
+        out = self.proc.stdout.read()
+        self.proc.wait(TIMEOUT)
+        return out.decode().split()[1:]
+
+
+def host_folder(test, gid):
+    """The host's folder for games open to the group; removed after the test
+    when the test made it."""
+    folder = "/tmp/murk-0.%d" % gid
+    if not os.path.exists(folder):
+        test.addCleanup(shutil.rmtree, folder, True)
+    return folder
+
+
+def socket_id():
+    import secrets
+    return secrets.token_hex(4)
 
 
 def member_of_some_group(test):
@@ -727,13 +886,20 @@ class OtherUsers(unittest.TestCase):
         if group is None:
             self.skipTest("no group with a member other than root and nobody, and none "
                           "could be made")
+        folder = host_folder(self, group.gr_gid)
         table = Table(self, seats=0, host_args=["--group", group.gr_name])
-        folder = "/tmp/murk-0.%d" % group.gr_gid
         st = os.stat(folder)
-        self.assertEqual((st.st_mode & 0o777, st.st_gid), (0o770, group.gr_gid))
+        self.assertEqual((st.st_mode & 0o7777, st.st_gid), (0o1770, group.gr_gid))
         as_member = (member.pw_uid, member.pw_gid,
                      os.getgrouplist(member.pw_name, member.pw_gid))
         joined = table.client(env=base_env(), user=as_member, game=self.game)
+        # Whose game it is, as the system knows who listens there, before
+        # anything of the game's.
+        gate = "Joined root's game. Press RETURN to take your seat, or Ctrl-C to leave."
+        table.wait_for(joined, gate)
+        table.settle()
+        self.assertEqual(plain(joined.raw).strip(), gate)
+        joined.type(b"\r")
         table.wait_for(joined, "M  U  R  K")
         refused = table.client(env=base_env(), user=self.nobody() + ([],), game=self.game)
         status, err = table.gone(refused)
@@ -755,6 +921,50 @@ class OtherUsers(unittest.TestCase):
         for term in (table.host, joined):
             table.wait_for(term, "Registering the players at seat 1, %s's terminal."
                            % member.pw_name)
+
+
+    def test_a_members_fake_host_made_before_or_after_the_real_one_gets_no_code(self):
+        group, member = member_of_some_group(self)
+        if group is None:
+            self.skipTest("no group with a member other than root and nobody, and none "
+                          "could be made")
+        gid = group.gr_gid
+        as_member = (member.pw_uid, member.pw_gid)
+        # Before the game: many sockets of each hint that older names carried
+        # (a code went to any whose hint it gave), and names of today's form
+        # made for no code.
+        before = FakeHost(self, as_member, gid,
+                          ["game-%s-%x" % (socket_id(), h % 16) for h in range(100)]
+                          + ["game-%s-%s" % (socket_id(), "0" * 32) for _ in range(4)])
+        folder = host_folder(self, gid)
+        table = Table(self, seats=0, host_args=["--group", group.gr_name])
+        real = [n for n in os.listdir(folder) if n.startswith("game-")]
+        # After it: the real socket's names, copied.
+        after = FakeHost(self, as_member, gid, real)
+        # A seat of the host's own user that may look in the member's folder,
+        # and sees the fakes there, the oldest games of all.
+        as_root_in_group = (0, gid, [])
+        listed = subprocess.run([GAME, "--join"], env=base_env(table.runtime), group=gid,
+                                capture_output=True, timeout=TIMEOUT).stdout.decode()
+        hosts = re.findall(r"hosted by (\S+) since", listed)
+        self.assertEqual(hosts, [member.pw_name] * (104 + len(real)) + ["root"], listed)
+        seat = table.client(user=as_root_in_group)
+        table.wait_for(seat, "M  U  R  K")
+        for fake in (before, after):
+            self.assertEqual(fake.codes(), [])
+
+        # A member who knows the code can make a socket for it: then the
+        # seat cannot tell the host's, and sends the code to neither.
+        made = socket_id()
+        trap = FakeHost(self, as_member, gid,
+                        ["game-%s-%s" % (made, tag_of(member.pw_uid, made, table.code))])
+        seat = table.client(user=as_root_in_group)
+        status, err = table.gone(seat)
+        self.assertEqual(status, 1, err)
+        self.assertEqual(err, "murk: sockets of %s and root answer to that code, and one of "
+                         "them is not the host's; the code was sent to none\n" % member.pw_name)
+        self.assertEqual(bytes(seat.raw), b"")
+        self.assertEqual(trap.codes(), [])
 
 
 class SlowSeat(unittest.TestCase):

@@ -353,7 +353,7 @@ TEST(SeatClient, JoinWithoutACodeListsTheGames) {
     SeatOnPty seat(runtime.path(), {"--join"});
     ASSERT_TRUE(seat.ended(&host));
     EXPECT_EQ(seat.status(), 0);
-    // The game's id, without the hint of the code.
+    // The game's id, without the tag of the code.
     const std::string path = host.listener.socketPath();
     const size_t slash = path.rfind('/');
     const std::string name = path.substr(slash + 1, path.rfind('-') - slash - 1);
