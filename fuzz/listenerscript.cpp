@@ -55,6 +55,7 @@ void runListenerScript(const uint8_t* data, size_t size) {
     ListenerSettings settings;
     settings.folder = folderOnce();
     settings.code = kCode;
+    settings.name = "game-fuzz";
     const unsigned sizes = script.next();
     settings.maxConnections = 1 + (sizes & 7);
     settings.waitingPerUser = 1 + ((sizes >> 3) & 3);

@@ -1,14 +1,33 @@
 // The frame decoder on arbitrary bytes, from either end and in pieces of any
 // size: it holds no more than one frame, and every frame it gives is the one
-// the encoders make of it, so nothing is read past or around a frame. Then
-// the same bytes as a script of seats against a host's listener.
+// the encoders make of it, so nothing is read past or around a frame. Every
+// size a hello or a resize carries is laid out as the host lays out the size
+// notice for it. Then the same bytes as a script of seats against a host's
+// listener.
 #include <cstdlib>
 #include <string>
 
+#include "console/sizenotice.h"
 #include "listenerscript.h"
 #include "seats/wire.h"
 
 namespace {
+
+// The notice a seat of this size is shown: it must end, and fit.
+void layOutNotice(int width, int height) {
+    const std::string notice = sizeNotice(TerminalSize{width, height});
+    size_t start = 0;
+    while (start <= notice.size()) {
+        size_t end = notice.find('\n', start);
+        if (end == std::string::npos) {
+            end = notice.size();
+        }
+        if (end - start > static_cast<size_t>(width)) {
+            std::abort();
+        }
+        start = end + 1;
+    }
+}
 
 std::string encodedAgain(const Frame& frame) {
     switch (frame.kind) {
@@ -63,6 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Frame frame;
         FrameDecoder::Next next;
         while ((next = decoder.next(frame)) == FrameDecoder::Next::Frame) {
+            if (frame.kind == FrameKind::Hello) {
+                layOutNotice(frame.hello.width, frame.hello.height);
+            } else if (frame.kind == FrameKind::Resize) {
+                layOutNotice(frame.width, frame.height);
+            }
             decoded += encodedAgain(frame);
         }
         if (next == FrameDecoder::Next::Failed) {

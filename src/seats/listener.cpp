@@ -91,7 +91,8 @@ SeatListener::~SeatListener() {
 
 bool SeatListener::open(const ListenerSettings& settings, std::string& problem) {
     settings_ = settings;
-    const std::string name = newSocketName(::geteuid(), settings.code);
+    const std::string name =
+        settings.name.empty() ? newSocketName(::geteuid(), settings.code) : settings.name;
     if (name.empty()) {
         problem = "the system's random source failed";
         return false;

@@ -18,6 +18,10 @@ struct ListenerSettings {
     std::string folder;  // made ready by prepareSeatFolder
     long group = -1;     // the group the game is open to, or -1
     std::string code;    // the join code
+    // The socket's name in the folder; empty for a new one made from the
+    // code (newSocketName), as a host's is. A fixed name spares the name's
+    // slow hash where listeners are opened by the thousand (the fuzz target).
+    std::string name;
     // Output a seat may have waiting before it is dropped for a repaint.
     size_t queueBound = 256 * 1024;
     size_t maxConnections = 32;
