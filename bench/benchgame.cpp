@@ -1,36 +1,10 @@
 #include "benchgame.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
-#include <stdexcept>
 
 #include "console/console.h"
 #include "console/screenbuffer.h"
 #include "flow/game.h"
-
-namespace fs = std::filesystem;
-
-ScratchData::ScratchData() {
-    std::string pattern = (fs::temp_directory_path() / "murk-bench-XXXXXX").string();
-    if (mkdtemp(&pattern[0]) == nullptr) {
-        throw std::runtime_error("cannot make a temporary directory");
-    }
-    path_ = pattern;
-    for (const auto& entry : fs::directory_iterator(MURK_DATA_DIR)) {
-        fs::copy_file(entry.path(), fs::path(path_) / entry.path().filename());
-    }
-    oldCwd_ = fs::current_path().string();
-    fs::current_path(path_);
-}
-
-ScratchData::~ScratchData() {
-    std::error_code ignored;
-    fs::current_path(oldCwd_, ignored);
-    fs::remove_all(path_, ignored);
-}
 
 ScriptKeyboard::ScriptKeyboard(std::string script, std::function<void()> atWait)
     : script_(std::move(script)), atWait_(std::move(atWait)) {

@@ -7,23 +7,10 @@
 
 #include "console/screenmodel.h"
 
-// What the benchmarks share: a scratch copy of the data files, a keyboard
-// that types a script one line per wait, and the screens of scripted games.
-
-// A fresh working directory holding copies of the shipped data files, entered
-// for the life of the object and removed after, so that no benchmark game
-// touches the shipped winners.
-class ScratchData {
-  public:
-    ScratchData();
-    ~ScratchData();
-    ScratchData(const ScratchData&) = delete;
-    ScratchData& operator=(const ScratchData&) = delete;
-
-  private:
-    std::string path_;
-    std::string oldCwd_;
-};
+// What the benchmarks share: a keyboard that types a script one line per
+// wait, and the screens of scripted games. Their games play in the tests'
+// scratch copy of the data files (support/datadir.h), so that none touches
+// the shipped winners.
 
 // Types one line of `script` each time the game has read all it was given,
 // after calling `atWait` (where the terminal keyboard flushes the screen);

@@ -22,6 +22,7 @@
 #include "flow/game.h"
 #include "flow/player.h"
 #include "flow/turnloop.h"
+#include "support/datadir.h"
 
 namespace {
 
@@ -117,12 +118,12 @@ void printTurns(const char* who, std::vector<int> turns, int games) {
 int main(int argc, char* argv[]) {
     if (argc == 4 && std::string(argv[1]) == "--show") {
         // One game's transcript, to see how it went.
-        ScratchData data;
+        DataDir data;
         play(argv[3], static_cast<unsigned>(std::atoi(argv[2])), true);
         return 0;
     }
     const int games = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
-    ScratchData data;
+    DataDir data;
     int sharpWrong = 0;
     int sharpGames = 0;
     for (const char* style : {"sharp", "casual"}) {

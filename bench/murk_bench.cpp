@@ -22,6 +22,7 @@
 #include "console/terminalcaps.h"
 #include "flow/game.h"
 #include "records/rollfile.h"
+#include "support/datadir.h"
 
 namespace {
 
@@ -247,7 +248,7 @@ long peakKilobytes() {
 }
 
 void BM_RollRewrite(benchmark::State& state) {
-    ScratchData data;
+    DataDir data;
     const std::string record = "Somebody defeated 2 players March 07, 2004.\n";
     const size_t size = static_cast<size_t>(state.range(0)) << 20;
     {
@@ -300,7 +301,7 @@ BENCHMARK(BM_WalkStepAbsurdSize)->Arg(10000)->Arg(30000)->Arg(65535)->Unit(bench
 // Painting at each wait of the scripted game, under a terminal type and
 // size: the comparison and the bytes of all its waits, a wait at a time.
 void BM_PaintGameWaits(benchmark::State& state, const char* term, int width, int height) {
-    static ScratchData data;
+    static DataDir data;
     const std::vector<Frame> frames = gameFrames(12345, width, height);
     TerminalCaps caps = xtermLikeCaps();
     readTerminalCaps(term, caps);
@@ -339,7 +340,7 @@ BENCHMARK_CAPTURE(BM_PaintGameWaits, xterm_80x4096, "xterm-256color", 80, 4096)
 int main(int argc, char** argv) {
     // The game reads and writes its data files in the working directory: a
     // scratch copy, so that no benchmark game touches the shipped winners.
-    ScratchData dir;
+    DataDir dir;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -18,6 +18,7 @@
 #include "console/cp437.h"
 #include "console/painter.h"
 #include "console/terminalcaps.h"
+#include "support/datadir.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ long long ncursesBytes(const std::vector<Frame>& frames, const char* term, int w
 
 int main() {
     std::setlocale(LC_ALL, "C.UTF-8");
-    ScratchData dir;
+    DataDir dir;
     const char* const terms[] = {"xterm-256color", "screen", "linux"};
     const int sizes[][2] = {{100, 60}, {80, 30}};
     std::printf("| terminal | Murk | ncurses | Murk / ncurses |\n|---|---|---|---|\n");

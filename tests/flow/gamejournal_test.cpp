@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "cards/card.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/screenbuffer.h"
@@ -25,6 +24,8 @@
 #include "support/datadir.h"
 #include "support/errorcapture.h"
 #include "support/livekeyboard.h"
+#include "support/screenplayer.h"
+#include "support/screentext.h"
 #include "support/stopmessage.h"
 #include "support/terminalscreen.h"
 #include "support/transcript.h"
@@ -54,100 +55,22 @@ JournalContents readTheJournal(const DataDir& dir) {
     return parseJournal(dir.read(theJournal()));
 }
 
-bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 // Three players: Ann on Miss Fairfax, Bob on Col. Bramley, Cy on Ms. Ashby.
-// Bob and Cy end every turn at once; Ann walks into the Parlor, suggests Prof. Vane with the
-// Crossbow there, and accuses the three cards nobody holds.
-class ThreePlayers {
-  public:
-    std::string answer(const std::string& shown) {
-        if (endsWith(shown, "Press [return] when ready\n")) {
-            return "\n";
-        }
-        if (endsWith(shown, "(y/n, default yes):  ")) {
-            return "n\n";
-        }
-        if (endsWith(shown, "no spaces):  ")) {
-            return registered_ < 3 ? std::string(kNames[registered_]) + "\n" : "x\n";
-        }
-        if (endsWith(shown, "desired character:  ")) {
-            return std::to_string(kSuspects[registered_++]) + "\n";
-        }
-        if (endsWith(shown, "Selection:  ")) {
-            if (!contains(shown, "        Ann:\n")) {
-                return "E\n";
-            }
-            if (contains(shown, "Make a [S]uggestion") && !suggesting_) {
-                suggesting_ = true;
-                return "S\n";
-            }
-            if (suggesting_) {
-                accusing_ = true;
-                return "A\n";
-            }
-            return contains(shown, "[R]oll the die") ? "R\n" : "E\n";
-        }
-        if (endsWith(shown, "Please enter direction:  ")) {
-            return std::string(1, kPath[step_++]) + "\n";
-        }
-        if (endsWith(shown, "Enter suspect code:  ")) {
-            return accusing_ ? std::to_string(solution(Suspect)) + "\n" : "2\n";
-        }
-        if (endsWith(shown, "Enter weapon code:  ")) {
-            return accusing_ ? std::to_string(solution(Weapon)) + "\n" : "3\n";
-        }
-        if (endsWith(shown, "Enter room code:  ")) {
-            return std::to_string(solution(Room)) + "\n";
-        }
-        if (endsWith(shown, "(y/n)  ")) {
-            return "y\n";
-        }
-        noteHand(shown);
-        return "\n";  // every other wait is for RETURN
-    }
-
-  private:
-    void noteHand(const std::string& shown) {
-        const std::string head = "You were dealt the following cards:  \n";
-        const size_t at = shown.find(head);
-        if (at == std::string::npos) {
-            return;
-        }
-        size_t line = at + head.size();
-        for (size_t end = shown.find('\n', line); end != std::string::npos && end > line + 8;
-             line = end + 1, end = shown.find('\n', line)) {
-            held_.insert(shown.substr(line + 8, end - line - 8));
-        }
-    }
-
-    int solution(int kind) const {
-        for (int item = 1; item <= itemCount(kind); ++item) {
-            if (held_.count(listingName(kind, item)) == 0) {
-                return item;
-            }
-        }
-        return 0;
-    }
-
-    static constexpr const char* kNames[3] = {"Ann", "Bob", "Cy"};
-    static constexpr int kSuspects[3] = {5, 1, 6};
-    // From Miss Fairfax's start round the wall at (21, 18) to the Parlor's
-    // door.
-    static constexpr const char* kPath = "ULLLLLLDDR";
-    int registered_ = 0;
-    size_t step_ = 0;
-    bool suggesting_ = false;
-    bool accusing_ = false;
-    std::set<std::string> held_;
-};
+// Bob and Cy end every turn at once; Ann walks into the Parlor (from Miss
+// Fairfax's start round the wall at (21, 18) to the Parlor's door), suggests
+// Prof. Vane with the Crossbow there, and accuses the three cards nobody
+// holds.
+ScreenPlayer threePlayers() {
+    ScreenPlayer::Plan plan;
+    plan.registration = {"Ann", "5", "Bob", "1", "Cy", "6"};
+    plan.atMenu = ScreenPlayer::AtMenu::Walk;
+    plan.walker = "Ann";
+    plan.path = "ULLLLLLDDR";
+    plan.suggestedSuspect = 2;
+    plan.suggestedWeapon = 3;
+    plan.accusation = ScreenPlayer::Accusation::Solution;
+    return ScreenPlayer(plan);
+}
 
 struct Answer {
     std::string shown;
@@ -213,7 +136,7 @@ const Uninterrupted& uninterrupted() {
         Uninterrupted result;
         DataDir dir;
         dir.write("winners.dat", kOldWinners);
-        ThreePlayers players;
+        ScreenPlayer players = threePlayers();
         result.run = play([&](const std::string& shown) { return players.answer(shown); });
         result.winners = dir.read("winners.dat");
         result.journalLeft = journalLeft();
@@ -449,14 +372,6 @@ std::vector<std::string> keysToTakeUp(const JournalContents& journal, const std:
     return keys;
 }
 
-size_t count(const std::string& text, const std::string& part) {
-    size_t found = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++found;
-    }
-    return found;
-}
-
 // A game running in this folder holds its journal: another start neither
 // offers, nor changes, nor removes it, and keeps a journal of its own; once
 // both are cut off, the offer asks which, and each can be taken up.
@@ -581,8 +496,6 @@ TEST(TakeUp, AJournalThatFailsSaysSoOnceAndTheGamePlaysOn) {
          {platform::writeSome, failingJournalSync, platform::truncateTo, platform::nameFile},
          30},
     };
-    const std::string notice =
-        "\n        This game's journal could not be written; it is no longer kept.\n        ";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DataDir dir;
@@ -591,18 +504,12 @@ TEST(TakeUp, AJournalThatFailsSaysSoOnceAndTheGamePlaysOn) {
         journalCalls = c.calls;
         journalCallsMade = 0;
         journalFailAt = c.failAt;
-        ThreePlayers players;
         // The notice stands under the prompt it came at; the players answer
         // the prompt.
-        const Played run = play([&](std::string shown) {
-            const size_t at = shown.find(notice);
-            if (at != std::string::npos) {
-                shown.erase(at, notice.size());
-            }
-            return players.answer(shown);
-        });
+        ScreenPlayer players = threePlayers();
+        const Played run = play([&](const std::string& shown) { return players.answer(shown); });
         journalCalls = saved;
-        EXPECT_EQ(count(run.text, notice), 1u);
+        EXPECT_EQ(count(run.text, kJournalNotice), 1u);
         EXPECT_EQ(dir.read("winners.dat"), uninterrupted().winners);
         EXPECT_FALSE(journalLeft());
     }
@@ -654,7 +561,7 @@ TEST(TakeUp, AWinCutOffAsItIsRecordedIsRecordedOnce) {
             rollFlushes = 0;
             journalCalls.write = killingJournalWrite;
             rollCalls.sync = killingRollFsync;
-            ThreePlayers players;
+            ScreenPlayer players = threePlayers();
             play([&](const std::string& shown) { return players.answer(shown); });
             _exit(0);
         }
@@ -694,7 +601,7 @@ TEST(TakeUp, ARollThatCannotBeWrittenKeepsTheJournalForTheNextStart) {
         errno = EIO;
         return false;
     };
-    ThreePlayers players;
+    ScreenPlayer players = threePlayers();
     {
         ErrorCapture errors;
         play([&](const std::string& shown) { return players.answer(shown); });

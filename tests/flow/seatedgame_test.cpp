@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "cards/card.h"
 #include "console/answers.h"
 #include "console/fanout.h"
 #include "console/keyboard.h"
@@ -25,108 +24,29 @@
 #include "support/datadir.h"
 #include "support/errorcapture.h"
 #include "support/livekeyboard.h"
+#include "support/screenplayer.h"
+#include "support/screentext.h"
 #include "support/transcript.h"
 
 namespace {
-
-bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-size_t count(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++n;
-    }
-    return n;
-}
-
-const std::string kJournalNotice =
-    "\n        This game's journal could not be written; it is no longer kept.\n        ";
 
 // The places of the screens in the fan-out, as the host numbers them (1 is
 // its public screen, left out here).
 constexpr int kSeats[3] = {kHostSeat, 2, 3};
 
 // What one seat types, reading its own screen: its players' names and
-// suspects in turn, and at its turns a wrong accusation.
-class SeatPlayer {
-  public:
-    explicit SeatPlayer(std::vector<std::string> registration)
-        : registration_(std::move(registration)) {}
-
-    std::string answer(std::string shown) {
-        // The journal's notice stands under the prompt it came at.
-        const size_t notice = shown.find(kJournalNotice);
-        if (notice != std::string::npos) {
-            shown.erase(notice, kJournalNotice.size());
-        }
-        if (++answers_ > 400) {
-            return std::string();  // a game that goes round in circles
-        }
-        noteHand(shown);
-        if (endsWith(shown, "Press [return] when ready\n")) {
-            return "\n";
-        }
-        if (endsWith(shown, "(y/n, default yes):  ")) {
-            return "n\n";
-        }
-        if (endsWith(shown, "no spaces):  ") || endsWith(shown, "desired character:  ")) {
-            return registered_ < registration_.size() ? registration_[registered_++] + "\n" : "x\n";
-        }
-        if (endsWith(shown, "        Selection:  ")) {
-            return "A\n";
-        }
-        for (int kind = 0; kind < 3; ++kind) {
-            if (endsWith(shown, kCodePrompts[kind])) {
-                return accused(kind, shown);
-            }
-        }
-        if (endsWith(shown, "(y/n)  ")) {
-            return "y\n";
-        }
-        return "\n";  // every other wait is for RETURN
-    }
-
-  private:
-    static constexpr const char* kCodePrompts[3] = {
-        "Enter suspect code:  ", "Enter weapon code:  ", "Enter room code:  "};
-
-    // The hands this seat was shown, in the order shown.
-    void noteHand(const std::string& shown) {
-        const std::string head = "You were dealt the following cards:  \n";
-        const size_t at = shown.find(head);
-        if (at != std::string::npos) {
-            const size_t line = at + head.size() + 8;
-            hands_.push_back(shown.substr(line, shown.find('\n', line) - line));
-        }
-    }
-
-    // A card somebody holds is in no solution: naming the first card of
-    // the first hand this seat was shown, code 1 for the other kinds, is an
-    // accusation that cannot be right, whoever makes it.
-    std::string accused(int kind, const std::string& shown) {
-        if (hands_.empty()) {
-            ADD_FAILURE() << "an accusation at a seat that was shown no hand: " << shown;
-            return "1\n";
-        }
-        for (int k = 1; k <= 3; ++k) {
-            for (int item = 1; item <= itemCount(k); ++item) {
-                if (hands_.front() == listingName(k, item)) {
-                    return std::to_string(k == kind + 1 ? item : 1) + "\n";
-                }
-            }
-        }
-        ADD_FAILURE() << "a card of no listing: " << hands_.front();
-        return "1\n";
-    }
-
-    std::vector<std::string> registration_;
-    size_t registered_ = 0;
-    std::vector<std::string> hands_;
-    int answers_ = 0;
-};
+// suspects in turn, and at its turns a wrong accusation. A card somebody
+// holds is in no solution: naming the first card of the first hand this seat
+// was shown, code 1 for the other kinds, is an accusation that cannot be
+// right, whoever makes it.
+ScreenPlayer seatPlayer(std::vector<std::string> registration) {
+    ScreenPlayer::Plan plan;
+    plan.registration = std::move(registration);
+    plan.atMenu = ScreenPlayer::AtMenu::Accuse;
+    plan.accusation = ScreenPlayer::Accusation::OwnCardElseFirst;
+    plan.accusersHand = {0};
+    return ScreenPlayer(plan);
+}
 
 struct Ask {
     int seat;
@@ -162,8 +82,8 @@ struct SeatScreen {
 class SeatedGame {
   public:
     SeatedGame()
-        : players_{SeatPlayer({"Ann", "5"}), SeatPlayer({"Bob", "1"}),
-                   SeatPlayer({"Cy", "6", "Dee", "3"})},
+        : players_{seatPlayer({"Ann", "5"}), seatPlayer({"Bob", "1"}),
+                   seatPlayer({"Cy", "6", "Dee", "3"})},
           console_(screens_[0].screen),
           hostKeyboard_([this] { return screens_[0].all(); },
                         [this](const std::string& shown) { return players_[0].answer(shown); }) {
@@ -237,7 +157,7 @@ class SeatedGame {
     }
 
     DataDir dir_;
-    SeatPlayer players_[3];
+    ScreenPlayer players_[3];
     SeatScreen screens_[3];
     Console console_;
     ScreenFanOut fanOut_;

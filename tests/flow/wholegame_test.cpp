@@ -4,126 +4,32 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "cards/card.h"
 #include "flow/game.h"
 #include "support/datadir.h"
 #include "support/livekeyboard.h"
+#include "support/screenplayer.h"
+#include "support/screentext.h"
 #include "support/transcript.h"
 
 namespace {
 
-bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+// Three players: Ann on Miss Fairfax, Bob on Col. Bramley, Cy on Ms. Ashby.
+// With `win`, the first player accuses the solution; otherwise each player in
+// turn accuses a card of their own hand, so nobody wins. Turn order is
+// Fairfax (Ann), Bramley (Bob), Ashby (Cy); the hands are shown in slot
+// order Bob, Ann, Cy.
+ScreenPlayer::Plan threePlayers(bool win) {
+    ScreenPlayer::Plan plan;
+    plan.registration = {"Ann", "5", "Bob", "1", "Cy", "6"};
+    plan.atMenu = ScreenPlayer::AtMenu::Accuse;
+    plan.accusation =
+        win ? ScreenPlayer::Accusation::Solution : ScreenPlayer::Accusation::OwnCardElseSolution;
+    plan.accusersHand = {1, 0, 2};
+    return plan;
 }
-
-// Plays three players (Ann on Miss Fairfax, Bob on Col. Bramley, Cy on Ms.
-// Ashby). With `win`, the first player accuses the solution; otherwise each
-// player in turn accuses a card of their own hand, so nobody wins.
-class ThreePlayers {
-  public:
-    explicit ThreePlayers(bool win) : win_(win) {}
-
-    std::string answer(const std::string& shown) {
-        screen_ += shown;
-        if (endsWith(shown, "Press [return] when ready\n")) {
-            return "\n";
-        }
-        if (endsWith(shown, "(y/n, default yes):  ")) {
-            return "n\n";
-        }
-        if (endsWith(shown, "no spaces):  ")) {
-            return registered_ < 3 ? std::string(kNames[registered_]) + "\n" : "x\n";
-        }
-        if (endsWith(shown, "desired character:  ")) {
-            return std::to_string(kSuspects[registered_++]) + "\n";
-        }
-        if (endsWith(shown, "press [RETURN]") || endsWith(shown, "press [RETURN]\n") ||
-            endsWith(shown, "may press [RETURN]\n") ||
-            endsWith(shown, "look away from the screen.\n")) {
-            noteHand(shown);
-            return "\n";
-        }
-        if (endsWith(shown, "        Selection:  ")) {
-            return "A\n";
-        }
-        if (endsWith(shown, "Enter suspect code:  ")) {
-            return std::to_string(accused(Suspect)) + "\n";
-        }
-        if (endsWith(shown, "Enter weapon code:  ")) {
-            return std::to_string(accused(Weapon)) + "\n";
-        }
-        if (endsWith(shown, "Enter room code:  ")) {
-            return std::to_string(accused(Room)) + "\n";
-        }
-        if (endsWith(shown, "(y/n)  ")) {
-            ++accusations_;
-            return "y\n";
-        }
-        return "\n";  // every other wait is for RETURN
-    }
-
-    // The solution: for each kind, the one card nobody was dealt.
-    int solution(int kind) const {
-        for (int item = 1; item <= itemCount(kind); ++item) {
-            if (held_.count(listingName(kind, item)) == 0) {
-                return item;
-            }
-        }
-        return 0;
-    }
-
-    static constexpr const char* kNames[3] = {"Ann", "Bob", "Cy"};
-    static constexpr int kSuspects[3] = {5, 1, 6};
-
-  private:
-    void noteHand(const std::string& shown) {
-        const std::string head = "You were dealt the following cards:  \n";
-        const size_t at = shown.find(head);
-        if (at == std::string::npos) {
-            return;
-        }
-        std::vector<std::string> hand;
-        size_t line = at + head.size();
-        for (size_t end = shown.find('\n', line); end != std::string::npos && end > line + 8;
-             line = end + 1, end = shown.find('\n', line)) {
-            hand.push_back(shown.substr(line + 8, end - line - 8));
-        }
-        hands_.push_back(hand);
-        held_.insert(hand.begin(), hand.end());
-    }
-
-    // What the current accuser names: the solution, or a card of their own.
-    int accused(int kind) const {
-        if (win_) {
-            return solution(kind);
-        }
-        // Turn order Fairfax (Ann), Bramley (Bob), Ashby (Cy); hands were
-        // shown in slot order Bob, Ann, Cy.
-        static const int handOf[3] = {1, 0, 2};
-        const std::vector<std::string>& hand = hands_[handOf[accusations_ % 3]];
-        const std::string& own = hand.front();
-        for (int k = 1; k <= 3; ++k) {
-            for (int item = 1; item <= itemCount(k); ++item) {
-                if (own == listingName(k, item)) {
-                    return k == kind ? item : solution(kind);
-                }
-            }
-        }
-        return 1;
-    }
-
-    bool win_;
-    int registered_ = 0;
-    int accusations_ = 0;
-    std::string screen_;
-    std::vector<std::vector<std::string>> hands_;
-    std::set<std::string> held_;
-};
 
 struct Played {
     int status;
@@ -139,7 +45,7 @@ Played play(bool win, unsigned seed) {
     Played result{};
     result.winnersBefore = dir.read("winners.dat");
     Transcript t;
-    ThreePlayers players(win);
+    ScreenPlayer players(threePlayers(win));
     LiveKeyboard keyboard([&] { return t.text(); },
                           [&](const std::string& shown) { return players.answer(shown); });
     keyboard.install();
@@ -190,12 +96,7 @@ TEST(WholeGame, NobodyLeftShowsTheSolution) {
     EXPECT_EQ(game.text.find("THE WINNER IS"), std::string::npos);
     EXPECT_EQ(game.winnersAfter, game.winnersBefore);
     // Three wrong accusations, one per player.
-    size_t wrong = 0;
-    for (size_t at = game.text.find("accusation was incorrect"); at != std::string::npos;
-         at = game.text.find("accusation was incorrect", at + 1)) {
-        ++wrong;
-    }
-    EXPECT_EQ(wrong, 3u);
+    EXPECT_EQ(count(game.text, "accusation was incorrect"), 3u);
 }
 
 }  // namespace

@@ -8,57 +8,22 @@
 #include "records/journalfile.h"
 #include "support/datadir.h"
 #include "support/livekeyboard.h"
+#include "support/screenplayer.h"
+#include "support/screentext.h"
 #include "support/transcript.h"
 
 namespace {
 
-bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-int count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++n;
-    }
-    return n;
-}
-
 // Ann registers on Miss Fairfax and ends every turn at once; the computers
 // play the game out. With `menusBeforeCut`, the input ends at that many of
 // her turn menus.
-class Ann {
-  public:
-    explicit Ann(int menusBeforeCut = -1) : cut_(menusBeforeCut) {}
-
-    std::string answer(const std::string& shown) {
-        if (endsWith(shown, "Take it up (y/n)?  ")) {
-            return "y\n";
-        }
-        if (endsWith(shown, "(y/n, default yes):  ")) {
-            return "n\n";
-        }
-        if (endsWith(shown, "no spaces):  ")) {
-            return registered_++ == 0 ? "Ann\n" : "X\n";
-        }
-        if (endsWith(shown, "desired character:  ")) {
-            return "5\n";
-        }
-        if (endsWith(shown, "Selection:  ")) {
-            if (menus_++ == cut_) {
-                return std::string();
-            }
-            return "E\n";
-        }
-        return "\n";
-    }
-
-  private:
-    int cut_;
-    int registered_ = 0;
-    int menus_ = 0;
-};
+ScreenPlayer ann(int menusBeforeCut = -1) {
+    ScreenPlayer::Plan plan;
+    plan.registration = {"Ann", "5"};
+    plan.atMenu = ScreenPlayer::AtMenu::EndTurn;
+    plan.menusBeforeCut = menusBeforeCut;
+    return ScreenPlayer(plan);
+}
 
 struct Played {
     std::string text;
@@ -66,10 +31,10 @@ struct Played {
     bool journalLeft = false;
 };
 
-Played play(const DataDir& dir, Ann ann, bool journal, unsigned seed = 31) {
+Played play(const DataDir& dir, ScreenPlayer person, bool journal, unsigned seed = 31) {
     Transcript t;
     LiveKeyboard keyboard([&t] { return t.text(); },
-                          [&ann](const std::string& shown) { return ann.answer(shown); });
+                          [&person](const std::string& shown) { return person.answer(shown); });
     keyboard.install();
     GameOptions options;
     options.seed = seed;
@@ -83,17 +48,17 @@ Played play(const DataDir& dir, Ann ann, bool journal, unsigned seed = 31) {
 TEST(AgainstComputers, OnlyThePersonsPrivateScreensAreShown) {
     DataDir dir;
     dir.write("winners.dat", "");
-    const Played game = play(dir, Ann(), false);
-    EXPECT_EQ(count(game.text, " has correctly guessed the solution!"), 1);
+    const Played game = play(dir, ann(), false);
+    EXPECT_EQ(count(game.text, " has correctly guessed the solution!"), 1u);
     // Ann never accuses: a computer wins, over two other players.
     EXPECT_EQ(game.winners.rfind("Bot-", 0), 0u) << game.winners;
     EXPECT_NE(game.winners.find(" defeated 2 players "), std::string::npos) << game.winners;
     // Her own three private screens, as a person's always are; none of a
     // computer's.
-    EXPECT_EQ(count(game.text, "Will all players but "), 1);
-    EXPECT_EQ(count(game.text, "Will all players but Ann look away from the screen.\n"), 1);
-    EXPECT_EQ(count(game.text, "You were dealt the following cards:"), 1);
-    EXPECT_EQ(count(game.text, "Please copy the following code"), 1);
+    EXPECT_EQ(count(game.text, "Will all players but "), 1u);
+    EXPECT_EQ(count(game.text, "Will all players but Ann look away from the screen.\n"), 1u);
+    EXPECT_EQ(count(game.text, "You were dealt the following cards:"), 1u);
+    EXPECT_EQ(count(game.text, "Please copy the following code"), 1u);
     EXPECT_NE(game.text.find("        Ann:\n        Please choose one of the following:\n"),
               std::string::npos);
     EXPECT_NE(game.text.find("            Bot-"), std::string::npos);
@@ -102,7 +67,7 @@ TEST(AgainstComputers, OnlyThePersonsPrivateScreensAreShown) {
 TEST(AgainstComputers, ACutOffGameTakenUpEndsAsTheUninterruptedGame) {
     DataDir dir;
     dir.write("winners.dat", "");
-    const Played whole = play(dir, Ann(), true);
+    const Played whole = play(dir, ann(), true);
     ASSERT_FALSE(whole.journalLeft);
     const size_t won = whole.text.rfind("THE WINNER IS");
     ASSERT_NE(won, std::string::npos);
@@ -110,11 +75,11 @@ TEST(AgainstComputers, ACutOffGameTakenUpEndsAsTheUninterruptedGame) {
         SCOPED_TRACE("cut at menu " + std::to_string(cut));
         DataDir again;
         again.write("winners.dat", "");
-        const Played cutOff = play(again, Ann(cut), true);
+        const Played cutOff = play(again, ann(cut), true);
         ASSERT_TRUE(cutOff.journalLeft);
         EXPECT_EQ(cutOff.winners, "");
         // Another seed: the journal's must win.
-        const Played takenUp = play(again, Ann(), true, 77);
+        const Played takenUp = play(again, ann(), true, 77);
         EXPECT_FALSE(takenUp.journalLeft);
         EXPECT_EQ(takenUp.winners.substr(0, takenUp.winners.find(" players ")),
                   whole.winners.substr(0, whole.winners.find(" players ")));
