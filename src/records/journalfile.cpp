@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "console/writeall.h"
+#include "platform/output.h"
 #include "records/regularfile.h"
 
 JournalCalls journalCalls = {::write, ::fdatasync, ::ftruncate, ::linkat};
@@ -227,7 +227,7 @@ bool JournalFile::append(const std::string& record) {
 bool JournalFile::writeRecord(const std::string& record) {
     // A part-written record is a torn one, ignored on reading; nothing after
     // it could be read either.
-    return writeAll(fd_, record.data(), record.size(), journalCalls.write) &&
+    return platform::writeAll(fd_, record.data(), record.size(), journalCalls.write) &&
            journalCalls.fdatasync(fd_) == 0;
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/stop.h"
-#include "console/writeall.h"
+#include "platform/output.h"
 #include "records/regularfile.h"
 
 RollCalls rollCalls = {::read, ::write, ::fsync};
@@ -214,7 +214,7 @@ class FreshRoll {
 
   private:
     void writePending() {
-        ok_ = ok_ && writeAll(fd_, pending_.data(), pending_.size(), rollCalls.write);
+        ok_ = ok_ && platform::writeAll(fd_, pending_.data(), pending_.size(), rollCalls.write);
         pending_.clear();
     }
 

@@ -1,6 +1,6 @@
 // Whether Ctrl-Z can stop the game, told before the stop, against what the
 // kernel then does with a real stop in each family of processes.
-#include "console/jobcontrol.h"
+#include "platform/jobcontrol.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -18,7 +18,7 @@ namespace {
 // The target of a case: says what canBeSuspended tells, stops itself as
 // Ctrl-Z would with the default action, and says so if it runs on.
 [[noreturn]] void tellThenStop(int report) {
-    const char told = canBeSuspended() ? 'y' : 'n';
+    const char told = platform::canBeSuspended() ? 'y' : 'n';
     const pid_t self = ::getpid();
     [[maybe_unused]] ssize_t ignored = ::write(report, &self, sizeof self);
     ignored = ::write(report, &told, 1);
