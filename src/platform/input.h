@@ -11,7 +11,9 @@ namespace platform {
 // non-blocking) or the read failed. A keyboard comes as a terminal sends its
 // keys: text in the terminal's character set, and the other keys as the
 // escape sequences of an xterm (ESC [ 5 ~ for PgUp, ESC [ 1 ; 2 A for
-// Shift-Up, ESC [ H for Home, ...); Ctrl-D as 0x04.
+// Shift-Up, ESC [ H for Home, ...); Ctrl-D as 0x04. Where the system hands
+// a resize of the window in among the keys, it is noted as a TerminalEvent
+// (wakeup.h), not read.
 std::ptrdiff_t readInput(Handle stream, void* buffer, std::size_t size);
 
 }  // namespace platform
