@@ -1,5 +1,6 @@
-// Whether Ctrl-Z can stop the game, told before the stop, against what the
-// kernel then does with a real stop in each family of processes.
+// Ctrl-Z: whether it can stop the game, told before the stop, against what
+// the kernel then does with a real stop in each family of processes; and the
+// handler that catches it.
 #include "platform/jobcontrol.h"
 
 #include <gtest/gtest.h>
