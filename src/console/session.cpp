@@ -59,14 +59,15 @@ void takeTerminal() {
                                       : platform::KeyboardMode::Lines);
 }
 
-// A signal that ends the game: one try at giving the terminal back, and out.
+// A signal that ends the game: one try at giving the terminal back before it
+// goes.
 void giveBackAtEnding() {
     giveTerminalBack(false);
 }
 
 // Ctrl-Z: the shell gets its own screen and colours back while the game is
 // stopped. When it goes on, the keyboard wait repaints the screen (noted by
-// the SIGCONT handler); without a model the alternate screen is taken back
+// a Continued event); without a model the alternate screen is taken back
 // here. Where the stop would be dropped (no shell could take the game back),
 // the terminal is kept as it is and the keyboard wait says so.
 void onSuspend() {
