@@ -11,16 +11,17 @@ namespace platform {
 
 // What a wait is for, and what it found.
 enum : unsigned {
-    kReadable = 1u,  // there is input, or the input has ended
+    kReadable = 1u,  // a read gets bytes (or, from some streams, their end)
     kWritable = 2u,  // there is room for output
-    kHungUp = 4u,    // the other end has gone
-    kFailed = 8u,    // the stream cannot be waited on (closed, or an error)
+    kHungUp = 4u,    // the other end has gone: a read gets what is left, then the end
+    kFailed = 8u,    // the stream cannot be waited on (not open, or an error)
 };
 
 struct Waited {
     Handle stream = kNoHandle;  // kNoHandle: left out of the wait, found stays 0
     unsigned wanted = 0;        // kReadable, kWritable or both
-    unsigned found = 0;         // set by the wait: nonzero when it is ready
+    unsigned found = 0;         // set by the wait; kHungUp and kFailed come
+                                // whether wanted or not
 };
 
 // Waits until one of `items` is ready, for at most `timeoutMs` milliseconds
