@@ -1,12 +1,12 @@
 #include "console/charset.h"
 
-#include <langinfo.h>
-#include <unistd.h>
-
 #include <array>
 #include <cctype>
-#include <clocale>
 #include <cstdlib>
+
+#include "platform/handle.h"
+#include "platform/locale.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -84,24 +84,19 @@ Charset charsetOfLocaleName(const std::string& locale) {
 }
 
 Charset localeCharset() {
-    const char* current = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = current != nullptr ? current : "C";
-    Charset found;
-    if (std::setlocale(LC_ALL, "") != nullptr) {
-        found = charsetOfCodeset(nl_langinfo(CODESET));
-    } else {
-        // The locale named is not installed. Its name still tells what the
-        // terminal was set up for, as it does for other terminal programs.
-        found = charsetOfLocaleName(localeNameFromEnvironment());
-    }
     // Only the character set is taken; the game's text, numbers and dates
     // stay in the locale they were written for.
-    std::setlocale(LC_ALL, saved.c_str());
-    return found;
+    const std::string codeset = platform::userLocaleCodeset();
+    if (!codeset.empty()) {
+        return charsetOfCodeset(codeset);
+    }
+    // The locale named is not installed. Its name still tells what the
+    // terminal was set up for, as it does for other terminal programs.
+    return charsetOfLocaleName(localeNameFromEnvironment());
 }
 
 Charset defaultCharset() {
-    return ::isatty(STDOUT_FILENO) ? localeCharset() : Charset::Utf8;
+    return platform::isTerminal(platform::standardOutput()) ? localeCharset() : Charset::Utf8;
 }
 
 char asciiStandIn(unsigned char byte) {

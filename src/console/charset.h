@@ -22,7 +22,7 @@ Charset localeCharset();
 // stream written there never depends on the locale.
 Charset defaultCharset();
 
-// Utf8 when the name of a character set (as nl_langinfo(CODESET) gives it)
+// Utf8 when the name of a character set (as the system names a locale's)
 // or of a locale ("en_GB.UTF-8", "C.utf8") says UTF-8, Ascii otherwise.
 Charset charsetOfCodeset(const std::string& codeset);
 Charset charsetOfLocaleName(const std::string& locale);

@@ -1,17 +1,17 @@
 #include "console/keyboardbuffer.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 
 #include "console/keyboard.h"
 #include "console/screenbuffer.h"
 #include "console/sidework.h"
+#include "platform/input.h"
+#include "platform/wait.h"
+#include "platform/wakeup.h"
 
-KeyboardBuffer::KeyboardBuffer(int fd, ScreenBuffer* screen, bool terminal)
-    : fd_(fd),
+KeyboardBuffer::KeyboardBuffer(platform::Handle keys, ScreenBuffer* screen, bool terminal)
+    : keys_(keys),
       screen_(screen),
       terminal_(terminal),
       decoder_(screen != nullptr ? screen->charset() : Charset::Utf8),
@@ -19,35 +19,33 @@ KeyboardBuffer::KeyboardBuffer(int fd, ScreenBuffer* screen, bool terminal)
     setg(nullptr, nullptr, nullptr);
 }
 
-void KeyboardBuffer::setWakeup(int fd, void (*onWake)()) {
-    wakeFd_ = fd;
+void KeyboardBuffer::setWakeup(platform::Handle wakeup, void (*onWake)()) {
+    wakeup_ = wakeup;
     onWake_ = onWake;
 }
 
 bool KeyboardBuffer::inputWaiting() const {
-    pollfd request{fd_, POLLIN, 0};
-    int ready;
-    do {
-        ready = ::poll(&request, 1, 0);
-    } while (ready < 0 && errno == EINTR);
-    return ready > 0;
+    return platform::inputReady(keys_);
+}
+
+void KeyboardBuffer::seeToWakeup() {
+    platform::clearWakeup(wakeup_);
+    if (onWake_ != nullptr) {
+        onWake_();
+    }
 }
 
 bool KeyboardBuffer::waitForKeys() {
-    pollfd requests[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-    const nfds_t count = wakeFd_ >= 0 ? 2 : 1;
-    if (pollWithSideWork(requests, count, -1) < 0) {
+    platform::Waited waits[2] = {{keys_, platform::kReadable, 0},
+                                 {wakeup_, platform::kReadable, 0}};
+    const size_t count = wakeup_ != platform::kNoHandle ? 2 : 1;
+    if (pollWithSideWork(waits, count, -1) < 0) {
         return false;  // a signal; whatever it noted is seen to below
     }
-    if (count == 2 && (requests[1].revents & POLLIN)) {
-        char noted[64];
-        while (::read(wakeFd_, noted, sizeof noted) > 0) {
-        }
-        if (onWake_ != nullptr) {
-            onWake_();
-        }
+    if (count == 2 && (waits[1].found & platform::kReadable) != 0) {
+        seeToWakeup();
     }
-    return requests[0].revents != 0;
+    return waits[0].found != 0;
 }
 
 bool KeyboardBuffer::readKeys() {
@@ -65,7 +63,7 @@ bool KeyboardBuffer::readKeys() {
 
 bool KeyboardBuffer::takeKeys(size_t handed) {
     unsigned char raw[4096];
-    const ssize_t got = ::read(fd_, raw, sizeof raw);
+    const std::ptrdiff_t got = platform::readInput(keys_, raw, sizeof raw);
     if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
         return false;  // nothing yet; the next wait sees to it
     }
@@ -74,7 +72,7 @@ bool KeyboardBuffer::takeKeys(size_t handed) {
         ended_ = true;
         decoder_.finish(decoded_);
     } else {
-        for (ssize_t i = 0; i < got; ++i) {
+        for (std::ptrdiff_t i = 0; i < got; ++i) {
             decoder_.feed(raw[i], decoded_);
         }
     }

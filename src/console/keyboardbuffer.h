@@ -6,10 +6,11 @@
 
 #include "console/charset.h"
 #include "console/lineeditor.h"
+#include "platform/handle.h"
 
 class ScreenBuffer;
 
-// The stream buffer behind std::cin: reads the keyboard with read(2), turns
+// The stream buffer behind std::cin: reads the keyboard as it comes, turns
 // typed bytes into code page 437 bytes, and flushes the screen when, and only
 // when, the next read would have to wait for the player.
 //
@@ -26,14 +27,14 @@ class KeyboardBuffer : public std::streambuf {
   public:
     static constexpr size_t kMaxLinesKept = 64;
 
-    KeyboardBuffer(int fd, ScreenBuffer* screen, bool terminal = false);
+    KeyboardBuffer(platform::Handle keys, ScreenBuffer* screen, bool terminal = false);
 
     KeyboardBuffer(const KeyboardBuffer&) = delete;
     KeyboardBuffer& operator=(const KeyboardBuffer&) = delete;
 
-    // A descriptor that becomes readable when a signal wants the screen seen
-    // to (a self-pipe), and what to call then; the wait goes on after it.
-    void setWakeup(int fd, void (*onWake)());
+    // What wakes the wait when a signal wants the screen seen to (see
+    // platform/wakeup.h), and what to call then; the wait goes on after it.
+    void setWakeup(platform::Handle wakeup, void (*onWake)());
 
     // Waits for a RETURN, which is taken, or for `done` to hold after a
     // wakeup. Returns false at the end of input.
@@ -64,7 +65,7 @@ class KeyboardBuffer : public std::streambuf {
     bool inputWaiting() const;
     // Waits for the keyboard or the wakeup; false when only woken.
     bool waitForKeys();
-    // One read(2) of what is there, fed on; true when it completed a line.
+    // One read of what is there, fed on; true when it completed a line.
     bool readKeys();
     // The same, given how much of ready_ is handed on to the game.
     bool takeKeys(size_t handed);
@@ -75,10 +76,14 @@ class KeyboardBuffer : public std::streambuf {
     // fetch of a line.
     void seeToDrops();
 
-    int fd_;
+    // After a wait that woke on wakeup_: readies it again and sees to what
+    // woke it.
+    void seeToWakeup();
+
+    platform::Handle keys_;
     ScreenBuffer* screen_;
     bool terminal_;
-    int wakeFd_ = -1;
+    platform::Handle wakeup_ = platform::kNoHandle;
     void (*onWake_)() = nullptr;
     TypedInput decoder_;
     LineEditor editor_;

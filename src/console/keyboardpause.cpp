@@ -1,8 +1,5 @@
 // The keyboard's side of answers typed by the game: their pace, their echo,
 // and the keys typed while they are given.
-#include <poll.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 
@@ -10,6 +7,8 @@
 #include "console/lineeditor.h"
 #include "console/screenbuffer.h"
 #include "console/sidework.h"
+#include "platform/input.h"
+#include "platform/wait.h"
 
 bool KeyboardBuffer::pause(int ms) {
     if (!terminal_ || ms <= 0 || ended_) {
@@ -26,9 +25,10 @@ bool KeyboardBuffer::pause(int ms) {
         if (left <= 0) {
             return true;
         }
-        pollfd requests[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-        const nfds_t count = wakeFd_ >= 0 ? 2 : 1;
-        const int ready = pollWithSideWork(requests, count, static_cast<int>(left));
+        platform::Waited waits[2] = {{keys_, platform::kReadable, 0},
+                                     {wakeup_, platform::kReadable, 0}};
+        const size_t count = wakeup_ != platform::kNoHandle ? 2 : 1;
+        const int ready = pollWithSideWork(waits, count, static_cast<int>(left));
         if (ready < 0) {
             if (errno == EINTR) {
                 continue;
@@ -38,17 +38,12 @@ bool KeyboardBuffer::pause(int ms) {
         if (ready == 0) {
             continue;  // the time is up, or only another terminal was seen to
         }
-        if (count == 2 && (requests[1].revents & POLLIN)) {
-            char noted[64];
-            while (::read(wakeFd_, noted, sizeof noted) > 0) {
-            }
-            if (onWake_ != nullptr) {
-                onWake_();
-            }
+        if (count == 2 && (waits[1].found & platform::kReadable) != 0) {
+            seeToWakeup();
         }
-        if (requests[0].revents != 0) {
+        if (waits[0].found != 0) {
             unsigned char dropped[256];
-            if (::read(fd_, dropped, sizeof dropped) == 0) {
+            if (platform::readInput(keys_, dropped, sizeof dropped) == 0) {
                 ended_ = true;
             }
             return false;
@@ -83,7 +78,7 @@ void KeyboardBuffer::discardTyped() {
     }
     while (!ended_ && inputWaiting()) {
         unsigned char dropped[256];
-        if (::read(fd_, dropped, sizeof dropped) == 0) {
+        if (platform::readInput(keys_, dropped, sizeof dropped) == 0) {
             ended_ = true;
         }
     }

@@ -1,6 +1,6 @@
 #include "console/screenbuffer.h"
 
-#include "console/writeall.h"
+#include "platform/output.h"
 
 namespace {
 
@@ -19,12 +19,12 @@ std::variant<StreamWriter, ModelWriter, TranscriptWriter> writerFor(ScreenMode m
 
 }  // namespace
 
-ScreenBuffer::ScreenBuffer(ScreenMode mode, int fd, Charset charset)
+ScreenBuffer::ScreenBuffer(ScreenMode mode, platform::Handle out, Charset charset)
     : mode_(mode),
       charset_(charset),
       modelled_(mode == ScreenMode::Model),
       writer_(writerFor(mode, charset)),
-      fd_(fd) {
+      out_(out) {
     pending_.reserve(1 << 16);
     setp(staging_, staging_ + kStagingSize);
 }
@@ -222,12 +222,12 @@ void ScreenBuffer::flushPending() {
         sink_->append(begin);
         sink_->append(pending_);
         sink_->append(end);
-    } else if (fd_ >= 0) {
-        iovec parts[3] = {{const_cast<char*>(begin.data()), begin.size()},
-                          {&pending_[0], pending_.size()},
-                          {const_cast<char*>(end.data()), end.size()}};
+    } else if (out_ != platform::kNoHandle) {
+        platform::OutputPiece pieces[3] = {{begin.data(), begin.size()},
+                                           {pending_.data(), pending_.size()},
+                                           {end.data(), end.size()}};
         // A failure means the terminal is gone: nobody is left to show it to.
-        writeAllParts(fd_, parts, 3);
+        platform::writeAllPieces(out_, pieces, 3);
     }
     bytesFlushed_ += static_cast<long long>(begin.size() + pending_.size() + end.size());
     ++writesMade_;

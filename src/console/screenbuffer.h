@@ -10,6 +10,7 @@
 #include "console/screenmodel.h"
 #include "console/streamwriter.h"
 #include "console/transcriptwriter.h"
+#include "platform/handle.h"
 
 // How the screen is written, chosen once for the life of a screen.
 //  Stream:     every game byte becomes its code page 437 glyph in the
@@ -32,8 +33,8 @@ enum class ScreenMode { Stream, Model, Transcript };
 // terminal shows.
 class ScreenBuffer : public std::streambuf {
   public:
-    // Flushed output goes to a file descriptor with write(2).
-    ScreenBuffer(ScreenMode mode, int fd, Charset charset = Charset::Utf8);
+    // Flushed output is written to `out`: a terminal, a pipe or a file.
+    ScreenBuffer(ScreenMode mode, platform::Handle out, Charset charset = Charset::Utf8);
     // Flushed output is appended to a string.
     ScreenBuffer(ScreenMode mode, std::string* sink, Charset charset = Charset::Utf8);
     ~ScreenBuffer() override;
@@ -47,7 +48,7 @@ class ScreenBuffer : public std::streambuf {
     // Bytes that bypass the glyph translation: escape sequences, markers.
     void writeRaw(std::string_view bytes);
 
-    // Hands everything pending to the sink: one write(2) for a descriptor.
+    // Hands everything pending to the sink: one write for a stream.
     void flushPending();
 
     // Bytes written by this buffer's flushes so far, and how many flushes
@@ -126,7 +127,7 @@ class ScreenBuffer : public std::streambuf {
     std::variant<StreamWriter, ModelWriter, TranscriptWriter> writer_;
     int attribute_ = 7;
     bool silent_ = false;
-    int fd_ = -1;
+    platform::Handle out_ = platform::kNoHandle;
     std::string* sink_ = nullptr;
     std::string pending_;
     long long bytesFlushed_ = 0;

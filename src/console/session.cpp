@@ -1,26 +1,23 @@
 #include "console/session.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <string>
 
-#include "console/jobcontrol.h"
+#include "console/giveback.h"
 #include "console/keyboard.h"
-#include "console/keybykey.h"
-#include "console/removeonexit.h"
-#include "console/signalhandler.h"
 #include "console/sizenotice.h"
 #include "console/stop.h"
 #include "console/suspendnotice.h"
 #include "console/terminalsize.h"
-#include "console/wakeup.h"
-#include "console/writeall.h"
+#include "platform/jobcontrol.h"
+#include "platform/output.h"
+#include "platform/signals.h"
+#include "platform/terminal.h"
+#include "platform/wait.h"
+#include "platform/wakeup.h"
 
 const char* const kRestoreSequence = "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?1049l";
 // The alternate screen, in the normal colours.
@@ -28,24 +25,25 @@ const char* const kEnterSequence = "\x1b[?1049h\x1b[37;40m";
 
 namespace {
 
-// State the signal handlers need; plain data, set before they are installed.
+// Signal-handler state: what the handlers that end or stop the game need;
+// plain data, set before they are installed.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 ScreenBuffer* activeScreen = nullptr;
 Console* activeConsole = nullptr;
-bool haveTermios = false;
-bool ownEcho = false;      // the keyboard is read key by key
-bool modelled = false;     // the screen is a model
-bool noticeShown = false;  // the small-terminal notice is up
-int wakeFd = -1;           // the wakeup pipe the keyboard wait polls
-termios savedTermios;
-volatile sig_atomic_t restored = 0;
+bool ownEcho = false;                               // the keyboard is read key by key
+bool modelled = false;                              // the screen is a model
+bool noticeShown = false;                           // the small-terminal notice is up
+platform::Handle wakeHandle = platform::kNoHandle;  // what wakes the keyboard wait
+volatile std::sig_atomic_t restored = 0;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
-// Once per taking of the terminal (see ::giveTerminalBack in keybykey.h).
+// Once per taking of the terminal (see restoreTerminal in giveback.h).
 void giveTerminalBack(bool mayBlock = true) {
     if (restored) {
         return;
     }
     restored = 1;
-    ::giveTerminalBack(haveTermios ? &savedTermios : nullptr, mayBlock);
+    restoreTerminal(mayBlock);
 }
 
 void flushAndGiveBack() {
@@ -57,77 +55,53 @@ void flushAndGiveBack() {
 }
 
 void takeTerminal() {
-    if (!haveTermios) {
-        return;
-    }
-    termios game = savedTermios;
-    if (ownEcho) {
-        game = keyByKey(savedTermios);
-    } else {
-        // Typed control characters echo as ^X, never as themselves.
-        game.c_lflag |= ECHOCTL;
-    }
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &game);
+    platform::setKeyboardMode(ownEcho ? platform::KeyboardMode::KeyByKey
+                                      : platform::KeyboardMode::Lines);
 }
 
-// A signal that ends the game: one try at giving the terminal back, and out.
-extern "C" void onSignal(int sig) {
+// A signal that ends the game: one try at giving the terminal back before it
+// goes.
+void giveBackAtEnding() {
     giveTerminalBack(false);
-    removeExitFiles();
-    ::_exit(sig == SIGINT ? 130 : 128 + sig);
 }
 
 // Ctrl-Z: the shell gets its own screen and colours back while the game is
 // stopped. When it goes on, the keyboard wait repaints the screen (noted by
-// the SIGCONT handler); without a model the alternate screen is taken back
+// a Continued event); without a model the alternate screen is taken back
 // here. Where the stop would be dropped (no shell could take the game back),
 // the terminal is kept as it is and the keyboard wait says so.
-extern "C" void onSuspend(int) {
-    const int savedErrno = errno;
-    if (!canBeSuspended()) {
-        wakeup::noteSuspendRefused();
-        errno = savedErrno;
+void onSuspend() {
+    if (!platform::canBeSuspended()) {
+        platform::noteTerminalEvent(platform::TerminalEvent::SuspendRefused);
         return;
     }
     // One try, as for the signals that end the game: with output stopped
     // (Ctrl-S) a blocking write would keep the stop from ever happening.
     giveTerminalBack(false);
-    signal(SIGTSTP, SIG_DFL);
-    // The signal is blocked while its handler runs; let the stop through.
-    sigset_t stopSignal;
-    sigemptyset(&stopSignal);
-    sigaddset(&stopSignal, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &stopSignal, nullptr);
-    raise(SIGTSTP);
-    // Continued.
-    signal(SIGTSTP, onSuspend);
+    platform::stopForJobControl();
     if (!modelled) {
         takeTerminal();
         restored = 0;
-        writeAll(STDOUT_FILENO, kEnterSequence, std::strlen(kEnterSequence));
+        platform::writeAll(platform::standardOutput(), kEnterSequence, std::strlen(kEnterSequence));
     }
-    errno = savedErrno;
 }
 
 void installHandlers() {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        setSignalHandler(sig, onSignal, 0);
-    }
-    setSignalHandler(SIGTSTP, onSuspend, SA_RESTART);
+    platform::addEndingStep(giveBackAtEnding);
+    platform::catchSuspend(onSuspend);
     // A closed terminal is noticed by the failing write, not by a signal.
-    signal(SIGPIPE, SIG_IGN);
+    platform::ignoreBrokenPipes();
 }
 
 void restoreDefaultHandlers() {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) {
-        signal(sig, SIG_DFL);
-    }
+    platform::removeEndingStep(giveBackAtEnding);
+    platform::catchSuspend(nullptr);
 }
 
 void showNotice() {
     clearScreen(*activeConsole);
     std::ostream out(activeScreen);
-    out << sizeNotice(terminalSize(STDOUT_FILENO));
+    out << sizeNotice(terminalSize(platform::standardOutput()));
     out.flush();
 }
 
@@ -135,19 +109,21 @@ void showNotice() {
 // the screen as it was, until the next key (or signal), when every cell is
 // painted again from the model.
 void showSuspendRefused() {
-    const TerminalSize size = terminalSize(STDOUT_FILENO);
+    const TerminalSize size = terminalSize(platform::standardOutput());
     activeScreen->writeRaw(suspendNotice(size));
     activeScreen->flushPending();
-    pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd, POLLIN, 0}};
-    while (::poll(waits, wakeFd >= 0 ? 2 : 1, -1) < 0 && errno == EINTR) {
+    platform::Waited waits[2] = {{platform::standardInput(), platform::kReadable, 0},
+                                 {wakeHandle, platform::kReadable, 0}};
+    const size_t count = wakeHandle != platform::kNoHandle ? 2 : 1;
+    while (platform::waitFor(waits, count, -1) < 0 && errno == EINTR) {
     }
 }
 
 // Called from the keyboard wait after a signal was noted.
 void seeToSignals() {
-    const bool continued = wakeup::takeContinued();
-    const bool resized = wakeup::takeResized();
-    const bool refused = wakeup::takeSuspendRefused();
+    const bool continued = platform::takeTerminalEvent(platform::TerminalEvent::Continued);
+    const bool resized = platform::takeTerminalEvent(platform::TerminalEvent::Resized);
+    const bool refused = platform::takeTerminalEvent(platform::TerminalEvent::SuspendRefused);
     if (!continued && !resized && !refused) {
         return;
     }
@@ -159,7 +135,7 @@ void seeToSignals() {
     if (refused && !continued) {
         showSuspendRefused();
     }
-    const TerminalSize size = terminalSize(STDOUT_FILENO);
+    const TerminalSize size = terminalSize(platform::standardOutput());
     activeScreen->resize(size.width, size.height);
     if (noticeShown && !bigEnough(size)) {
         showNotice();
@@ -168,29 +144,30 @@ void seeToSignals() {
 }
 
 bool noticeDone() {
-    return bigEnough(terminalSize(STDOUT_FILENO));
+    return bigEnough(terminalSize(platform::standardOutput()));
 }
 
 }  // namespace
 
-int terminalWakeFd() {
-    return activeScreen != nullptr ? wakeFd : -1;
+platform::Handle terminalWakeFd() {
+    return activeScreen != nullptr ? wakeHandle : platform::kNoHandle;
 }
 
 void seeToTerminal() {
-    if (wakeFd < 0 || activeScreen == nullptr) {
+    if (wakeHandle == platform::kNoHandle || activeScreen == nullptr) {
         return;
     }
-    char noted[64];
-    while (::read(wakeFd, noted, sizeof noted) > 0) {
-    }
+    platform::clearWakeup(wakeHandle);
     seeToSignals();
 }
 
 TerminalSession::TerminalSession(Charset charset)
-    : screen_(::isatty(STDOUT_FILENO) ? ScreenMode::Model : ScreenMode::Stream, STDOUT_FILENO,
-              charset),
-      keyboard_(STDIN_FILENO, &screen_, ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)),
+    : screen_(
+          platform::isTerminal(platform::standardOutput()) ? ScreenMode::Model : ScreenMode::Stream,
+          platform::standardOutput(), charset),
+      keyboard_(platform::standardInput(), &screen_,
+                platform::isTerminal(platform::standardInput()) &&
+                    platform::isTerminal(platform::standardOutput())),
       console_(screen_),
       oldOut_(std::cout.rdbuf(&screen_)),
       oldIn_(std::cin.rdbuf(&keyboard_)) {
@@ -198,11 +175,11 @@ TerminalSession::TerminalSession(Charset charset)
     activeConsole = &console_;
     restored = 0;
     modelled = screen_.mode() == ScreenMode::Model;
-    ownEcho = modelled && ::isatty(STDIN_FILENO);
+    ownEcho = modelled && platform::isTerminal(platform::standardInput());
     // A keyboard the game reads itself: one RETURN is one RETURN. A journal
     // taken up later sets the rule it was played under.
     setReturnRule(ownEcho ? ReturnRule::Terminal : ReturnRule::Stream);
-    haveTermios = ::tcgetattr(STDIN_FILENO, &savedTermios) == 0;
+    platform::saveTerminalModes();
     takeTerminal();
     installHandlers();
     setStopHandler(flushAndGiveBack);
@@ -212,12 +189,12 @@ TerminalSession::TerminalSession(Charset charset)
     console_.assumeShown(7);
     if (modelled) {
         screen_.writeRaw(kClearSequence);
-        const TerminalSize size = terminalSize(STDOUT_FILENO);
+        const TerminalSize size = terminalSize(platform::standardOutput());
         screen_.setCapabilities(terminalCapsFromEnvironment());
         screen_.resize(size.width, size.height);
         screen_.assumeCleared(7);
-        wakeFd = wakeup::install();
-        keyboard_.setWakeup(wakeFd, seeToSignals);
+        wakeHandle = platform::watchTerminalEvents();
+        keyboard_.setWakeup(wakeHandle, seeToSignals);
         // Typed input only: piped input is not the player's to spend on it.
         if (ownEcho && !bigEnough(size)) {
             noticeShown = true;
@@ -235,8 +212,8 @@ TerminalSession::~TerminalSession() {
     setStopHandler(nullptr);
     restoreDefaultHandlers();
     if (modelled) {
-        wakeup::uninstall();
-        wakeFd = -1;
+        platform::unwatchTerminalEvents();
+        wakeHandle = platform::kNoHandle;
     }
     activeScreen = nullptr;
     activeConsole = nullptr;

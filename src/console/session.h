@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/keyboardbuffer.h"
 #include "console/screenbuffer.h"
+#include "platform/handle.h"
 
 // The game's hold on a real terminal, for the life of one run. It puts the
 // screen and keyboard buffers behind std::cout and std::cin, switches to the
@@ -37,10 +38,10 @@ class TerminalSession {
     std::streambuf* oldIn_;
 };
 
-// For a wait that is not the keyboard's (the seats of a hosted game): the
-// descriptor that becomes readable when a signal wants the terminal seen to
-// (-1 without a session), and the seeing to it: a resize, a continue.
-int terminalWakeFd();
+// For a wait that is not the keyboard's (the seats of a hosted game): what
+// wakes a wait when a signal wants the terminal seen to (kNoHandle without a
+// session), and the seeing to it: a resize, a continue.
+platform::Handle terminalWakeFd();
 void seeToTerminal();
 
 // What the terminal is given back: default colours, cursor shown, main screen.

@@ -16,15 +16,15 @@ SideWork* sideWork() {
     return current;
 }
 
-int pollWithSideWork(pollfd* fds, nfds_t count, int timeoutMs) {
+int pollWithSideWork(platform::Waited* streams, size_t count, int timeoutMs) {
     if (current == nullptr) {
-        return ::poll(fds, count, timeoutMs);
+        return platform::waitFor(streams, count, timeoutMs);
     }
     SideWork& work = *current;
     if (work.beforeWait) {
         work.beforeWait();
     }
-    std::vector<pollfd> all(fds, fds + count);
+    std::vector<platform::Waited> all(streams, streams + count);
     if (work.descriptors) {
         work.descriptors(all);
     }
@@ -33,14 +33,14 @@ int pollWithSideWork(pollfd* fds, nfds_t count, int timeoutMs) {
     if (due >= 0 && (timeout < 0 || due < timeout)) {
         timeout = due;
     }
-    const int ready = ::poll(all.data(), all.size(), timeout);
+    const int ready = platform::waitFor(all.data(), all.size(), timeout);
     if (ready < 0) {
         return -1;
     }
     int own = 0;
-    for (nfds_t i = 0; i < count; ++i) {
-        fds[i].revents = all[i].revents;
-        own += fds[i].revents != 0 ? 1 : 0;
+    for (size_t i = 0; i < count; ++i) {
+        streams[i].found = all[i].found;
+        own += streams[i].found != 0 ? 1 : 0;
     }
     if (work.serve) {
         work.serve(all.data() + count, all.size() - count);

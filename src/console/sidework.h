@@ -1,9 +1,10 @@
 #pragma once
 
-#include <poll.h>
-
+#include <cstddef>
 #include <functional>
 #include <vector>
+
+#include "platform/wait.h"
 
 // What every wait for a keyboard does meanwhile: while a game is hosted, the
 // other terminals are seen to (their keys, sizes, comings and goings) whichever
@@ -11,10 +12,10 @@
 struct SideWork {
     // Before each wait: output pending elsewhere leaves.
     std::function<void()> beforeWait;
-    // Appends the descriptors to wait on as well.
-    std::function<void(std::vector<pollfd>& fds)> descriptors;
-    // After the wait, with what the descriptors appended are ready for.
-    std::function<void(const pollfd* fds, size_t count)> serve;
+    // Appends the streams to wait on as well.
+    std::function<void(std::vector<platform::Waited>& streams)> descriptors;
+    // After the wait, with what the streams appended are ready for.
+    std::function<void(const platform::Waited* streams, size_t count)> serve;
     // Milliseconds until something is due, or -1.
     std::function<int()> timeoutMs;
 };
@@ -23,10 +24,10 @@ struct SideWork {
 void setSideWork(SideWork* work);
 SideWork* sideWork();
 
-// poll(2) on `fds` and the side work's descriptors, which are served before
-// it returns. Returns how many of `fds` are ready: 0 after the timeout or
+// A wait on `streams` and the side work's, which are served before it
+// returns. Returns how many of `streams` are ready: 0 after the timeout or
 // when only the side work was, -1 on an error (a signal).
-int pollWithSideWork(pollfd* fds, nfds_t count, int timeoutMs);
+int pollWithSideWork(platform::Waited* streams, size_t count, int timeoutMs);
 
 // The side work without a wait, for a screen shown while the game goes on
 // (an answer given at no pace): the other terminals' output leaves with it,

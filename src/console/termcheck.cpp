@@ -1,8 +1,9 @@
 #include "console/termcheck.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
+
+#include "platform/handle.h"
+#include "platform/terminal.h"
 
 std::string termProblem(const char* term) {
     std::string why;
@@ -21,7 +22,7 @@ std::string termProblem(const char* term) {
 }
 
 std::string terminalProblem() {
-    if (!::isatty(STDOUT_FILENO)) {
+    if (!platform::isTerminal(platform::standardOutput())) {
         return std::string();
     }
     return termProblem(std::getenv("TERM"));

@@ -1,13 +1,14 @@
 #include "console/terminalsize.h"
 
-#include <sys/ioctl.h>
+#include "platform/terminal.h"
 
-TerminalSize terminalSize(int fd) {
+TerminalSize terminalSize(platform::Handle stream) {
     TerminalSize size;
-    winsize ws{};
-    if (::ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-        size.width = ws.ws_col;
-        size.height = ws.ws_row;
+    int width = 0;
+    int height = 0;
+    if (platform::terminalCells(stream, width, height)) {
+        size.width = width;
+        size.height = height;
     }
     return size;
 }

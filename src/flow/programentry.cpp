@@ -1,7 +1,5 @@
 #include "flow/programentry.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <ctime>
 #include <exception>
@@ -15,6 +13,8 @@
 #include "flow/game.h"
 #include "flow/gameseed.h"
 #include "flow/options.h"
+#include "platform/handle.h"
+#include "platform/terminal.h"
 #include "seats/client.h"
 
 namespace {
@@ -66,7 +66,8 @@ int murkMain(int argc, char* argv[], int (*play)(Console&, const GameOptions&)) 
         request.charset = options.charset;
         return runSeat(request, placeFromEnvironment());
     }
-    if (options.game.host && (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0)) {
+    if (options.game.host && (!platform::isTerminal(platform::standardInput()) ||
+                              !platform::isTerminal(platform::standardOutput()))) {
         std::cerr << "murk: --host needs a terminal to play on\n";
         return 1;
     }

@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/handle.h"
+#include "platform/output.h"
+
 // The files the records keep (the journal, the roll of winners), as the
 // operating system holds them. Every call whose form differs between systems
 // is here, named for what the records need rather than for the call that
@@ -19,11 +22,7 @@
 
 namespace platform {
 
-#if defined(_WIN32)
-using FileHandle = void*;  // a HANDLE
-#else
-using FileHandle = int;  // a file descriptor
-#endif
+using FileHandle = Handle;
 
 // An open file, closed when it goes.
 class File {
@@ -97,9 +96,7 @@ FoundFile openRegularFile(const std::string& path, Access access);
 // -1 when it failed. Where errno is EINTR the step is made again. The records'
 // tests put calls of their own in their place.
 using ReadCall = std::ptrdiff_t (*)(FileHandle file, void* buffer, std::size_t size);
-using WriteCall = std::ptrdiff_t (*)(FileHandle file, const void* data, std::size_t size);
 std::ptrdiff_t readSome(FileHandle file, void* buffer, std::size_t size);
-std::ptrdiff_t writeSome(FileHandle file, const void* data, std::size_t size);
 
 enum class ReadEnd { Whole, Failed, TooLarge };
 
@@ -112,9 +109,8 @@ ReadEnd readInSteps(const File& file, std::size_t limit, ReadCall read,
 ReadEnd readWholeFile(const File& file, std::size_t limit, std::string& bytes,
                       ReadCall read = readSome);
 
-// Writes all of `data`, going on after a short write. False when a step
-// fails or writes nothing (a full disk).
-bool writeWhole(FileHandle file, const void* data, std::size_t size, WriteCall write = writeSome);
+// A record is written whole with writeAll (output.h), whose step, WriteCall,
+// the records' tests replace as they replace the reads.
 
 // Flushes to the disk what reading the file back needs (its bytes and
 // length), or everything about it, before the call returns.

@@ -194,7 +194,7 @@ bool JournalFile::append(const std::string& record) {
 bool JournalFile::writeRecord(const std::string& record) {
     // A part-written record is a torn one, ignored on reading; nothing after
     // it could be read either.
-    return platform::writeWhole(file_.handle(), record.data(), record.size(), journalCalls.write) &&
+    return platform::writeAll(file_.handle(), record.data(), record.size(), journalCalls.write) &&
            journalCalls.syncData(file_.handle());
 }
 

@@ -160,7 +160,7 @@ class FreshRoll {
 
   private:
     void writePending() {
-        ok_ = ok_ && platform::writeWhole(file_.handle(), pending_.data(), pending_.size(),
+        ok_ = ok_ && platform::writeAll(file_.handle(), pending_.data(), pending_.size(),
                                           rollCalls.write);
         pending_.clear();
     }

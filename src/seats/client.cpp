@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,12 +13,14 @@
 #include <ctime>
 #include <iostream>
 
-#include "console/keybykey.h"
+#include "console/giveback.h"
 #include "console/session.h"
-#include "console/signalhandler.h"
 #include "console/terminalsize.h"
-#include "console/wakeup.h"
-#include "console/writeall.h"
+#include "platform/jobcontrol.h"
+#include "platform/output.h"
+#include "platform/signals.h"
+#include "platform/terminal.h"
+#include "platform/wakeup.h"
 #include "seats/joincode.h"
 #include "seats/wire.h"
 
@@ -31,52 +32,41 @@ constexpr int kAnswerWaitMs = 60000;
 
 // State the signal handlers need; plain data, set before they are installed.
 int hostFd = -1;
-bool haveTermios = false;
-termios savedTermios;
 volatile sig_atomic_t taken = 0;
 
 void takeTerminal() {
-    if (haveTermios) {
-        const termios raw = keyByKey(savedTermios);
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    }
-    writeAll(STDOUT_FILENO, kEnterSequence, std::strlen(kEnterSequence));
+    platform::setKeyboardMode(platform::KeyboardMode::KeyByKey);
+    platform::writeAll(STDOUT_FILENO, kEnterSequence, std::strlen(kEnterSequence));
     taken = 1;
 }
 
-// Once per taking of the terminal (see ::giveTerminalBack in keybykey.h).
+// Once per taking of the terminal (see restoreTerminal in giveback.h).
 void giveTerminalBack(bool mayBlock) {
     if (!taken) {
         return;
     }
     taken = 0;
-    ::giveTerminalBack(haveTermios ? &savedTermios : nullptr, mayBlock);
+    restoreTerminal(mayBlock);
 }
 
 // Ctrl-C, SIGTERM, SIGHUP, SIGQUIT: this seat leaves; the game goes on.
-extern "C" void onSeatLeave(int sig) {
+void sayBye() {
     if (hostFd >= 0) {
         // A bye frame: kind and an empty length.
         [[maybe_unused]] ssize_t ignored = ::send(hostFd, "B\0\0", 3, MSG_DONTWAIT | MSG_NOSIGNAL);
     }
-    giveTerminalBack(false);
-    ::_exit(sig == SIGINT ? 130 : 128 + sig);
 }
 
-extern "C" void onSeatSuspend(int) {
-    const int savedErrno = errno;
+void giveBackAtEnding() {
+    giveTerminalBack(false);
+}
+
+void onSeatSuspend() {
     giveTerminalBack(true);
-    signal(SIGTSTP, SIG_DFL);
-    sigset_t stopSignal;
-    sigemptyset(&stopSignal);
-    sigaddset(&stopSignal, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &stopSignal, nullptr);
-    raise(SIGTSTP);
-    // Continued: the terminal is taken again, and the SIGCONT noted by the
+    platform::stopForJobControl();
+    // Continued: the terminal is taken again, and the continue noted by the
     // wakeup asks the host for a whole screen.
-    signal(SIGTSTP, onSeatSuspend);
     takeTerminal();
-    errno = savedErrno;
 }
 
 int connectTo(const std::string& path) {
@@ -103,7 +93,7 @@ enum class Answer { Welcome, WrongCode, Refused, Gone };
 // the error stream.
 Answer ask(int fd, const Hello& hello, FrameDecoder& decoder, std::string& line) {
     const std::string frame = encodeHello(hello);
-    if (!writeAll(fd, frame.data(), frame.size())) {
+    if (!platform::writeAll(fd, frame.data(), frame.size())) {
         return Answer::Gone;
     }
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerWaitMs);
@@ -149,7 +139,7 @@ Answer ask(int fd, const Hello& hello, FrameDecoder& decoder, std::string& line)
 }
 
 bool sendFrame(int fd, const std::string& frame) {
-    return writeAll(fd, frame.data(), frame.size());
+    return platform::writeAll(fd, frame.data(), frame.size());
 }
 
 bool sendSize(int fd) {
@@ -157,17 +147,17 @@ bool sendSize(int fd) {
     return sendFrame(fd, encodeResize(size.width, size.height));
 }
 
+// An ending says bye first, then gives the terminal back.
 void installHandlers() {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        setSignalHandler(sig, onSeatLeave, 0);
-    }
-    setSignalHandler(SIGTSTP, onSeatSuspend, SA_RESTART);
+    platform::addEndingStep(giveBackAtEnding);
+    platform::addEndingStep(sayBye);
+    platform::catchSuspend(onSeatSuspend);
 }
 
 void restoreDefaultHandlers() {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) {
-        signal(sig, SIG_DFL);
-    }
+    platform::removeEndingStep(sayBye);
+    platform::removeEndingStep(giveBackAtEnding);
+    platform::catchSuspend(nullptr);
 }
 
 // Before another user's game takes the terminal: whose game it is, as the
@@ -177,7 +167,7 @@ void restoreDefaultHandlers() {
 bool takeSeatAt(const std::string& hostName) {
     const std::string line = "Joined " + printableLine(hostName, 32) +
                              "'s game. Press RETURN to take your seat, or Ctrl-C to leave.\n";
-    writeAll(STDOUT_FILENO, line.data(), line.size());
+    platform::writeAll(STDOUT_FILENO, line.data(), line.size());
     while (true) {
         char key = 0;
         const ssize_t n = ::read(STDIN_FILENO, &key, 1);
@@ -195,7 +185,7 @@ bool takeSeatAt(const std::string& hostName) {
 
 // The seated part: keys and sizes out, output in, until one end leaves.
 int play(int fd, FrameDecoder& decoder, std::string& message) {
-    const int wake = wakeup::install();
+    const int wake = platform::watchTerminalEvents();
     bool keyboardOpen = true;
     int status = 1;
     std::string notice;
@@ -207,7 +197,7 @@ int play(int fd, FrameDecoder& decoder, std::string& message) {
         while (!over && (next = decoder.next(got)) == FrameDecoder::Next::Frame) {
             switch (got.kind) {
                 case FrameKind::Output:
-                    if (!writeAll(STDOUT_FILENO, got.bytes.data(), got.bytes.size())) {
+                    if (!platform::writeAll(STDOUT_FILENO, got.bytes.data(), got.bytes.size())) {
                         message = "the terminal took no more output";
                         over = true;
                     }
@@ -245,8 +235,8 @@ int play(int fd, FrameDecoder& decoder, std::string& message) {
             char drained[64];
             while (::read(wake, drained, sizeof drained) > 0) {
             }
-            const bool resized = wakeup::takeResized();
-            const bool continued = wakeup::takeContinued();
+            const bool resized = platform::takeTerminalEvent(platform::TerminalEvent::Resized);
+            const bool continued = platform::takeTerminalEvent(platform::TerminalEvent::Continued);
             // A size, new or not, makes the host lay out and paint it all.
             if ((resized || continued) && !sendSize(fd)) {
                 break;
@@ -275,7 +265,7 @@ int play(int fd, FrameDecoder& decoder, std::string& message) {
             decoder.feed(buffer, static_cast<size_t>(n));
         }
     }
-    wakeup::uninstall();
+    platform::unwatchTerminalEvents();
     return status;
 }
 
@@ -356,7 +346,7 @@ int runSeat(const JoinRequest& request, const FolderPlace& place) {
             continue;
         }
         hostFd = fd;
-        haveTermios = ::tcgetattr(STDIN_FILENO, &savedTermios) == 0;
+        platform::saveTerminalModes();
         installHandlers();
         if (game.host != ::getuid() && !takeSeatAt(game.hostName)) {
             [[maybe_unused]] ssize_t ignored = ::send(fd, "B\0\0", 3, MSG_NOSIGNAL);

@@ -101,8 +101,16 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
     console_.setFanOut(&fanOut_);
 
     work_.beforeWait = [this] { flushSeats(); };
-    work_.descriptors = [this](std::vector<pollfd>& fds) { listener_.pollSet(fds); };
-    work_.serve = [this](const pollfd* fds, size_t count) { serve(fds, count); };
+    work_.descriptors = [this](std::vector<platform::Waited>& streams) {
+        std::vector<pollfd> fds;
+        listener_.pollSet(fds);
+        for (const pollfd& p : fds) {
+            const unsigned wanted = ((p.events & POLLIN) != 0 ? platform::kReadable : 0u) |
+                                    ((p.events & POLLOUT) != 0 ? platform::kWritable : 0u);
+            streams.push_back({p.fd, wanted, 0});
+        }
+    };
+    work_.serve = [this](const platform::Waited* streams, size_t count) { serve(streams, count); };
     work_.timeoutMs = [this] { return listener_.timeoutMs(SeatClock::now()); };
     setSideWork(&work_);
 
@@ -265,7 +273,7 @@ void SeatHub::flushSeats() {
     }
 }
 
-void SeatHub::serve(const pollfd*, size_t) {
+void SeatHub::serve(const platform::Waited*, size_t) {
     std::vector<SeatEvent> events;
     listener_.service(SeatClock::now(), events);
     for (const SeatEvent& event : events) {
@@ -474,17 +482,16 @@ void SeatHub::waitFor(int number) {
         shownWaiting_ = number;
         updateStatus();
     }
-    std::vector<pollfd> fds;
     const int wake = terminalWakeFd();
-    fds.push_back({wake, POLLIN, 0});
     // The host's keyboard moves its view meanwhile, and answers the question
     // of who plays instead of a seat that is away.
-    fds.push_back({hostKeysEnded_ ? -1 : 0, POLLIN, 0});
-    pollWithSideWork(fds.data(), fds.size(), -1);
-    if (wake >= 0 && (fds[0].revents & POLLIN)) {
+    platform::Waited fds[2] = {{wake, platform::kReadable, 0},
+                               {hostKeysEnded_ ? -1 : 0, platform::kReadable, 0}};
+    pollWithSideWork(fds, 2, -1);
+    if (wake >= 0 && (fds[0].found & platform::kReadable) != 0) {
         seeToTerminal();
     }
-    if (fds[1].revents != 0) {
+    if (fds[1].found != 0) {
         char typed[256];
         const ssize_t n = ::read(0, typed, sizeof typed);
         if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {

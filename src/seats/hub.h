@@ -72,7 +72,7 @@ class SeatHub {
     };
 
     void flushSeats();
-    void serve(const pollfd* fds, size_t count);
+    void serve(const platform::Waited* streams, size_t count);
     void handle(const SeatEvent& event);
     void joined(const SeatEvent& event);
     void keys(int seat, const std::string& bytes);

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <utility>
 
-#include "console/removeonexit.h"
+#include "platform/removeonexit.h"
 #include "seats/joincode.h"
 #include "seats/seatfolder.h"
 
@@ -85,7 +85,7 @@ SeatListener::~SeatListener() {
         if (::lstat(path_.c_str(), &st) == 0 && st.st_ino == inode_) {
             ::unlink(path_.c_str());
         }
-        keepOnExit(path_);
+        platform::keepOnExit(path_);
     }
 }
 
@@ -116,7 +116,7 @@ bool SeatListener::open(const ListenerSettings& settings, std::string& problem) 
     if (ok) {
         inode_ = st.st_ino;
         // Gone with the host however it ends, a signal or a stop too.
-        removeOnExit(path_);
+        platform::removeOnExit(path_);
     }
     // The folder keeps others out; the socket's own mode says the same.
     ok = ok && (settings.group < 0 || ::chown(path_.c_str(), static_cast<uid_t>(-1),

@@ -118,7 +118,7 @@ TEST(Files, AWholeWriteGoesOnAfterShortStepsAndStopsAtAFailure) {
         writeScript = c.writes;
         writesDone = 0;
         EXPECT_EQ(
-            platform::writeWhole(opened.file.handle(), record.data(), record.size(), scriptedWrite),
+            platform::writeAll(opened.file.handle(), record.data(), record.size(), scriptedWrite),
             c.whole);
         EXPECT_EQ(dir.read("file"), c.whole ? record : std::string(c.left));
     }
@@ -239,14 +239,14 @@ TEST(Files, ANewFileTakesANameOnlyWhereNothingStands) {
                 if (!file.isOpen()) {
                     GTEST_SKIP() << "this file system makes no unnamed files";
                 }
-                ASSERT_TRUE(platform::writeWhole(file.handle(), "whole", 5));
+                ASSERT_TRUE(platform::writeAll(file.handle(), "whole", 5));
                 EXPECT_EQ(sortedListing(), before) << "no name before it is given one";
                 naming = platform::nameFile(file.handle(), "name");
             } else {
                 naming = platform::createNamed("name", file);
                 ::umask(oldMask);
                 if (naming == platform::Naming::Named) {
-                    ASSERT_TRUE(platform::writeWhole(file.handle(), "whole", 5));
+                    ASSERT_TRUE(platform::writeAll(file.handle(), "whole", 5));
                 }
             }
             EXPECT_EQ(naming, c.naming);
@@ -289,7 +289,7 @@ TEST(Files, AFileMadeBesideAnotherTakesItsPlace) {
 
     ASSERT_TRUE(platform::copyPermissions(old.file, fresh));
     EXPECT_EQ(modeOf(name) & 07777, 0664u);
-    ASSERT_TRUE(platform::writeWhole(fresh.handle(), "new\n", 4));
+    ASSERT_TRUE(platform::writeAll(fresh.handle(), "new\n", 4));
     platform::FileStatus freshStatus;
     ASSERT_TRUE(platform::statusOf(fresh, freshStatus));
     ASSERT_TRUE(platform::replaceFile(name, "roll"));

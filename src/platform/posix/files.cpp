@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -142,10 +141,6 @@ std::ptrdiff_t readSome(FileHandle file, void* buffer, std::size_t size) {
     return ::read(file, buffer, size);
 }
 
-std::ptrdiff_t writeSome(FileHandle file, const void* data, std::size_t size) {
-    return ::write(file, data, size);
-}
-
 ReadEnd readInSteps(const File& file, std::size_t limit, ReadCall read,
                     const std::function<void(std::string_view)>& take) {
     char buffer[65536];
@@ -171,30 +166,6 @@ ReadEnd readInSteps(const File& file, std::size_t limit, ReadCall read,
 
 ReadEnd readWholeFile(const File& file, std::size_t limit, std::string& bytes, ReadCall read) {
     return readInSteps(file, limit, read, [&](std::string_view step) { bytes.append(step); });
-}
-
-bool writeWhole(FileHandle file, const void* data, std::size_t size, WriteCall write) {
-    const char* next = static_cast<const char*>(data);
-    while (size > 0) {
-        const std::ptrdiff_t written = write(file, next, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                pollfd room{file, POLLOUT, 0};
-                ::poll(&room, 1, -1);
-                continue;
-            }
-            return false;
-        }
-        if (written == 0) {
-            return false;
-        }
-        next += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 bool syncData(FileHandle file) {

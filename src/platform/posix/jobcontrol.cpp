@@ -1,9 +1,27 @@
-#include "console/jobcontrol.h"
+#include "platform/jobcontrol.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "platform/posix/handler.h"
+
+namespace platform {
+
 namespace {
+
+// Signal-handler state: what Ctrl-Z calls.
+void (*suspendHandler)() = nullptr;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+
+extern "C" void onStop(int) {
+    const int savedErrno = errno;
+    if (suspendHandler != nullptr) {
+        suspendHandler();
+    }
+    errno = savedErrno;
+}
 
 // The parent of `pid`, from /proc/<pid>/stat; -1 when it cannot be told.
 // Written with system calls alone, for a signal handler.
@@ -68,3 +86,26 @@ bool canBeSuspended() {
     }
     return false;
 }
+
+void catchSuspend(void (*onSuspend)()) {
+    suspendHandler = onSuspend;
+    if (onSuspend != nullptr) {
+        posix::setSignalHandler(SIGTSTP, onStop, true);
+    } else {
+        posix::setDefaultAction(SIGTSTP);
+    }
+}
+
+void stopForJobControl() {
+    posix::setDefaultAction(SIGTSTP);
+    // The signal is blocked while its handler runs; let the stop through.
+    sigset_t stopSignal;
+    sigemptyset(&stopSignal);
+    sigaddset(&stopSignal, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stopSignal, nullptr);
+    raise(SIGTSTP);
+    // Continued.
+    posix::setSignalHandler(SIGTSTP, onStop, true);
+}
+
+}  // namespace platform

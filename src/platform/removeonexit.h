@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace platform {
+
 // Files this process made that must not outlive it, such as the socket of a
 // hosted game. Their owner removes them as it ends; these see to the ways
 // out that never come back to the owner: a signal that ends the program (the
@@ -18,3 +20,5 @@ bool removeOnExit(const std::string& path);
 void keepOnExit(const std::string& path);
 // Removes every file still registered. Safe in a signal handler.
 void removeExitFiles();
+
+}  // namespace platform

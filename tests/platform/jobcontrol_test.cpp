@@ -1,6 +1,7 @@
-// Whether Ctrl-Z can stop the game, told before the stop, against what the
-// kernel then does with a real stop in each family of processes.
-#include "console/jobcontrol.h"
+// Ctrl-Z: whether it can stop the game, told before the stop, against what
+// the kernel then does with a real stop in each family of processes; and the
+// handler that catches it.
+#include "platform/jobcontrol.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -18,7 +20,7 @@ namespace {
 // The target of a case: says what canBeSuspended tells, stops itself as
 // Ctrl-Z would with the default action, and says so if it runs on.
 [[noreturn]] void tellThenStop(int report) {
-    const char told = canBeSuspended() ? 'y' : 'n';
+    const char told = platform::canBeSuspended() ? 'y' : 'n';
     const pid_t self = ::getpid();
     [[maybe_unused]] ssize_t ignored = ::write(report, &self, sizeof self);
     ignored = ::write(report, &told, 1);
@@ -132,6 +134,64 @@ TEST(CanBeSuspended, TellsWhatTheKernelThenDoesWithTheStop) {
         ::waitpid(child, nullptr, 0);
         ::close(fds[0]);
     }
+}
+
+// The child's report of its Ctrl-Z handlers.
+int suspendReport = -1;
+
+void note(char c) {
+    [[maybe_unused]] ssize_t ignored = ::write(suspendReport, &c, 1);
+}
+
+// Gives back ('g'), lets the stop through, takes again ('t').
+void stopAndGoOn() {
+    note('g');
+    platform::stopForJobControl();
+    note('t');
+}
+
+// Refuses the stop ('n'), leaving errno as a careless handler would.
+void refuse() {
+    note('n');
+    errno = EBADF;
+}
+
+TEST(CatchSuspend, TheHandlerStopsTheGameOrRefusesAndNothingCaughtStopsItPlainly) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        suspendReport = fds[1];
+        ::setpgid(0, 0);  // a group the kernel lets stop (see above)
+        platform::catchSuspend(stopAndGoOn);
+        ::raise(SIGTSTP);
+        ::raise(SIGTSTP);  // caught again after a continue
+        platform::catchSuspend(refuse);
+        errno = 0;
+        ::raise(SIGTSTP);
+        note(errno == 0 ? 'k' : 'x');  // the handler's errno is not the program's
+        platform::catchSuspend(nullptr);
+        ::raise(SIGTSTP);  // the default: a stop, nothing noted
+        note('e');
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    int stops = 0;
+    int status = 0;
+    while (::waitpid(child, &status, WUNTRACED) == child && WIFSTOPPED(status)) {
+        ++stops;
+        ::kill(child, SIGCONT);
+    }
+    std::string noted;
+    char c;
+    while (::read(fds[0], &c, 1) == 1) {
+        noted += c;
+    }
+    ::close(fds[0]);
+    EXPECT_EQ(noted, "gtgtnke");
+    EXPECT_EQ(stops, 3);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "console/removeonexit.h"
+#include "platform/removeonexit.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -6,6 +6,10 @@
 
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/signals.h"
+
+namespace platform {
 
 namespace {
 
@@ -18,8 +22,11 @@ struct Slot {
     volatile sig_atomic_t used;
 };
 
+// Signal-handler state: the files the handlers remove.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 Slot slots[4];
 bool atExitSet = false;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 // A crash: the files go, and the signal does what it would have done.
 extern "C" void onFatalSignal(int sig) {
@@ -60,6 +67,7 @@ bool removeOnExit(const std::string& path) {
         if (!atExitSet) {
             atExitSet = true;
             std::atexit(removeExitFiles);
+            addEndingStep(removeExitFiles);
             removeOnFatalSignals();
         }
         return true;
@@ -87,3 +95,5 @@ void removeExitFiles() {
         }
     }
 }
+
+}  // namespace platform

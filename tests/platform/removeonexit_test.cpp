@@ -1,4 +1,4 @@
-#include "console/removeonexit.h"
+#include "platform/removeonexit.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -41,11 +41,11 @@ TEST(RemoveOnExit, TheFileGoesWithStdExitOrACrashButNeverAnotherInItsPlace) {
         const pid_t child = ::fork();
         if (child == 0) {
             std::ofstream(path) << "socket";
-            if (!removeOnExit(path)) {
+            if (!platform::removeOnExit(path)) {
                 ::_exit(2);
             }
             if (c.then == Then::Kept) {
-                keepOnExit(path);
+                platform::keepOnExit(path);
             } else if (c.then == Then::Replaced) {
                 std::ofstream(path + ".new") << "another's";
                 std::rename((path + ".new").c_str(), path.c_str());
