@@ -160,8 +160,8 @@ class FreshRoll {
 
   private:
     void writePending() {
-        ok_ = ok_ && platform::writeAll(file_.handle(), pending_.data(), pending_.size(),
-                                          rollCalls.write);
+        ok_ = ok_ &&
+              platform::writeAll(file_.handle(), pending_.data(), pending_.size(), rollCalls.write);
         pending_.clear();
     }
 
