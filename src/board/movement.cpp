@@ -177,4 +177,6 @@ void moveByDie(Player& player, Board& board, int& movesLeft, Console& console) {
         stepInCorridor(player, board, movesLeft);
     }
     board.openAllDoors();
+    // What follows is written below the walk, and read at the bottom.
+    keepInView(console, ScreenModel::kNoLine);
 }

@@ -48,8 +48,8 @@ void clearScreen(Console& console);
 
 // Keeps line `line` of the screen since the last clear (0 is its first) in
 // sight on the terminals that show it, whatever their size, while the aids
-// are shown (see aidsShown); the next clear forgets it. A pipe and a
-// transcript show nothing of it.
+// are shown (see aidsShown); ScreenModel::kNoLine or the next clear forgets
+// it. A pipe and a transcript show nothing of it.
 void keepInView(Console& console, size_t line);
 
 // A warning that the game goes on after, as "murk: " and the problem: on the

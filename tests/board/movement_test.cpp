@@ -563,22 +563,25 @@ TEST(MoveByDie, AtASmallTerminalTheWalkingTokensRowStaysInView) {
         for (size_t i = 1; i < frames.size(); ++i) {
             const WalkFrame& frame = frames[i];
             SCOPED_TRACE("step to row " + std::to_string(frame.token.y));
-            // The board's row y is the screen's line y - 1; at the bottom the
-            // view shows lines 5 to 27 of the walk's 28, line 4 on the last
-            // screen, which has no prompt.
-            const int bottomTop = i + 1 == frames.size() ? 4 : 5;
+            // The last frame is the screen as the walk leaves it, for what is
+            // written below it next (the turn's menu).
+            const bool walkOver = i + 1 == frames.size();
             const int row = tokenRow(frame, face);
-            if (!classic) {
+            if (!classic && !walkOver) {
                 EXPECT_GE(row, 0);
                 // Three rows of the board above it where the board has them.
                 EXPECT_GE(row, std::min(3, frame.token.y - 1));
                 continue;
             }
-            // As it always was: the bottom, and the hint as it read.
+            // The bottom, as it always was: the board's row y is the screen's
+            // line y - 1, and the view shows lines 5 to 27 of a step's 28
+            // (line 4 on), 4 to 26 of the 27 the walk leaves.
+            const int bottomTop = walkOver ? 4 : 5;
             const std::string last =
                 frame.rows[23].substr(0, frame.rows[23].find_last_not_of(' ') + 1);
             EXPECT_EQ(row, frame.token.y - 1 >= bottomTop ? frame.token.y - 1 - bottomTop : -1);
-            EXPECT_EQ(last, " more above: PgUp, Home");
+            EXPECT_EQ(last,
+                      classic ? " more above: PgUp, Home" : " more above: PgUp, Shift-Up, Home");
             hiddenSteps += row < 0 ? 1 : 0;
         }
         if (classic) {
