@@ -98,13 +98,11 @@ class AgainstTheFullRedraw(unittest.TestCase):
         self.assertGreaterEqual(full, 10 * ours)
 
     def test_at_80_by_30_after_the_size_notice(self):
-        _, _, hinted = self.compare(80, 30, notice=True)
-        # The board and the code list are taller than 30 rows.
-        self.assertGreater(hinted, 10)
-
-    def test_classic_at_80_by_30(self):
-        # The screens as they always were, their hints as they always read.
+        # Classic: at every wait the bottom of the full redraw, as it always
+        # was. With the aids a walk taller than the terminal rests its view on
+        # the token instead (the terminal layer's tests see that).
         _, _, hinted = self.compare(80, 30, notice=True, classic=True)
+        # The board and the code list are taller than 30 rows.
         self.assertGreater(hinted, 10)
 
     def test_other_terminal_types(self):
@@ -114,7 +112,7 @@ class AgainstTheFullRedraw(unittest.TestCase):
         for term in ("screen", "linux"):
             for width, height, notice in ((100, 60, False), (80, 30, True)):
                 with self.subTest(term=term, size=(width, height)):
-                    self.compare(width, height, notice, term)
+                    self.compare(width, height, notice, term, classic=height < 60)
 
 
 class BoundedMemory(unittest.TestCase):
