@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "board/boardspace.h"
@@ -115,3 +116,9 @@ void drawBoard(const Board& board, Console& console);
 // Clears the screen and draws the board on it: the screen of every step of a
 // turn.
 void redrawBoard(const Board& board, Console& console);
+
+// The line of the screen, counted from 0 after redrawBoard's clear, that the
+// board's row y is drawn on.
+constexpr size_t drawnLineOf(int y) {
+    return static_cast<size_t>(y - 1);
+}

@@ -69,6 +69,7 @@ void leaveRoom(Player& player, Board& board, int room, int movesLeft, Console& c
     } else {
         board.showDoors(room, DoorsShown::Numbered);
         redrawBoard(board, console);
+        keepInView(console, drawnLineOf(player.getY()));
         writeMovesLeft(player, movesLeft);
         chosen = &chooseDoor(doors, board, player);
         board.showDoors(room, DoorsShown::Closed);
@@ -164,6 +165,7 @@ void moveByDie(Player& player, Board& board, int& movesLeft, Console& console) {
     }
     for (;;) {
         redrawBoard(board, console);
+        keepInView(console, drawnLineOf(player.getY()));
         if (isDeadEnd(board, player.getX(), player.getY())) {
             endAtDeadEnd(player, movesLeft);
         }
@@ -175,4 +177,6 @@ void moveByDie(Player& player, Board& board, int& movesLeft, Console& console) {
         stepInCorridor(player, board, movesLeft);
     }
     board.openAllDoors();
+    // What follows is written below the walk, and read at the bottom.
+    keepInView(console, ScreenModel::kNoLine);
 }

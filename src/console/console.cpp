@@ -26,6 +26,20 @@ void clearScreen(Console& console) {
     }
 }
 
+void keepInView(Console& console, size_t line) {
+    ScreenFanOut* fanOut = console.fanOut();
+    if (fanOut == nullptr) {
+        console.screen().keepInView(line);
+        return;
+    }
+    for (int place = 0; place < fanOut->places(); ++place) {
+        ScreenBuffer* screen = fanOut->screen(place);
+        if (screen != nullptr && fanOut->addressed(place)) {
+            screen->keepInView(line);
+        }
+    }
+}
+
 void warn(Console& console, const std::string& problem) {
     const std::string line = "murk: " + problem;
     ScreenFanOut* fanOut = console.fanOut();

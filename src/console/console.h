@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "console/fanout.h"
@@ -44,6 +45,12 @@ void setTextAttribute(Console& console, int attribute);
 
 // Clears the screen and its scrollback and puts the cursor at the top left.
 void clearScreen(Console& console);
+
+// Keeps line `line` of the screen since the last clear (0 is its first) in
+// sight on the terminals that show it, whatever their size, while the aids
+// are shown (see aidsShown); ScreenModel::kNoLine or the next clear forgets
+// it. A pipe and a transcript show nothing of it.
+void keepInView(Console& console, size_t line);
 
 // A warning that the game goes on after, as "murk: " and the problem: on the
 // screens the game is writing to, under what it wrote. A terminal shows it in

@@ -101,11 +101,11 @@ bool KeyboardBuffer::takeKeys(size_t handed) {
             break;
         }
         // The view keys move over a tall screen; any other key brings the
-        // view back to the bottom, where its echo is.
+        // view back where the screen keeps it.
         if (screen_ != nullptr && fed == LineEditor::Fed::View) {
             screen_->moveView(editor_.viewMove());
         } else if (screen_ != nullptr && !editor_.inEscape()) {
-            screen_->moveView(ViewMove::Bottom);
+            screen_->moveView(ViewMove::Back);
         }
         line = line || fed == LineEditor::Fed::Line;
     }

@@ -26,6 +26,7 @@ void ModelWriter::colours(int attribute, std::string&) {
 void ModelWriter::clear(int attribute, std::string&, const std::function<void()>&) {
     model_.clear(attribute & 0xFF);
     rowsBack_ = 0;
+    resting_ = true;
 }
 
 void ModelWriter::resize(int width, int height) {
@@ -37,6 +38,12 @@ void ModelWriter::assumeCleared(int attribute) {
     painter_.assumeCleared(attribute);
     model_.clear(attribute);
     rowsBack_ = 0;
+    resting_ = true;
+}
+
+void ModelWriter::keepInView(size_t line) {
+    model_.keepInView(line);
+    resting_ = true;
 }
 
 int ModelWriter::screenRows(size_t rows) const {
@@ -50,12 +57,27 @@ size_t ModelWriter::mostBack(size_t rows) const {
     return rows > shown ? rows - shown : 0;
 }
 
+size_t ModelWriter::restingBack(size_t rows) const {
+    const size_t kept = aids_ ? model_.keptRow(painter_.width()) : ScreenModel::kNoLine;
+    if (kept == ScreenModel::kNoLine) {
+        return 0;
+    }
+    return followedRowsBack(rows, static_cast<size_t>(screenRows(rows)), kept);
+}
+
 void ModelWriter::moveView(ViewMove move) {
-    if (move == ViewMove::Bottom) {
-        rowsBack_ = 0;  // every typed key comes here: no counting of rows
+    if (move == ViewMove::Back || (move == ViewMove::Bottom && !aids_)) {
+        // Every typed key comes here: no counting of rows, the paint finds
+        // where the view rests.
+        rowsBack_ = 0;
+        resting_ = true;
         return;
     }
     const size_t rows = model_.rows(painter_.width());
+    if (resting_) {
+        rowsBack_ = restingBack(rows);
+        resting_ = false;
+    }
     const size_t most = mostBack(rows);
     // A page keeps one row of the last in view.
     const size_t page = static_cast<size_t>(std::max(1, screenRows(rows) - 1));
@@ -76,6 +98,9 @@ void ModelWriter::moveView(ViewMove move) {
             rowsBack_ = most;
             break;
         case ViewMove::Bottom:
+            rowsBack_ = 0;
+            break;
+        case ViewMove::Back:
             break;
     }
     rowsBack_ = std::min(rowsBack_, most);
@@ -86,6 +111,9 @@ void ModelWriter::paint(std::string& out) {
     const int height = painter_.height();
     const size_t rows = model_.rows(width);
     const int shown = screenRows(rows);
+    if (resting_) {
+        rowsBack_ = restingBack(rows);
+    }
     rowsBack_ = std::min(rowsBack_, mostBack(rows));
     int row = 0;
     int column = 0;
@@ -94,7 +122,7 @@ void ModelWriter::paint(std::string& out) {
         const std::string hint =
             !status_.empty()
                 ? status_
-                : viewHint(rows - rowsBack_ > static_cast<size_t>(shown), rowsBack_ > 0);
+                : viewHint(rows - rowsBack_ > static_cast<size_t>(shown), rowsBack_ > 0, aids_);
         grid_.resize(static_cast<size_t>(width) * static_cast<size_t>(height),
                      Cell{' ', kHintAttribute});
         const size_t length = std::min(hint.size(), static_cast<size_t>(width));
@@ -111,7 +139,16 @@ void ModelWriter::paint(std::string& out) {
     painter_.paint(grid_, row, column, model_.attribute(), out);
 }
 
-std::string viewHint(bool above, bool below) {
+std::string viewHint(bool above, bool below, bool rowKeys) {
+    if (rowKeys) {
+        if (above && below) {
+            return " more above: PgUp, Shift-Up   more below: PgDn, Shift-Down, End ";
+        }
+        if (below) {
+            return " more below: PgDn, Shift-Down, End ";
+        }
+        return " more above: PgUp, Shift-Up, Home ";
+    }
     if (above && below) {
         return " more above: PgUp   more below: PgDn, End ";
     }
@@ -119,4 +156,14 @@ std::string viewHint(bool above, bool below) {
         return " more below: PgDn, End ";
     }
     return " more above: PgUp, Home ";
+}
+
+size_t followedRowsBack(size_t rows, size_t shown, size_t kept) {
+    if (shown == 0 || rows <= shown) {
+        return 0;
+    }
+    const size_t margin = std::min(kKeptRowMargin, (shown - 1) / 2);
+    const size_t lowestTop = rows - shown;
+    const size_t top = std::min(lowestTop, kept > margin ? kept - margin : 0);
+    return lowestTop - top;
 }

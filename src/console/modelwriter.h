@@ -16,6 +16,12 @@
 // A screen taller than the terminal can be looked at whole: the view moves
 // over it, and while the screen is taller the last row says where more is and
 // which keys bring it (the screen's own rows then take one row fewer).
+//
+// With the aids shown (see setAids), a line the game keeps in sight
+// (ScreenModel::keepInView) is where the view rests: any key but the view
+// keys brings it back there rather than to the bottom (see followedRowsBack),
+// and the last row names Shift-Up and Shift-Down as well. Without them the
+// view rests at the bottom, and the last row reads as it always did.
 class ModelWriter {
   public:
     explicit ModelWriter(Charset charset);
@@ -35,6 +41,10 @@ class ModelWriter {
     void paint(std::string& out);
 
     void moveView(ViewMove move);
+    // The line of the screen since the last clear to keep in sight (see
+    // ScreenModel::keepInView); the view goes back to rest on it.
+    void keepInView(size_t line);
+    void setAids(bool shown) { aids_ = shown; }
     // A line kept on the last row, in the hint's colours, whatever the game
     // writes (the screen's own rows then take one row fewer); empty for none.
     // It stands in for the hint while it is up.
@@ -49,14 +59,30 @@ class ModelWriter {
     // Rows of the screen in view, and how far back the view can go.
     int screenRows(size_t rows) const;
     size_t mostBack(size_t rows) const;
+    // How far back the view ends where it rests.
+    size_t restingBack(size_t rows) const;
 
     ScreenModel model_;
     Painter painter_;
     std::vector<Cell> grid_;
     size_t rowsBack_ = 0;  // how far the view ends above the screen's last row
+    bool resting_ = true;  // the view is where the screen keeps it, not moved by a key
+    bool aids_ = true;
     std::string status_;
 };
 
 // The last row's line when the screen is taller than the view: what is out of
-// view above and below, and the keys that bring it.
-std::string viewHint(bool above, bool below);
+// view above and below, and the keys that bring it; `rowKeys` names the keys
+// that move a row as well.
+std::string viewHint(bool above, bool below, bool rowKeys = false);
+
+// Rows above a view's edge that a kept row has where it can.
+constexpr size_t kKeptRowMargin = 3;
+
+// Where a view of `shown` rows rests over a screen `rows` tall (its last row
+// the cursor's, at the prompt) that keeps row `kept` (from the top) in sight:
+// how far back it ends, as ModelWriter counts it. The view goes as far down
+// as it can, to show the prompt and its echo, while the kept row stays in it
+// with up to kKeptRowMargin rows above it (fewer in a view of few rows); at
+// the bottom whenever both fit.
+size_t followedRowsBack(size_t rows, size_t shown, size_t kept);

@@ -123,6 +123,21 @@ void ScreenBuffer::setStatusLine(const std::string& line) {
     }
 }
 
+void ScreenBuffer::setClassic(bool classic) {
+    drain();
+    classic_ = classic;
+    if (auto* model = std::get_if<ModelWriter>(&writer_)) {
+        model->setAids(!classic);
+    }
+}
+
+void ScreenBuffer::keepInView(size_t line) {
+    drain();
+    if (auto* model = std::get_if<ModelWriter>(&writer_)) {
+        model->keepInView(line);
+    }
+}
+
 void ScreenBuffer::copyPicture(ScreenBuffer& from) {
     drain();
     from.drain();
@@ -133,6 +148,7 @@ void ScreenBuffer::copyPicture(ScreenBuffer& from) {
     }
     attribute_ = from.attribute_;
     silent_ = from.silent_;
+    setClassic(from.classic_);
 }
 
 bool ScreenBuffer::showWarning(std::string_view line) {
@@ -232,4 +248,8 @@ void ScreenBuffer::flushPending() {
     bytesFlushed_ += static_cast<long long>(begin.size() + pending_.size() + end.size());
     ++writesMade_;
     pending_.clear();
+}
+
+bool aidsShown(const ScreenBuffer& screen) {
+    return screen.mode() == ScreenMode::Model && !screen.classic();
 }

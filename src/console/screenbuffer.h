@@ -91,12 +91,22 @@ class ScreenBuffer : public std::streambuf {
     // is returned.
     bool showWarning(std::string_view line);
 
+    // The screens as they always were, without the aids to following the
+    // game (see aidsShown); a terminal shows the aids unless told this.
+    void setClassic(bool classic);
+    bool classic() const { return classic_; }
+    // Model mode only: keeps line `line` of the screen since the last clear
+    // in sight while the screen is taller than the terminal, as long as the
+    // aids are shown (see ModelWriter::keepInView); the next clear forgets it.
+    void keepInView(size_t line);
+
     // Model mode only: a line kept on the terminal's last row (see
     // ModelWriter::setStatus), painted at the next flush; empty for none.
     void setStatusLine(const std::string& line);
 
     // Model mode only: this screen takes the picture `from` has (its model,
-    // its colours and whether it is silent); the next flush writes every cell.
+    // its colours, whether it is silent and whether it is classic); the next
+    // flush writes every cell.
     void copyPicture(ScreenBuffer& from);
 
     // While silent nothing is shown. In model mode the game's bytes, colours
@@ -127,9 +137,15 @@ class ScreenBuffer : public std::streambuf {
     std::variant<StreamWriter, ModelWriter, TranscriptWriter> writer_;
     int attribute_ = 7;
     bool silent_ = false;
+    bool classic_ = false;
     platform::Handle out_ = platform::kNoHandle;
     std::string* sink_ = nullptr;
     std::string pending_;
     long long bytesFlushed_ = 0;
     long long writesMade_ = 0;
 };
+
+// Whether the screen shows the aids to following the game: on a terminal kept
+// as a screen model, unless it is classic. A pipe and a transcript are the
+// game's exact, scripted form and never show them.
+bool aidsShown(const ScreenBuffer& screen);

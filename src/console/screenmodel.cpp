@@ -30,6 +30,7 @@ void ScreenModel::clear(int attribute) {
     lines_.emplace_back();
     cells_ = 0;
     echoed_ = 0;
+    kept_ = kNoLine;
     blank_ = static_cast<unsigned char>(attribute);
     attribute_ = blank_;
 }
@@ -51,6 +52,9 @@ void ScreenModel::bound() {
     while ((cells_ > kMaxCells || lines_.size() > kMaxCells / 64) && lines_.size() > 1) {
         cells_ -= lines_.front().size();
         lines_.pop_front();
+        if (kept_ != kNoLine) {
+            kept_ = kept_ > 0 ? kept_ - 1 : kNoLine;
+        }
     }
 }
 
@@ -78,6 +82,17 @@ size_t ScreenModel::rows(int width) const {
         rows += rowsOf(line.size(), static_cast<size_t>(width));
     }
     return rows;
+}
+
+size_t ScreenModel::keptRow(int width) const {
+    if (kept_ >= lines_.size()) {
+        return kNoLine;
+    }
+    size_t row = 0;
+    for (size_t i = 0; i < kept_; ++i) {
+        row += rowsOf(lines_[i].size(), static_cast<size_t>(width));
+    }
+    return row;
 }
 
 void ScreenModel::layout(int width, int height, std::vector<Cell>& grid, int& cursorRow,

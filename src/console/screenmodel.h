@@ -15,8 +15,10 @@ struct Cell {
 };
 
 // The keys that move a terminal's view over a screen taller than it: a page
-// or a row up or down, the top, and back to the bottom.
-enum class ViewMove { PageUp, PageDown, RowUp, RowDown, Top, Bottom };
+// or a row up or down, the top, and the bottom; and Back, where any other key
+// takes the view: where the screen keeps it (the bottom, or a line the game
+// keeps in sight, see ScreenModel::keepInView).
+enum class ViewMove { PageUp, PageDown, RowUp, RowDown, Top, Bottom, Back };
 
 // The screen since the last clear, as the game wrote it: the lines it wrote
 // (not yet broken at any width) and the cursor, which always stands at the end
@@ -54,6 +56,15 @@ class ScreenModel {
     // The rows the model takes on a terminal `width` wide.
     size_t rows(int width) const;
 
+    // A line (0 is the first since the clear) that a view over a screen
+    // taller than the terminal is to keep in sight; kNoLine for none. A clear
+    // forgets it, and it goes with its line when the cap drops that.
+    static constexpr size_t kNoLine = static_cast<size_t>(-1);
+    void keepInView(size_t line) { kept_ = line; }
+    // The row the kept line starts on at `width`, from the top; kNoLine when
+    // no line is kept or the screen has not reached it.
+    size_t keptRow(int width) const;
+
     const std::deque<std::vector<Cell>>& lines() const { return lines_; }
 
     // The model keeps at most this much, so that no input can grow it without
@@ -76,6 +87,7 @@ class ScreenModel {
     std::deque<std::vector<Cell>> lines_;
     size_t cells_ = 0;
     size_t echoed_ = 0;  // echo cells at the end of the last line
+    size_t kept_ = kNoLine;
     unsigned char attribute_ = 7;
     unsigned char blank_ = 7;
 };

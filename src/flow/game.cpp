@@ -347,6 +347,7 @@ int runGame(Console& console, unsigned seed) {
 }
 
 int runGame(Console& console, const GameOptions& options) {
+    console.screen().setClassic(options.classic);
     AnswerRouting routing;
     GameJournal journal(console);
     std::unique_ptr<SeatHub> hub;

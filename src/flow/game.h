@@ -25,6 +25,9 @@ struct GameOptions {
     // the members of `group` when one is named.
     bool host = false;
     std::string group;
+    // A terminal's screens as they always were, without the aids to
+    // following the game (see aidsShown).
+    bool classic = false;
 };
 
 // The same, with the options given.

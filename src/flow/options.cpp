@@ -33,6 +33,13 @@ const std::vector<OptionEntry> kOptions = {
          o.letters = true;
          return true;
      }},
+    {"--classic", nullptr, nullptr,
+     "on a terminal, show the screens as they always were, without\n"
+     "the aids to following the game (a pipe never shows them)\n",
+     [](Options& o, const std::string&, std::string&) {
+         o.game.classic = true;
+         return true;
+     }},
     {"--host", nullptr, nullptr,
      "play here and let players join from terminals of their own\n"
      "(murk --join, with the code the screen shows), so that the\n"

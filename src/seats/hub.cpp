@@ -95,6 +95,7 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
 
     ScreenBuffer& host = console_.screen();
     publicScreen_.setColours(host.attribute());
+    publicScreen_.setClassic(host.classic());
     fanOut_.setScreen(kHostSeat, &host);
     fanOut_.setScreen(kPublicPlace, &publicScreen_);
     oldOut_ = std::cout.rdbuf(&fanOut_);

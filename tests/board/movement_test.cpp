@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "console/keyboard.h"
 #include "flow/player.h"
 #include "support/handboard.h"
+#include "support/terminalscreen.h"
 #include "support/transcript.h"
 
 namespace {
@@ -455,6 +458,137 @@ TEST(MoveByDie, EndedInputStopsTheMovement) {
     int movesLeft = 3;
     Transcript t("x");
     EXPECT_THROW(moveByDie(player, board, movesLeft, t.console()), InputEnded);
+}
+
+// A walk on an 80 x 24 terminal: what the terminal shows whenever the game
+// asks, with the token's square at that moment.
+struct WalkFrame {
+    Square token;
+    std::vector<std::string> rows;
+};
+
+struct WalkWatch {
+    ScreenBuffer* screen = nullptr;
+    const std::string* sink = nullptr;
+    TerminalScreen* terminal = nullptr;
+    const Player* player = nullptr;
+    size_t fed = 0;
+    std::vector<WalkFrame> frames;
+
+    void take() {
+        screen->flushPending();
+        terminal->feed(sink->substr(fed));
+        fed = sink->size();
+        WalkFrame frame{{player->getX(), player->getY()}, {}};
+        for (int y = 0; y < 24; ++y) {
+            frame.rows.push_back(terminal->row(y));
+        }
+        frames.push_back(frame);
+    }
+};
+
+WalkWatch* watching = nullptr;
+
+void takeFrame(const Asked&) {
+    watching->take();
+}
+
+// Ann walks six squares up a corridor from (8, 9) to (8, 3), the top of the
+// board, on an 80 x 24 terminal, classic or not.
+std::vector<WalkFrame> walkUpAt80By24(bool classic, Board& board, Player& player) {
+    for (int y = 3; y <= 8; ++y) {
+        openSquare(board, 8, y);
+    }
+    putInCorridor(board, player, 8, 9);
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Model, &sink);
+    screen.setClassic(classic);
+    screen.resize(80, 24);
+    screen.assumeCleared(7);
+    Console console(screen);
+    TerminalScreen terminal(80, 24);
+    WalkWatch watch;
+    watch.screen = &screen;
+    watch.sink = &sink;
+    watch.terminal = &terminal;
+    watch.player = &player;
+    std::istringstream keys("uuuuuu\n");
+    // The streams and the hook go back however the walk ends.
+    struct Streams {
+        std::streambuf* out;
+        std::streambuf* in;
+        ~Streams() {
+            onAsk = nullptr;
+            watching = nullptr;
+            std::cout.rdbuf(out);
+            std::cin.rdbuf(in);
+            std::cin.clear();
+        }
+    } streams{std::cout.rdbuf(&screen), std::cin.rdbuf(keys.rdbuf())};
+    watching = &watch;
+    onAsk = takeFrame;
+    int movesLeft = 6;
+    try {
+        moveByDie(player, board, movesLeft, console);
+    } catch (const InputEnded&) {
+        ADD_FAILURE() << "the walk asked for more keys at (" << player.getX() << ", "
+                      << player.getY() << ")";
+    }
+    watch.take();  // the last step's screen
+    return watch.frames;
+}
+
+// The terminal row that shows the token's face, or -1: it is the only token
+// on the board.
+int tokenRow(const WalkFrame& frame, char face) {
+    for (size_t row = 0; row < frame.rows.size(); ++row) {
+        if (frame.rows[row].find(face) != std::string::npos) {
+            return static_cast<int>(row);
+        }
+    }
+    return -1;
+}
+
+TEST(MoveByDie, AtASmallTerminalTheWalkingTokensRowStaysInView) {
+    for (bool classic : {false, true}) {
+        SCOPED_TRACE(classic ? "classic" : "aids");
+        Board board = handBoard();
+        Player player = ann();
+        const std::vector<WalkFrame> frames = walkUpAt80By24(classic, board, player);
+        EXPECT_EQ(player.getY(), 3);
+        const char face = static_cast<char>(board[player.getX()][player.getY()].getRightChar());
+        // The first prompt comes before any board; then one frame a step.
+        ASSERT_EQ(frames.size(), 7u);
+        int hiddenSteps = 0;
+        for (size_t i = 1; i < frames.size(); ++i) {
+            const WalkFrame& frame = frames[i];
+            SCOPED_TRACE("step to row " + std::to_string(frame.token.y));
+            // The last frame is the screen as the walk leaves it, for what is
+            // written below it next (the turn's menu).
+            const bool walkOver = i + 1 == frames.size();
+            const int row = tokenRow(frame, face);
+            if (!classic && !walkOver) {
+                EXPECT_GE(row, 0);
+                // Three rows of the board above it where the board has them.
+                EXPECT_GE(row, std::min(3, frame.token.y - 1));
+                continue;
+            }
+            // The bottom, as it always was: the board's row y is the screen's
+            // line y - 1, and the view shows lines 5 to 27 of a step's 28
+            // (line 4 on), 4 to 26 of the 27 the walk leaves.
+            const int bottomTop = walkOver ? 4 : 5;
+            const std::string last =
+                frame.rows[23].substr(0, frame.rows[23].find_last_not_of(' ') + 1);
+            EXPECT_EQ(row, frame.token.y - 1 >= bottomTop ? frame.token.y - 1 - bottomTop : -1);
+            EXPECT_EQ(last,
+                      classic ? " more above: PgUp, Home" : " more above: PgUp, Shift-Up, Home");
+            hiddenSteps += row < 0 ? 1 : 0;
+        }
+        if (classic) {
+            // Rows 5, 4 and 3 are above the view.
+            EXPECT_EQ(hiddenSteps, 3);
+        }
+    }
 }
 
 }  // namespace

@@ -214,4 +214,42 @@ TEST(ScreenModel, StaysBoundedWhateverIsWritten) {
     EXPECT_EQ(show(model, 3, 2).rows, (std::vector<std::string>{"y  ", "   "}));
 }
 
+TEST(ScreenModel, AKeptLineIsFoundAtEveryWidthUntilTheClearOrTheCapDropsIt) {
+    ScreenModel model;
+    EXPECT_EQ(model.keptRow(80), ScreenModel::kNoLine);
+    const std::string twelve = "twelve cells";
+    for (int line = 0; line < 3; ++line) {
+        for (char c : twelve) {
+            model.put(static_cast<unsigned char>(c));
+        }
+        model.lineEnd();
+    }
+    model.keepInView(2);
+    EXPECT_EQ(model.keptRow(80), 2u);
+    EXPECT_EQ(model.keptRow(5), 6u);   // three rows a line
+    EXPECT_EQ(model.keptRow(12), 2u);  // a line that fills its row takes no more
+    model.keepInView(4);               // not written yet
+    EXPECT_EQ(model.keptRow(80), ScreenModel::kNoLine);
+    model.keepInView(3);  // the line the cursor is on
+    EXPECT_EQ(model.keptRow(80), 3u);
+    model.clear(7);
+    EXPECT_EQ(model.keptRow(80), ScreenModel::kNoLine);
+
+    // Past the cap the oldest lines go, and the kept line with its row.
+    model.keepInView(1);
+    model.lineEnd();
+    model.put('k');
+    model.lineEnd();
+    const size_t most = ScreenModel::kMaxCells / 64;
+    for (size_t line = 3; line < most; ++line) {  // to the cap exactly
+        model.lineEnd();
+    }
+    EXPECT_EQ(model.keptRow(80), 1u);
+    model.lineEnd();  // the first line goes
+    EXPECT_EQ(model.keptRow(80), 0u);
+    EXPECT_EQ(model.lines()[0].size(), 1u);
+    model.lineEnd();  // and the kept one
+    EXPECT_EQ(model.keptRow(80), ScreenModel::kNoLine);
+}
+
 }  // namespace

@@ -292,15 +292,16 @@ def set_size(fd, width, height):
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", height, width, 0, 0))
 
 
-def modelled_frames(binary, data_dir, answers, width, height, term="xterm-256color"):
-    """The game on a pseudo-terminal of this size and type: the screen after
-    each wait, replayed as that type of terminal shows it. Also returns every
-    byte it wrote, and how often it scrolled the whole screen."""
+def modelled_frames(binary, data_dir, answers, width, height, term="xterm-256color", args=()):
+    """The game on a pseudo-terminal of this size and type, started with these
+    arguments: the screen after each wait, replayed as that type of terminal
+    shows it. Also returns every byte it wrote, and how often it scrolled the
+    whole screen."""
     pid, fd = pty.fork()
     if pid == 0:
         set_size(0, width, height)
         os.chdir(data_dir)
-        os.execve(binary, [binary], game_env({"TERM": term}))
+        os.execve(binary, [binary, *args], game_env({"TERM": term}))
     bce, eight = TERMINALS[term]
     screen = Screen(width, height, bce=bce, eight=eight)
     frames = []

@@ -35,12 +35,14 @@ ANSWERS = (["", "n", "Ann", "5", "Bob", "1", "Cy", "6", "x"] + [""] * 3 +
            ["A", "3", "3", "3", "y", ""] + [""])
 
 
-# The last row of a screen taller than the terminal, at the bottom.
-HINT = " more above: PgUp, Home"
+# The last row of a screen taller than the terminal, at the bottom; with
+# --classic as it always read.
+HINT = " more above: PgUp, Shift-Up, Home"
+CLASSIC_HINT = " more above: PgUp, Home"
 
 
 class AgainstTheFullRedraw(unittest.TestCase):
-    def compare(self, width, height, notice, term="xterm-256color"):
+    def compare(self, width, height, notice, term="xterm-256color", classic=False):
         eight = TERMINALS[term][1]
         piped = ["" if a == PIPE_ONLY else a for a in ANSWERS]
         reference, full, _ = full_redraw_frames(BINARY, data_copy(self), piped, width, height,
@@ -50,8 +52,10 @@ class AgainstTheFullRedraw(unittest.TestCase):
                      if wait == 0 or ANSWERS[wait - 1] != PIPE_ONLY]
         typed = [a for a in ANSWERS if a != PIPE_ONLY]
         answers = ([""] if notice else []) + typed
-        frames, written, whole_scrolls = modelled_frames(BINARY, data_copy(self), answers, width,
-                                                         height, term)
+        frames, written, whole_scrolls = modelled_frames(
+            BINARY, data_copy(self), answers, width, height, term,
+            ["--classic"] if classic else [])
+        hint = CLASSIC_HINT if classic else HINT
         if notice:
             self.assertIn("This terminal is %d x %d; Murk needs at least 80 x 40" % (width, height),
                           frames[0][2].replace("\n", " ").replace("  ", " "))
@@ -60,7 +64,9 @@ class AgainstTheFullRedraw(unittest.TestCase):
         self.assertGreater(len(frames), 60)
         hinted = 0
         for wait, (ours, theirs) in enumerate(zip(frames, reference)):
-            if "".join(c[0] for c in ours[0][-1]).startswith(HINT):
+            last = "".join(c[0] for c in ours[0][-1])
+            # Only the hint of its kind: one that names other keys fails below.
+            if last.startswith(hint):
                 # A screen taller than the terminal: its last rows but one,
                 # and the last row says more is above.
                 hinted += 1
@@ -92,7 +98,10 @@ class AgainstTheFullRedraw(unittest.TestCase):
         self.assertGreaterEqual(full, 10 * ours)
 
     def test_at_80_by_30_after_the_size_notice(self):
-        _, _, hinted = self.compare(80, 30, notice=True)
+        # Classic: at every wait the bottom of the full redraw, as it always
+        # was. With the aids a walk taller than the terminal rests its view on
+        # the token instead (the terminal layer's tests see that).
+        _, _, hinted = self.compare(80, 30, notice=True, classic=True)
         # The board and the code list are taller than 30 rows.
         self.assertGreater(hinted, 10)
 
@@ -103,7 +112,7 @@ class AgainstTheFullRedraw(unittest.TestCase):
         for term in ("screen", "linux"):
             for width, height, notice in ((100, 60, False), (80, 30, True)):
                 with self.subTest(term=term, size=(width, height)):
-                    self.compare(width, height, notice, term)
+                    self.compare(width, height, notice, term, classic=height < 60)
 
 
 class BoundedMemory(unittest.TestCase):

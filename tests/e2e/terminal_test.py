@@ -41,9 +41,9 @@ class Game:
         self.pane = pane
         self.data = pane.env["XDG_DATA_HOME"]
 
-    def start(self, first_screen=r"Press \[return\] when ready"):
-        self.pane.line("clear; echo BEFORE; cd /; LD_PRELOAD=%s FAKETIME='%s' %s; echo STATUS=$?"
-                       % (FAKETIME_LIB, CLOCK, PLAY))
+    def start(self, first_screen=r"Press \[return\] when ready", args=""):
+        self.pane.line("clear; echo BEFORE; cd /; LD_PRELOAD=%s FAKETIME='%s' %s %s; echo STATUS=$?"
+                       % (FAKETIME_LIB, CLOCK, PLAY, args))
         self.pane.wait_for(first_screen, timeout=120)
 
     def finished(self, status):
@@ -459,9 +459,19 @@ class TallScreen(unittest.TestCase):
     last row says so, and the view keys bring every row into view."""
 
     def test_pgup_shows_the_boards_top_row_and_end_returns(self):
+        self.view_keys("", {"above": " more above: PgUp, Shift-Up, Home",
+                            "below": " more below: PgDn, Shift-Down, End",
+                            "both": " more above: PgUp, Shift-Up   more below: PgDn, Shift-Down, End"})
+
+    def test_classic_hints_read_as_they_always_did(self):
+        self.view_keys("--classic", {"above": " more above: PgUp, Home",
+                                     "below": " more below: PgDn, End",
+                                     "both": " more above: PgUp   more below: PgDn, End"})
+
+    def view_keys(self, args, hints):
         game = terminal(self, 80, 30)
         p = game.pane
-        game.start(r"This terminal is 80 x 30")
+        game.start(r"This terminal is 80 x 30", args)
         p.keys("Enter")
         p.wait_for(r"Press \[return\] when ready")
         for answer in ["", "n", "Ann", "5", "x", "", "", ""]:
@@ -469,7 +479,7 @@ class TallScreen(unittest.TestCase):
             p.line(answer)
         p.wait_for(r"Selection:")
         bottom = settle_text(p)
-        self.assertEqual(bottom.splitlines()[-1].rstrip(), " more above: PgUp, Home")
+        self.assertEqual(bottom.splitlines()[-1].rstrip(), hints["above"])
         # The board's three top rows are above the view.
         self.assertIn("DRAWING", bottom.splitlines()[0])
 
@@ -480,17 +490,17 @@ class TallScreen(unittest.TestCase):
         self.assertFalse(wall(bottom.splitlines()[0]))
         for key in ("PPage", "Home"):
             p.keys(key)
-            top = p.wait_for(r"^ more below: PgDn, End")
+            top = p.wait_for("^" + re.escape(hints["below"]))
             self.assertTrue(wall(top.splitlines()[0]), top)
             self.assertIn("DRAWING", top.splitlines()[3])
             self.assertNotIn("Selection:", top)
             p.keys("End")
-            self.assertEqual(p.wait_for(r"^ more above: PgUp, Home"), bottom)
+            self.assertEqual(p.wait_for("^" + re.escape(hints["above"])), bottom)
         # A row at a time, and any other key goes back down and is typed.
         p.keys("S-Up")
-        p.wait_for(r"^ more above: PgUp   more below: PgDn, End")
+        p.wait_for("^" + re.escape(hints["both"]))
         p.keys("PPage")
-        p.wait_for(r"^ more below: PgDn, End")
+        p.wait_for("^" + re.escape(hints["below"]))
         p.line("R")
         screen = p.wait_for(r"moves left")
         # The walk's screen fits: no row says anything of the view.

@@ -35,6 +35,7 @@ TEST(ParseOptions, KnownArgumentsInAnyOrder) {
         bool charsetChosen;
         Charset charset;
         bool letters;
+        bool classic = false;
     };
     const Case cases[] = {
         {{}, false, Charset::Utf8, false},
@@ -44,6 +45,7 @@ TEST(ParseOptions, KnownArgumentsInAnyOrder) {
         {{"--ascii", "--utf8"}, true, Charset::Utf8, false},  // the last one counts
         {{"--utf8", "--letters", "--ascii"}, true, Charset::Ascii, true},
         {{"--letters", "--letters"}, false, Charset::Utf8, true},
+        {{"--classic", "--letters"}, false, Charset::Utf8, true, true},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -57,6 +59,7 @@ TEST(ParseOptions, KnownArgumentsInAnyOrder) {
             EXPECT_EQ(p.options.charset, c.charset) << shown;
         }
         EXPECT_EQ(p.options.letters, c.letters) << shown;
+        EXPECT_EQ(p.options.game.classic, c.classic) << shown;
     }
 }
 
