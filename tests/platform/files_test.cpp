@@ -249,6 +249,21 @@ TEST(Files, ANewFileTakesANameOnlyWhereNothingStands) {
     }
 }
 
+// A game that ends before its file is named, however it ends, leaves nothing
+// in the folder, hidden or not.
+TEST(Files, AnUnnamedFileNeverNamedLeavesNothing) {
+    DataDir dir;
+    const auto before = everyEntry(".");
+    platform::File file = platform::createUnnamed(".");
+    if (!file.isOpen()) {
+        GTEST_SKIP() << "this file system makes no unnamed files";
+    }
+    ASSERT_TRUE(platform::writeWhole(file.handle(), "whole", 5));
+    ASSERT_TRUE(platform::syncData(file.handle()));
+    ASSERT_TRUE(file.close());
+    EXPECT_EQ(everyEntry("."), before);
+}
+
 // A file made beside another takes its place whole: its name is one the
 // stale ones are told by, and the place is never empty.
 TEST(Files, AFileMadeBesideAnotherTakesItsPlace) {
