@@ -233,6 +233,8 @@ TEST(Files, ANewFileTakesANameOnlyWhereNothingStands) {
                 }
             }
             EXPECT_EQ(naming, c.naming);
+            // Named, another program reads it while it is open.
+            EXPECT_EQ(dir.read("name"), c.naming == platform::Naming::Named ? "whole" : "older");
             if (c.naming != platform::Naming::Named) {
                 EXPECT_EQ(sortedListing(), before);
             }

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <utility>
 
 #include "platform/windows/text.h"
@@ -243,6 +245,25 @@ OVERLAPPED lockPlace() {
     return place;
 }
 
+// The second handles of the files createUnnamed made and nameFile has not
+// named yet, by the game's handle.
+std::mutex namingLock;
+std::map<HANDLE, HANDLE>& namers() {
+    static std::map<HANDLE, HANDLE> held;
+    return held;
+}
+
+HANDLE takeNamer(HANDLE file) {
+    const std::lock_guard<std::mutex> guard(namingLock);
+    const auto found = namers().find(file);
+    if (found == namers().end()) {
+        return INVALID_HANDLE_VALUE;
+    }
+    const HANDLE namer = found->second;
+    namers().erase(found);
+    return namer;
+}
+
 }  // namespace
 
 File::File(File&& other) noexcept
@@ -262,7 +283,13 @@ bool File::close() {
         return true;
     }
     open_ = false;
-    return ::CloseHandle(handle_) != 0;
+    const bool closed = ::CloseHandle(handle_) != 0;
+    // An unnamed file's second handle, closed last: the file goes with it.
+    const HANDLE namer = takeNamer(handle_);
+    if (namer != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(namer);
+    }
+    return closed;
 }
 
 bool statusOf(const File& file, FileStatus& status) {
@@ -438,13 +465,17 @@ bool lockExclusive(const File& file) {
 
 // Windows makes no file without a name: this one has a hidden name that the
 // listing leaves out, and is removed when its last handle closes, however the
-// game ends, unless nameFile names it first.
+// game ends, unless nameFile names it first. Marking it so, and naming it,
+// take a handle with DELETE access, which keeps out every open that does not
+// share deleting (the C library's, most editors'): that is a second handle,
+// kept here until the file is named or closed, so that the game's own handle
+// never holds the named file against others.
 File createUnnamed(const std::string& folder) {
     const std::wstring base = wideFromUtf8(folder) + L"\\" + kUnnamedPrefix +
                               std::to_wstring(::GetCurrentProcessId()) + L"-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::wstring path = base + wideFromUtf8(sixLetters());
-        const HANDLE handle = createNew(path, FILE_ATTRIBUTE_HIDDEN, DELETE);
+        const HANDLE handle = createNew(path, FILE_ATTRIBUTE_HIDDEN);
         if (handle == INVALID_HANDLE_VALUE) {
             if (::GetLastError() == ERROR_FILE_EXISTS) {
                 continue;
@@ -452,12 +483,18 @@ File createUnnamed(const std::string& folder) {
             setErrnoFromLastError();
             return File();
         }
-        if (!setDeletePending(handle, true)) {
+        const HANDLE namer = ::ReOpenFile(handle, DELETE, kShareAll, 0);
+        if (namer == INVALID_HANDLE_VALUE || !setDeletePending(namer, true)) {
             setErrnoFromLastError();
+            if (namer != INVALID_HANDLE_VALUE) {
+                ::CloseHandle(namer);
+            }
             ::CloseHandle(handle);
             ::DeleteFileW(path.c_str());
             return File();
         }
+        const std::lock_guard<std::mutex> guard(namingLock);
+        namers()[handle] = namer;
         return File(handle);
     }
     errno = EEXIST;
@@ -466,6 +503,10 @@ File createUnnamed(const std::string& folder) {
 
 // Renamed through its handle, never over a file that stands there.
 Naming nameFile(FileHandle file, const std::string& path) {
+    const HANDLE namer = takeNamer(file);
+    if (namer == INVALID_HANDLE_VALUE) {
+        return Naming::Unsupported;  // not made by createUnnamed
+    }
     const std::wstring wide = wideFromUtf8(path);
     const std::size_t bytes = sizeof(FILE_RENAME_INFO) + wide.size() * sizeof(wchar_t);
     std::string storage(bytes, '\0');
@@ -474,16 +515,23 @@ Naming nameFile(FileHandle file, const std::string& path) {
     rename->RootDirectory = nullptr;
     rename->FileNameLength = static_cast<DWORD>(wide.size() * sizeof(wchar_t));
     std::memcpy(rename->FileName, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
-    if (!setDeletePending(file, false)) {
-        return Naming::Unsupported;
-    }
-    if (!::SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(bytes))) {
+    Naming naming = Naming::Named;
+    if (!setDeletePending(namer, false)) {
+        naming = Naming::Unsupported;
+    } else if (!::SetFileInformationByHandle(namer, FileRenameInfo, rename,
+                                             static_cast<DWORD>(bytes))) {
         const DWORD error = ::GetLastError();
-        setDeletePending(file, true);
+        setDeletePending(namer, true);
         setErrno(error);
-        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? Naming::NameTaken
-                                                                           : Naming::Failed;
+        naming = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? Naming::NameTaken
+                                                                             : Naming::Failed;
     }
+    if (naming != Naming::Named) {
+        const std::lock_guard<std::mutex> guard(namingLock);
+        namers()[file] = namer;
+        return naming;
+    }
+    ::CloseHandle(namer);
     ::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
     return Naming::Named;
 }
