@@ -1,17 +1,14 @@
 # What the Windows build (MinGW-w64, the `windows` preset) takes of the
 # sources, and how it links.
 #
-# src/platform/windows has the files' layer. The console and the program
-# entry still make POSIX calls of their own, and seats need POSIX sockets:
-# those files are left out, and with them the game itself, until the console
-# has a layer for Windows. What is left is built, and its tests run under
+# src/platform/windows has the files' layer and the streams' writes; the
+# terminal's services (its modes, input, waits, signals) are still to come.
+# Until they are, the game itself is left out, and with it the files that
+# need more than src/platform: the terminal's capabilities, read from
+# terminfo, and the seats, which need POSIX sockets, with the two files of
+# the game that start them. What is left is built, and its tests run under
 # Wine.
-set(MURK_POSIX_ONLY
-  src/console/charset.cpp src/console/jobcontrol.cpp src/console/keyboardbuffer.cpp
-  src/console/keyboardpause.cpp src/console/keybykey.cpp src/console/screenbuffer.cpp
-  src/console/session.cpp src/console/sidework.cpp src/console/signalhandler.cpp
-  src/console/terminalcaps.cpp src/console/terminalsize.cpp src/console/wakeup.cpp
-  src/console/writeall.cpp src/flow/game.cpp src/flow/programentry.cpp)
+set(MURK_POSIX_ONLY src/console/terminalcaps.cpp src/flow/game.cpp src/flow/programentry.cpp)
 list(TRANSFORM MURK_POSIX_ONLY PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
 list(REMOVE_ITEM MURK_SOURCES ${MURK_POSIX_ONLY})
 list(FILTER MURK_SOURCES EXCLUDE REGEX "/src/seats/")

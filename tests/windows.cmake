@@ -10,15 +10,13 @@ set(MURK_TEST_SOURCES
   console/screenmodel_test.cpp console/sizenotice_test.cpp console/suspendnotice_test.cpp
   platform/files_test.cpp
   records/journal_test.cpp records/journalfile_test.cpp records/rolltext_test.cpp
-  screens/pictures_test.cpp
-  support/datadir.cpp)
+  screens/pictures_test.cpp)
 add_executable(murk_tests ${MURK_TEST_SOURCES})
 target_include_directories(murk_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 # The checkout as Wine shows it: its drive Z: is the Linux root.
-target_compile_definitions(murk_tests PRIVATE
-  MURK_DATA_DIR="Z:${PROJECT_SOURCE_DIR}/data"
-  MURK_SOURCE_DIR="Z:${PROJECT_SOURCE_DIR}")
-target_link_libraries(murk_tests PRIVATE murkcore GTest::gtest GTest::gtest_main GTest::gmock)
+target_compile_definitions(murk_tests PRIVATE MURK_SOURCE_DIR="Z:${PROJECT_SOURCE_DIR}")
+target_link_libraries(murk_tests PRIVATE murkcore murk_testdata GTest::gtest GTest::gtest_main
+  GTest::gmock)
 # One ctest entry for the whole program: each start of Wine costs more than
 # most tests take.
 add_test(NAME windows_unit COMMAND murk_tests)

@@ -110,7 +110,7 @@ TEST(PosixFiles, ANewFileIsTheOwnersAloneAndNeverMadeThroughALink) {
                 if (!file.isOpen()) {
                     GTEST_SKIP() << "this file system makes no unnamed files";
                 }
-                ASSERT_TRUE(platform::writeWhole(file.handle(), "whole", 5));
+                ASSERT_TRUE(platform::writeAll(file.handle(), "whole", 5));
                 naming = platform::nameFile(file.handle(), "name");
             } else {
                 naming = platform::createNamed("name", file);

@@ -260,7 +260,7 @@ TEST(Files, AnUnnamedFileNeverNamedLeavesNothing) {
     if (!file.isOpen()) {
         GTEST_SKIP() << "this file system makes no unnamed files";
     }
-    ASSERT_TRUE(platform::writeWhole(file.handle(), "whole", 5));
+    ASSERT_TRUE(platform::writeAll(file.handle(), "whole", 5));
     ASSERT_TRUE(platform::syncData(file.handle()));
     ASSERT_TRUE(file.close());
     EXPECT_EQ(everyEntry("."), before);

@@ -369,16 +369,6 @@ std::ptrdiff_t readSome(FileHandle file, void* buffer, std::size_t size) {
     return static_cast<std::ptrdiff_t>(got);
 }
 
-std::ptrdiff_t writeSome(FileHandle file, const void* data, std::size_t size) {
-    DWORD written = 0;
-    const DWORD step = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-    if (!::WriteFile(file, data, step, &written, nullptr)) {
-        setErrnoFromLastError();
-        return -1;
-    }
-    return static_cast<std::ptrdiff_t>(written);
-}
-
 ReadEnd readInSteps(const File& file, std::size_t limit, ReadCall read,
                     const std::function<void(std::string_view)>& take) {
     char buffer[65536];
@@ -404,25 +394,6 @@ ReadEnd readInSteps(const File& file, std::size_t limit, ReadCall read,
 
 ReadEnd readWholeFile(const File& file, std::size_t limit, std::string& bytes, ReadCall read) {
     return readInSteps(file, limit, read, [&](std::string_view step) { bytes.append(step); });
-}
-
-bool writeWhole(FileHandle file, const void* data, std::size_t size, WriteCall write) {
-    const char* next = static_cast<const char*>(data);
-    while (size > 0) {
-        const std::ptrdiff_t written = write(file, next, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        if (written == 0) {
-            return false;
-        }
-        next += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 // Windows flushes a file's bytes and what describes it in one call.
