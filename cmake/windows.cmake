@@ -3,12 +3,12 @@
 #
 # src/platform/windows has the files' layer and the streams' writes; the
 # terminal's services (its modes, input, waits, signals) are still to come.
-# Until they are, the game itself is left out, and with it the files that
-# need more than src/platform: the terminal's capabilities, read from
-# terminfo, and the seats, which need POSIX sockets, with the two files of
-# the game that start them. What is left is built, and its tests run under
-# Wine.
-set(MURK_POSIX_ONLY src/console/terminalcaps.cpp src/flow/game.cpp src/flow/programentry.cpp)
+# Until they are, the game itself is left out, and with it the seats, which
+# need POSIX sockets, with the two files of the game that start them. What is
+# left is built, and its tests run under Wine. The terminal's capabilities
+# find no terminfo database here (src/platform/windows/terminfo), and use the
+# xterm-like set.
+set(MURK_POSIX_ONLY src/flow/game.cpp src/flow/programentry.cpp)
 list(TRANSFORM MURK_POSIX_ONLY PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
 list(REMOVE_ITEM MURK_SOURCES ${MURK_POSIX_ONLY})
 list(FILTER MURK_SOURCES EXCLUDE REGEX "/src/seats/")
