@@ -1,21 +1,21 @@
-// The system's files as the records use them: only a regular file is opened,
-// reads and writes go on after short steps and stop at a bound or a failure,
-// locks keep out every other open, and new files have a name only once given
-// one and only where nothing stands. Who may write a file is the roll's
-// tests' to show.
+// The system's files as the records use them, on every system: only a
+// regular file is opened, reads and writes go on after short steps and stop
+// at a bound or a failure, locks keep out every other open, and new files
+// have a name only once given one and only where nothing stands. What only
+// POSIX has (links, FIFOs, modes and the umask) is in files_posix_test.cpp;
+// who may write a file is the roll's tests' to show.
 #include "platform/files.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/datadir.h"
@@ -24,14 +24,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-mode_t modeOf(const std::string& path) {
-    struct stat status {};
-    ::lstat(path.c_str(), &status);
-    return status.st_mode;
-}
-
 std::vector<std::string> sortedListing() {
     std::vector<std::string> names = platform::listFolder(".");
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What stands in the folder, as the standard library lists it: every entry,
+// hidden ones too.
+std::vector<std::string> everyEntry(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -124,8 +129,6 @@ TEST(Files, AWholeWriteGoesOnAfterShortStepsAndStopsAtAFailure) {
     }
 }
 
-// What may stand where a file is looked for: nothing but a regular file is
-// opened, nothing is followed, and nothing is waited on.
 TEST(Files, OnlyARegularFileIsOpened) {
     struct Case {
         const char* what;
@@ -136,21 +139,6 @@ TEST(Files, OnlyARegularFileIsOpened) {
     const Case cases[] = {
         {"a regular file", [](const DataDir& dir) { dir.write("here", "bytes"); },
          platform::Found::Opened, platform::FileKind::Regular},
-        {"a link to a regular file",
-         [](const DataDir& dir) {
-             dir.write("target", "bytes");
-             fs::create_symlink("target", dir.file("here"));
-         },
-         platform::Found::NotAFile, platform::FileKind::Link},
-        {"a link to a device",
-         [](const DataDir& dir) { fs::create_symlink("/dev/null", dir.file("here")); },
-         platform::Found::NotAFile, platform::FileKind::Link},
-        {"a dangling link",
-         [](const DataDir& dir) { fs::create_symlink("gone", dir.file("here")); },
-         platform::Found::NotAFile, platform::FileKind::Link},
-        {"a FIFO nobody writes to",
-         [](const DataDir& dir) { ASSERT_EQ(::mkfifo(dir.file("here").c_str(), 0600), 0); },
-         platform::Found::NotAFile, platform::FileKind::Other},
         {"a folder", [](const DataDir& dir) { fs::create_directory(dir.file("here")); },
          platform::Found::NotAFile, platform::FileKind::Folder},
         {"nothing", [](const DataDir&) {}, platform::Found::Missing, platform::FileKind::Other},
@@ -168,7 +156,9 @@ TEST(Files, OnlyARegularFileIsOpened) {
             EXPECT_EQ(opened.status.kind, c.kind);
             if (c.found == platform::Found::Opened) {
                 EXPECT_EQ(opened.status.size, 5u);
+                EXPECT_EQ(opened.status.links, 1u);
                 EXPECT_TRUE(opened.status.ownedByUser);
+                EXPECT_TRUE(opened.status.userMayWrite);
             }
         }
     }
@@ -188,54 +178,48 @@ TEST(Files, ALockKeepsOutEveryOtherOpenOfTheFile) {
     EXPECT_EQ(platform::tryLockExclusive(second.file), platform::Lock::Taken);
 }
 
-TEST(Files, AFolderLockIsHeldWhileItsFileLives) {
+TEST(Files, AFolderLockKeepsOutAnotherUntilItsFileCloses) {
     DataDir dir;
-    const auto probe = [&dir] {
-        const int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        ::close(fd);
-        return free;
-    };
+    std::atomic<bool> taken{false};
+    std::thread other;
     {
-        platform::File lock = platform::lockFolder(dir.path());
+        const platform::File lock = platform::lockFolder(dir.path());
         ASSERT_TRUE(lock.isOpen());
-        EXPECT_FALSE(probe());
+        other = std::thread([&] {
+            const platform::File second = platform::lockFolder(dir.path());
+            taken = second.isOpen();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_FALSE(taken) << "taken while the first was held";
     }
-    EXPECT_TRUE(probe());
+    other.join();
+    EXPECT_TRUE(taken) << "waited for, and taken once let go";
     EXPECT_FALSE(platform::lockFolder(dir.file("no such folder")).isOpen());
 }
 
-// The two ways a new file is made: unnamed and named once whole, or named
-// at once. Either way it is the owner's to read and write alone, whatever the
-// umask, and whatever stands at the name already is left as it is, a link
-// not followed.
+// The two ways a new file is made: unnamed and named once whole, or named at
+// once. Whatever stands at the name already is left as it is.
 TEST(Files, ANewFileTakesANameOnlyWhereNothingStands) {
-    struct Case {
+    const struct {
         const char* what;
-        void (*plant)(const DataDir& dir);
+        bool fileThere;
         platform::Naming naming;
+    } cases[] = {
+        {"nothing there", false, platform::Naming::Named},
+        {"a file there", true, platform::Naming::NameTaken},
     };
-    const Case cases[] = {
-        {"nothing there", [](const DataDir&) {}, platform::Naming::Named},
-        {"a file there", [](const DataDir& dir) { dir.write("name", "older"); },
-         platform::Naming::NameTaken},
-        {"a dangling link there",
-         [](const DataDir& dir) { fs::create_symlink("target", dir.file("name")); },
-         platform::Naming::NameTaken},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         for (const bool unnamed : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (unnamed ? ", made unnamed" : ", made named"));
             DataDir dir;
-            c.plant(dir);
+            if (c.fileThere) {
+                dir.write("name", "older");
+            }
             const auto before = sortedListing();
-            // A umask that takes the owner's writing away: the mode stands.
-            const mode_t oldMask = ::umask(0277);
             platform::File file;
             platform::Naming naming = platform::Naming::Failed;
             if (unnamed) {
                 file = platform::createUnnamed(".");
-                ::umask(oldMask);
                 if (!file.isOpen()) {
                     GTEST_SKIP() << "this file system makes no unnamed files";
                 }
@@ -244,34 +228,50 @@ TEST(Files, ANewFileTakesANameOnlyWhereNothingStands) {
                 naming = platform::nameFile(file.handle(), "name");
             } else {
                 naming = platform::createNamed("name", file);
-                ::umask(oldMask);
                 if (naming == platform::Naming::Named) {
                     ASSERT_TRUE(platform::writeAll(file.handle(), "whole", 5));
                 }
             }
             EXPECT_EQ(naming, c.naming);
-            EXPECT_FALSE(fs::exists(dir.file("target"))) << "made through a link";
-            if (c.naming == platform::Naming::Named) {
-                EXPECT_EQ(dir.read("name"), "whole");
-                EXPECT_EQ(modeOf(dir.file("name")) & 07777, 0600u);
-            } else {
+            // Named, another program reads it while it is open.
+            EXPECT_EQ(dir.read("name"), c.naming == platform::Naming::Named ? "whole" : "older");
+            if (c.naming != platform::Naming::Named) {
                 EXPECT_EQ(sortedListing(), before);
-                if (fs::is_regular_file(fs::symlink_status(dir.file("name")))) {
-                    EXPECT_EQ(dir.read("name"), "older");
-                }
             }
+            ASSERT_TRUE(file.close());
+            // Named, it outlives its handle; never named, it leaves nothing.
+            EXPECT_EQ(dir.read("name"), c.naming == platform::Naming::Named ? "whole" : "older");
+            std::vector<std::string> after = before;
+            if (!c.fileThere) {
+                after.push_back("name");
+                std::sort(after.begin(), after.end());
+            }
+            EXPECT_EQ(everyEntry("."), after);
         }
     }
 }
 
+// A game that ends before its file is named, however it ends, leaves nothing
+// in the folder, hidden or not.
+TEST(Files, AnUnnamedFileNeverNamedLeavesNothing) {
+    DataDir dir;
+    const auto before = everyEntry(".");
+    platform::File file = platform::createUnnamed(".");
+    if (!file.isOpen()) {
+        GTEST_SKIP() << "this file system makes no unnamed files";
+    }
+    ASSERT_TRUE(platform::writeAll(file.handle(), "whole", 5));
+    ASSERT_TRUE(platform::syncData(file.handle()));
+    ASSERT_TRUE(file.close());
+    EXPECT_EQ(everyEntry("."), before);
+}
+
 // A file made beside another takes its place whole: its name is one the
-// stale ones are told by, it has the old file's permissions, and the place
-// is never empty.
+// stale ones are told by, and the place is never empty.
 TEST(Files, AFileMadeBesideAnotherTakesItsPlace) {
     DataDir dir;
     dir.write("roll", "old\n");
-    fs::permissions(dir.file("roll"), fs::perms(0664));
-    const platform::FoundFile old = platform::openRegularFile("roll", platform::Access::Read);
+    platform::FoundFile old = platform::openRegularFile("roll", platform::Access::Read);
     ASSERT_EQ(old.found, platform::Found::Opened);
 
     std::string name;
@@ -285,11 +285,11 @@ TEST(Files, AFileMadeBesideAnotherTakesItsPlace) {
     std::string other;
     EXPECT_TRUE(platform::createBeside("roll", other).isOpen());
     EXPECT_NE(other, name);
-    EXPECT_EQ(modeOf(name) & 07777, 0600u) << "the owner's until it has the old one's";
 
     ASSERT_TRUE(platform::copyPermissions(old.file, fresh));
-    EXPECT_EQ(modeOf(name) & 07777, 0664u);
     ASSERT_TRUE(platform::writeAll(fresh.handle(), "new\n", 4));
+    // Wine, and Windows before POSIX renames, replace no file that is open.
+    old.file.close();
     platform::FileStatus freshStatus;
     ASSERT_TRUE(platform::statusOf(fresh, freshStatus));
     ASSERT_TRUE(platform::replaceFile(name, "roll"));
@@ -308,17 +308,17 @@ TEST(Files, FoldersAreListedWithoutTheirOwnEntriesAndPathsResolved) {
     fs::create_directory(dir.file("sub"));
     dir.write("sub/one", "");
     fs::create_directory(dir.file("sub/two"));
-    fs::create_symlink("one", dir.file("sub/three"));
     std::vector<std::string> names = platform::listFolder("sub");
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"one", "three", "two"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"one", "two"}));
     EXPECT_TRUE(platform::listFolder("no such folder").empty());
 
-    const std::string real = fs::canonical(dir.path()).string();
-    EXPECT_EQ(platform::resolvePath("sub/three"), real + "/sub/one");
+    // With forward slashes on every system, so that a path's folder is found
+    // the same way.
+    const std::string real = fs::canonical(dir.path()).generic_string();
     EXPECT_EQ(platform::resolvePath("sub/../sub/two"), real + "/sub/two");
-    fs::create_symlink("gone", dir.file("sub/dangling"));
-    EXPECT_EQ(platform::resolvePath("sub/dangling"), "");
+    EXPECT_EQ(platform::resolvePath("sub/one"), real + "/sub/one");
+    EXPECT_EQ(platform::resolvePath("sub/gone"), "");
 }
 
 }  // namespace

@@ -1,54 +1,25 @@
-// Journal files on disk: made whole and locked before they are named, held
-// for the life of a game, never anything but a regular file of this user's,
-// and writes that fail.
+// Journal files on disk, on every system: made whole and locked before they
+// are named, held for the life of a game, never anything but a regular file,
+// and writes that fail. What only POSIX has (modes, links, FIFOs, other
+// users, /proc) is in journalfile_posix_test.cpp.
 #include "records/journalfile.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+#include "records/journalsample.h"
 #include "support/datadir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-JournalHeader someHeader() {
-    JournalHeader header;
-    header.format = kJournalFormat;
-    header.seed = 7;
-    header.started = 1798037909;
-    header.gameVersion = "1.0.0";
-    header.boardDigest = "dbe7c130d7db0a71";
-    header.ruleKnown = true;
-    header.seats = 1;
-    return header;
-}
-
-JournalMark turnOf(int suspect) {
-    JournalMark mark;
-    mark.suspect = suspect;
-    mark.players = {{1, "Bob"}, {5, "Ann"}};
-    return mark;
-}
-
-const std::string kFirst = encodeHeader(someHeader()) + encodeLine("Ann\n") + encodeMark(turnOf(5));
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+const std::string kFirst = sampleJournalStart();
 
 // Puts the real calls back whatever a test has put in their place.
 class JournalCallsRestored {
@@ -75,17 +46,12 @@ TEST(JournalFile, NamesTellJournalsFromOtherFiles) {
     }
 }
 
-TEST(JournalFile, AFreshJournalIsWholeTheOwnersOnlyAndHeldUntilClosed) {
+TEST(JournalFile, AFreshJournalIsWholeAndHeldUntilClosed) {
     DataDir dir;
-    const mode_t oldMask = ::umask(022);
     JournalFile game;
     ASSERT_TRUE(game.create(kFirst));
-    ::umask(oldMask);
     EXPECT_TRUE(isJournalName(game.path())) << game.path();
     EXPECT_EQ(journalNames(), std::vector<std::string>{game.path()});
-    struct stat info {};
-    ASSERT_EQ(::stat(game.path().c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(dir.read(game.path()), kFirst);
     ASSERT_TRUE(game.append(encodeLine("R\n")));
 
@@ -114,30 +80,14 @@ TEST(JournalFile, AFreshJournalIsWholeTheOwnersOnlyAndHeldUntilClosed) {
 }
 
 // What may stand where a journal should: each is left exactly as it was,
-// and none is read or waited on.
-TEST(JournalFile, AnythingButAJournalOfThisUsersIsLeftAlone) {
+// and none is read. Links and FIFOs are in journalfile_posix_test.cpp.
+TEST(JournalFile, AnythingButAJournalIsLeftAlone) {
     struct Case {
         const char* what;
         void (*plant)(const DataDir& dir, const std::string& name);
         JournalFound found;
     };
     const Case cases[] = {
-        {"a FIFO",
-         [](const DataDir& dir, const std::string& name) {
-             ASSERT_EQ(::mkfifo(dir.file(name).c_str(), 0600), 0);
-         },
-         JournalFound::NotAFile},
-        {"a link to /dev/zero",
-         [](const DataDir& dir, const std::string& name) {
-             fs::create_symlink("/dev/zero", dir.file(name));
-         },
-         JournalFound::NotAFile},
-        {"a link to a journal",
-         [](const DataDir& dir, const std::string& name) {
-             dir.write("elsewhere.dat", kFirst);
-             fs::create_symlink("elsewhere.dat", dir.file(name));
-         },
-         JournalFound::NotAFile},
         {"a folder",
          [](const DataDir& dir, const std::string& name) { fs::create_directory(dir.file(name)); },
          JournalFound::NotAFile},
@@ -162,33 +112,22 @@ TEST(JournalFile, AnythingButAJournalOfThisUsersIsLeftAlone) {
         DataDir dir;
         const std::string name = "unfinished-game.dat";
         c.plant(dir, name);
-        struct stat before {};
-        ASSERT_EQ(::lstat(dir.file(name).c_str(), &before), 0);
+        platform::FileStatus before;
+        ASSERT_TRUE(platform::statusAt(name, before));
+        const auto written = fs::last_write_time(dir.file(name));
         JournalFile file;
         JournalContents contents;
         EXPECT_EQ(file.open(name, contents), c.found);
         EXPECT_FALSE(file.isOpen());
         EXPECT_EQ(journalNames(), std::vector<std::string>{name});
-        struct stat after {};
-        ASSERT_EQ(::lstat(dir.file(name).c_str(), &after), 0);
-        EXPECT_EQ(after.st_mode, before.st_mode);
-        EXPECT_EQ(after.st_size, before.st_size);
-        EXPECT_EQ(after.st_ino, before.st_ino);
+        platform::FileStatus after;
+        ASSERT_TRUE(platform::statusAt(name, after));
+        EXPECT_EQ(after.kind, before.kind);
+        EXPECT_EQ(after.size, before.size);
+        EXPECT_EQ(after.inode, before.inode);
+        EXPECT_EQ(fs::last_write_time(dir.file(name)), written);
         EXPECT_EQ(fileDigest(name).empty(), c.found != JournalFound::Begun);
     }
-}
-
-TEST(JournalFile, AnotherUsersJournalIsLeftAlone) {
-    DataDir dir;
-    dir.write("unfinished-game-1.dat", kFirst);
-    if (::chown(dir.file("unfinished-game-1.dat").c_str(), ::geteuid() + 1, ::getegid()) != 0) {
-        GTEST_SKIP() << "needs to give a file away (root)";
-    }
-    JournalFile file;
-    JournalContents contents;
-    EXPECT_EQ(file.open("unfinished-game-1.dat", contents), JournalFound::NotOwned);
-    EXPECT_FALSE(file.isOpen());
-    EXPECT_EQ(dir.read("unfinished-game-1.dat"), kFirst);
 }
 
 // Scripted failures: the call numbered `failAt` (from 1) of the write or
@@ -283,44 +222,6 @@ TEST(JournalFile, WritesThatFailStopTheJournalAndLeaveWholeRecords) {
         EXPECT_EQ(read.marks, 1);
         EXPECT_EQ(read.lines.size(), 1u);
     }
-}
-
-// Watches the journal at the moment it is given its name.
-struct AtNaming {
-    int calls = 0;
-    std::string held;     // what the file held
-    bool locked = false;  // another open of it could not lock it
-    std::vector<std::string> journals;
-};
-AtNaming atNaming;
-platform::Naming watchedName(platform::FileHandle file, const std::string& path) {
-    ++atNaming.calls;
-    const std::string self = "/proc/self/fd/" + std::to_string(file);
-    atNaming.held = readFile(self);
-    const int other = ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
-    atNaming.locked = other >= 0 && ::flock(other, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    if (other >= 0) {
-        ::close(other);
-    }
-    atNaming.journals = journalNames();
-    return platform::nameFile(file, path);
-}
-
-TEST(JournalFile, AFreshJournalIsNamedOnlyOnceWholeAndLocked) {
-    DataDir dir;
-    JournalCallsRestored restored;
-    journalCalls.name = watchedName;
-    atNaming = AtNaming();
-    JournalFile game;
-    ASSERT_TRUE(game.create(kFirst));
-    if (atNaming.calls == 0) {
-        GTEST_SKIP() << "this file system makes no unnamed files: it is named at once";
-    }
-    EXPECT_EQ(atNaming.calls, 1);
-    EXPECT_EQ(atNaming.held, kFirst);
-    EXPECT_TRUE(atNaming.locked);
-    EXPECT_TRUE(atNaming.journals.empty()) << "no other start could find it before";
-    EXPECT_EQ(journalNames(), std::vector<std::string>{game.path()});
 }
 
 TEST(JournalFile, AJournalThatCannotBeCutBackTakesNoMore) {

@@ -1,10 +1,9 @@
 #include "support/datadir.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -15,11 +14,20 @@ std::string shippedDataDir() {
 }
 
 DataDir::DataDir() {
-    std::string pattern = (fs::temp_directory_path() / "murk-test-XXXXXX").string();
-    if (mkdtemp(&pattern[0]) == nullptr) {
-        throw std::runtime_error("cannot make a temporary directory");
+    // A name nobody else has: made here, or tried again.
+    static std::mt19937_64 names{std::random_device{}()};
+    const fs::path temporary = fs::temp_directory_path();
+    for (int attempt = 0; path_.empty(); ++attempt) {
+        if (attempt == 100) {
+            throw std::runtime_error("cannot make a temporary directory");
+        }
+        const fs::path made = temporary / ("murk-test-" + std::to_string(names()));
+        std::error_code failed;
+        if (fs::create_directory(made, failed)) {
+            fs::permissions(made, fs::perms::owner_all, failed);
+            path_ = made.generic_string();
+        }
     }
-    path_ = pattern;
     for (const auto& entry : fs::directory_iterator(shippedDataDir())) {
         fs::copy_file(entry.path(), fs::path(path_) / entry.path().filename());
     }

@@ -1,0 +1,3 @@
+#pragma once
+
+// See term.h beside this file.

@@ -1,0 +1,23 @@
+# The Windows build's tests, run under Wine: those of the code it builds
+# (see cmake/windows.cmake) that need no POSIX terminal, pseudo-terminal,
+# user or group. Until the console has a Windows layer, only those of what
+# links without the console's screen, which the board and every screen draw
+# through; the POSIX-only cases of the files and the journal are in
+# *_posix_test.cpp.
+set(MURK_TEST_SOURCES
+  cards/linkedlist_test.cpp cards/rand31_test.cpp
+  console/cp437_test.cpp console/lineeditor_test.cpp console/linerecorder_test.cpp
+  console/screenmodel_test.cpp console/sizenotice_test.cpp console/suspendnotice_test.cpp
+  platform/files_test.cpp
+  records/journal_test.cpp records/journalfile_test.cpp records/rolltext_test.cpp
+  screens/pictures_test.cpp)
+add_executable(murk_tests ${MURK_TEST_SOURCES})
+target_include_directories(murk_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+# The checkout as Wine shows it: its drive Z: is the Linux root.
+target_compile_definitions(murk_tests PRIVATE MURK_SOURCE_DIR="Z:${PROJECT_SOURCE_DIR}")
+target_link_libraries(murk_tests PRIVATE murkcore murk_testdata GTest::gtest GTest::gtest_main
+  GTest::gmock)
+# One ctest entry for the whole program: each start of Wine costs more than
+# most tests take.
+add_test(NAME windows_unit COMMAND murk_tests)
+set_tests_properties(windows_unit PROPERTIES LABELS "windows;unit" TIMEOUT 600)
