@@ -1,58 +1,166 @@
 #include "computer/strategy.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
-#include "board/board.h"
 #include "computer/routes.h"
 
 namespace {
 
-int roomAt(const Board& board, Square square) {
-    return inPlayingArea(square.x, square.y) ? board[square.x][square.y].roomNumber() : 0;
-}
-
 std::string digit(int value) {
     return std::string(1, static_cast<char>('0' + value));
-}
-
-// Turns still needed for a room `steps` away with `die` moves this turn.
-double turnsFor(int steps, int die) {
-    if (steps <= die) {
-        return 1.0;
-    }
-    return 1.0 + std::ceil((steps - die) / 3.5);
-}
-
-// The best room to head for from `at` with `die` moves, and its worth per
-// turn; `value` gives each room's worth.
-struct Heading {
-    int room = 0;
-    double worth = 0;
-};
-
-template <typename Value>
-Heading bestHeading(const Board& board, Square at, int die, Value value) {
-    Heading best;
-    int bestSteps = kNoWay;
-    for (int room = 1; room <= kRoomCount; ++room) {
-        const int steps = stepsToRoom(board, at, room);
-        if (steps >= kNoWay) {
-            continue;
-        }
-        const double worth = value(room) / turnsFor(steps, die);
-        if (best.room == 0 || worth > best.worth + 1e-9 ||
-            (worth > best.worth - 1e-9 && steps < bestSteps)) {
-            best = {room, worth};
-            bestSteps = steps;
-        }
-    }
-    return best;
 }
 
 int pickOne(Dice& dice, const std::vector<int>& items) {
     return items.empty() ? 1
                          : items[static_cast<size_t>(dice.below(static_cast<int>(items.size())))];
 }
+
+
+// What a turn later is worth against the same turn now.
+constexpr double kNextTurn = 0.6;
+
+// The share of its worth a room `steps` away keeps, from the start of a turn:
+// all of it when the die can reach it this turn, kNextTurn of what is left
+// each turn after.
+double reachShare(int steps) {
+    static const std::array<double, 64> shares = [] {
+        std::array<double, 64> table{};
+        for (size_t s = 0; s < table.size(); ++s) {
+            double share = 0;
+            for (size_t die = 1; die <= 6; ++die) {
+                share += (die >= s ? 1.0 : kNextTurn * table[s - die]) / 6.0;
+            }
+            table[s] = s == 0 ? 1.0 : share;
+        }
+        return table;
+    }();
+    return shares[static_cast<size_t>(std::clamp(steps, 0, 63))];
+}
+
+// What a sharp seat expects to gain by each way of playing a turn: a
+// suggestion's worth now, plus kNextTurn of what the place it leaves its
+// token in is worth at the start of the next.
+class Outlook {
+  public:
+    explicit Outlook(const SeatView& view) : view_(view) {
+        const SeatKnowledge& knows = view.knows;
+        for (int room = 1; room <= kRoomCount; ++room) {
+            best_[room] = roomValue(knows, room);
+            for (int weapon = 1; weapon <= kWeaponCount; ++weapon) {
+                self_[room] =
+                    std::max(self_[room], suggestionValue(knows, knows.suspect(), weapon, room));
+            }
+        }
+    }
+
+    // The best suggestion's worth in `room`, and the best that names the
+    // seat's own suspect: that keeps its token there with a suggestion in
+    // hand for the next turn.
+    double room(int room) const { return best_[room]; }
+    double naming(int room) const { return self_[room]; }
+
+    // Standing in `room` at the start of a turn, a suggestion in hand or
+    // not: the best of a passage, a roll and the suggestion.
+    double standing(int room, bool inHand) const {
+        double& worth = standing_[room][inHand ? 1 : 0];
+        bool& known = known_[room][inHand ? 1 : 0];
+        if (!known) {
+            known = true;
+            worth = inHand ? best_[room] : 0.0;
+            if (passageTarget(room) != 0) {
+                worth = std::max(worth, best_[passageTarget(room)]);
+            }
+            const Square at = suspectSquare(room, view_.knows.suspect());
+            int steps[kRoomCount + 1];
+            for (int other = 1; other <= kRoomCount; ++other) {
+                steps[other] = stepsToRoom(view_.board, at, other);
+            }
+            double roll = 0;
+            for (int die = 1; die <= 6; ++die) {
+                double best = 0;
+                for (int other = 1; other <= kRoomCount; ++other) {
+                    best = std::max(best, reached(other, steps[other], die));
+                }
+                roll += best / 6.0;
+            }
+            worth = std::max(worth, roll);
+        }
+        return worth;
+    }
+
+    // Entering `room` now, suggesting there, and standing there after.
+    double arriving(int room) const {
+        const double leave = best_[room] + kNextTurn * standing(room, false);
+        if (self_[room] <= 0) {
+            return leave;
+        }
+        return std::max(leave, self_[room] + kNextTurn * standing(room, true));
+    }
+
+    // Heading for `room`, `steps` away, with `die` moves this turn.
+    double heading(int room, int steps, int die) const {
+        if (steps >= kNoWay) {
+            return 0;
+        }
+        return steps <= die ? arriving(room) : kNextTurn * best_[room] * reachShare(steps - die);
+    }
+
+    // A roll to come from the token's square.
+    double rolling(Square at) const {
+        int steps[kRoomCount + 1];
+        for (int room = 1; room <= kRoomCount; ++room) {
+            steps[room] = stepsToRoom(view_.board, at, room);
+        }
+        double worth = 0;
+        for (int die = 1; die <= 6; ++die) {
+            double best = 0;
+            for (int room = 1; room <= kRoomCount; ++room) {
+                best = std::max(best, heading(room, steps[room], die));
+            }
+            worth += best / 6.0;
+        }
+        return worth;
+    }
+
+    // The room to head for with `die` moves: the best heading, the nearest of
+    // equals; 0 when none can be reached.
+    int target(Square at, int die) const {
+        int target = 0;
+        double best = -1;
+        int bestSteps = kNoWay;
+        for (int room = 1; room <= kRoomCount; ++room) {
+            const int steps = stepsToRoom(view_.board, at, room);
+            if (steps >= kNoWay) {
+                continue;
+            }
+            const double worth = heading(room, steps, die);
+            if (worth > best + 1e-9 || (worth > best - 1e-9 && steps < bestSteps)) {
+                target = room;
+                best = worth;
+                bestSteps = steps;
+            }
+        }
+        return target;
+    }
+
+  private:
+    // A room `steps` away reached with `die` moves, for the next turn's
+    // worth: its suggestion, or a share of it to come.
+    double reached(int room, int steps, int die) const {
+        if (steps >= kNoWay) {
+            return 0;
+        }
+        return steps <= die ? best_[room] : kNextTurn * best_[room] * reachShare(steps - die);
+    }
+
+    const SeatView& view_;
+    double best_[kRoomCount + 1] = {};
+    double self_[kRoomCount + 1] = {};
+    mutable double standing_[kRoomCount + 1][2] = {};
+    mutable bool known_[kRoomCount + 1][2] = {};
+};
 
 }  // namespace
 
@@ -123,6 +231,7 @@ void Strategy::startTurn(std::uint64_t seed) {
     doing_ = Doing::Nothing;
     target_ = 0;
     movesLeft_ = 0;
+    guessing_ = false;
     hunch_ = style_ == Style::Casual && dice_.below(4) == 0;
 }
 
@@ -159,54 +268,22 @@ std::string Strategy::answer(const Asked& asked, const SeatView& view) {
 }
 
 char Strategy::chooseMenu(const SeatView& view) {
+    if (style_ == Style::Sharp) {
+        return chooseSharpMenu(view);
+    }
     const MenuSeen& menu = view.sight.menu;
     const SeatKnowledge& knows = view.knows;
-    int solutions = 1;
-    for (int kind = Suspect; kind <= Room; ++kind) {
-        solutions *= knows.candidateCount(kind);
-    }
+    const int solutions = knows.solutionsLeft();
     if (knows.certain() || (hunch_ && solutions >= 2 && solutions <= 3)) {
         doing_ = Doing::Accusing;
         return 'A';
     }
-    const int here = roomAt(view.board, at_);
-    // What rolling is worth on average, against a room for sure this turn.
-    auto byDie = [&]() {
-        double worth = 0;
-        for (int die = 1; die <= 6; ++die) {
-            worth +=
-                bestHeading(view.board, at_, die, [&](int room) { return roomValue(knows, room); })
-                    .worth /
-                6.0;
-        }
-        return worth;
-    };
     if (menu.canSuggest) {
-        bool suggest = true;
-        if (style_ == Style::Sharp) {
-            // Here for sure, against a better room by passage or die.
-            const double worth = roomValue(knows, here);
-            double elsewhere = menu.canRoll ? byDie() : 0.0;
-            if (menu.canUsePassage) {
-                elsewhere = std::max(elsewhere, roomValue(knows, passageTarget(here)));
-            }
-            suggest = worth > 0 && worth >= elsewhere;
-        }
-        if (suggest) {
-            doing_ = Doing::Suggesting;
-            return 'S';
-        }
+        doing_ = Doing::Suggesting;
+        return 'S';
     }
-    if (menu.canUsePassage) {
-        bool take = false;
-        if (style_ == Style::Casual) {
-            take = dice_.below(2) == 0;
-        } else {
-            take = !menu.canRoll || roomValue(knows, passageTarget(here)) >= byDie();
-        }
-        if (take) {
-            return 'P';
-        }
+    if (menu.canUsePassage && dice_.below(2) == 0) {
+        return 'P';
     }
     if (menu.canRoll) {
         doing_ = Doing::Moving;
@@ -215,12 +292,52 @@ char Strategy::chooseMenu(const SeatView& view) {
     return 'E';
 }
 
+char Strategy::chooseSharpMenu(const SeatView& view) {
+    const MenuSeen& menu = view.sight.menu;
+    const SeatKnowledge& knows = view.knows;
+    if (knows.certain()) {
+        doing_ = Doing::Accusing;
+        return 'A';
+    }
+    // A suggestion here or across the passage for sure, or a roll with the
+    // chance of a room: each with what it leaves for the next turn.
+    const Outlook outlook(view);
+    const int here = roomAt(view.board, at_);
+    char choice = 'E';
+    double best = 0;
+    if (menu.canSuggest && outlook.room(here) > 0) {
+        choice = 'S';
+        best = outlook.arriving(here);
+    }
+    if (menu.canUsePassage) {
+        const double across = outlook.arriving(passageTarget(here));
+        if (across > best + 1e-9) {
+            choice = 'P';
+            best = across;
+        }
+    }
+    if (menu.canRoll && (choice == 'E' || outlook.rolling(at_) > best + 1e-9)) {
+        choice = 'R';
+    }
+    if (choice == 'S') {
+        doing_ = Doing::Suggesting;
+    } else if (choice == 'R') {
+        doing_ = Doing::Moving;
+    } else if (choice == 'E' &&
+               raceNow(knows.solutionsLeft(), cardsToRuleOut(knows), view.rivals.inPlay(knows))) {
+        // Nothing more to learn this turn, and a rival likely to be sure
+        // first.
+        doing_ = Doing::Accusing;
+        guessing_ = true;
+        choice = 'A';
+    }
+    return choice;
+}
+
 void Strategy::chooseTarget(const SeatView& view) {
     const int die = movesLeft_ > 0 ? movesLeft_ : view.sight.die;
     if (style_ == Style::Sharp) {
-        target_ = bestHeading(view.board, at_, die, [&](int room) {
-                      return roomValue(view.knows, room);
-                  }).room;
+        target_ = Outlook(view).target(at_, die);
         return;
     }
     // The nearest room it has not seen the card of, ties drawn; when it has
@@ -257,12 +374,7 @@ std::string Strategy::chooseDoor(const SeatView& view) {
     int door = target_ != 0 ? bestDoor(view.board, at_, room, target_) : 0;
     const RoomDoors doors = doorsOf(room);
     if (door == 0) {
-        for (int i = 0; i < doors.count; ++i) {
-            if (isOpenAt(view.board, doors.first[i].exit.x, doors.first[i].exit.y)) {
-                door = doors.first[i].number;
-                break;
-            }
-        }
+        door = firstOpenDoor(view.board, room);
     }
     if (door >= 1 && door <= doors.count) {
         at_ = doors.first[door - 1].exit;
@@ -335,15 +447,18 @@ void Strategy::chooseSuggestion(const SeatView& view) {
         }
         return;
     }
+    // Naming its own suspect keeps its token here with a suggestion to come
+    // next turn: worth what that adds to standing here then.
+    const Outlook outlook(view);
+    const double stay =
+        kNextTurn * (outlook.standing(room, true) - outlook.standing(room, false)) + 1e-3;
     double best = -1;
     std::vector<std::pair<int, int>> ties;
     for (int suspect = 1; suspect <= kSuspectCount; ++suspect) {
         for (int weapon = 1; weapon <= kWeaponCount; ++weapon) {
             double value = suggestionValue(knows, suspect, weapon, room);
-            // Naming its own suspect keeps its token here with a suggestion
-            // to come next turn; only a card that cannot answer is worth it.
-            if (suspect == knows.suspect() && knows.isFiller({Suspect, suspect})) {
-                value += 1e-3;
+            if (suspect == knows.suspect() && value > 0) {
+                value += stay;
             }
             if (value > best + 1e-9) {
                 best = value;

@@ -30,7 +30,7 @@ int count(const std::string& text, const std::string& part) {
 }
 
 // Checked after every turn: each token where the rules put tokens, no two
-// on one square, and no sharp computer ever out of play.
+// on one square, and no sharp computer out of play but by a race's guess.
 std::vector<std::string> problems;
 int turnsSeen = 0;
 
@@ -58,8 +58,10 @@ void checkState(const Player slots[], const Board& board) {
             problems.push_back(who + "on another token's square");
         }
         Style style = Style::Casual;
-        if (computerStyle(s, style) && style == Style::Sharp && !slot.isInPlay()) {
-            problems.push_back(who + "a sharp computer accused wrongly");
+        // Out of play only by a guess to win a race.
+        if (computerStyle(s, style) && style == Style::Sharp && !slot.isInPlay() &&
+            !computerGuesses(s)) {
+            problems.push_back(who + "a sharp computer accused wrongly, sure of it");
         }
     }
 }
