@@ -3,9 +3,9 @@
 // frozen copy of the sharp computer it replaced (oldsharp.h) at tables of
 // two, three and four, and each plays alone on the same starts; casual is
 // measured alone and against sharp. Usage: murk_computer_bench [scale,
-// default 1: 2,000 two-player games]; murk_computer_bench --show SEED LIST
-// [OLD] prints the transcript of one game, the OLD-th computer to move (1 or
-// more) playing the old way.
+// default 1: 2,000 two-player games]; --alone GAMES or --table PLAYERS GAMES
+// gives one of the figures; --show SEED LIST [OLD] prints the transcript of
+// one game, the OLD-th computer to move (1 or more) playing the old way.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -38,11 +38,12 @@ struct Watch {
     int accuser = 0;
     bool accuserGuessed = false;
     int turns[7] = {};
+    int suggestions[7] = {};  // a weapon asked for, less the accusations
     int winner = 0;
     bool winnerOld = false;
-    int raceGuessesWrong = 0;   // by the game's sharp computer
-    int otherWrong = 0;         // by the game's sharp computer, not guessing
-    int oldWrong = 0;           // by the frozen copy
+    int raceGuessesWrong = 0;     // by the game's sharp computer
+    int otherWrong = 0;           // by the game's sharp computer, not guessing
+    int oldWrong = 0;             // by the frozen copy
     std::vector<int> firstTurns;  // the computers in the order of their first turns
 };
 Watch watch;
@@ -58,7 +59,8 @@ void tapCards(int suspect, const OwnCards& cards) {
     dealt[suspect] = cards;
 }
 
-void tapTurn(int suspect, std::uint64_t seed) {
+void tapTurn(int suspect, std::uint64_t seed, const Board& shown) {
+    board = &shown;
     if (std::find(watch.firstTurns.begin(), watch.firstTurns.end(), suspect) ==
         watch.firstTurns.end()) {
         const size_t place = watch.firstTurns.size();
@@ -100,14 +102,16 @@ void tapSuggestion(const SuggestionSeen& suggestion) {
 void noteAsk(const Asked& asked) {
     if (asked.question == Question::Menu) {
         watch.turnOf = asked.player;
+    } else if (asked.question == Question::WeaponCode) {
+        ++watch.suggestions[asked.player];
     } else if (asked.question == Question::RoomCode) {
+        --watch.suggestions[asked.player];
         watch.accuser = asked.player;  // only an accusation asks for a room
         watch.accuserGuessed = computerGuesses(asked.player);
     }
 }
 
-void noteTurn(const Player slots[], const Board& shown) {
-    board = &shown;
+void noteTurn(const Player slots[], const Board&) {
     ++watch.turns[watch.turnOf];
     if (watch.accuser == 0) {
         return;
@@ -139,6 +143,7 @@ Outcome play(const std::string& list, unsigned seed, std::vector<bool> old = {},
     oldPlaces = std::move(old);
     dealt.clear();
     olds.clear();
+    board = nullptr;
     std::string sink;
     ScreenBuffer quiet(ScreenMode::Transcript, &sink);
     quiet.setSilent(true);
@@ -240,8 +245,8 @@ void table(int players, int games) {
         oldWrong += o.watch.oldWrong;
     }
     const Turns t = turnsOf(turns);
-    std::printf("%d players, sharp against %d of the old sharp, %d games:\n", players,
-                players - 1, games);
+    std::printf("%d players, sharp against %d of the old sharp, %d games:\n", players, players - 1,
+                games);
     std::printf("    sharp won %d: %s; an even share %.1f %%\n", wins, share(wins, games).c_str(),
                 100.0 / players);
     std::printf("    turns of the winner: mean %.2f, median %d, 90th percentile %d\n", t.mean,
@@ -258,6 +263,7 @@ void alone(int games) {
     double squares = 0;
     int paired = 0;
     int wrong = 0;
+    double idle[2] = {0, 0};  // turns with no suggestion, all games
     for (int g = 0; g < games; ++g) {
         const unsigned seed = 1000u + static_cast<unsigned>(g);
         const Outcome now = play("sharp", seed);
@@ -265,12 +271,16 @@ void alone(int games) {
         wrong += now.watch.raceGuessesWrong + now.watch.otherWrong;
         if (now.watch.winner != 0) {
             fresh.push_back(now.watch.turns[now.watch.winner]);
+            idle[0] += now.watch.turns[now.watch.winner] - now.watch.suggestions[now.watch.winner];
         }
         if (then.watch.winner != 0) {
             old.push_back(then.watch.turns[then.watch.winner]);
+            idle[1] +=
+                then.watch.turns[then.watch.winner] - then.watch.suggestions[then.watch.winner];
         }
         if (now.watch.winner != 0 && then.watch.winner != 0) {
-            const double d = now.watch.turns[now.watch.winner] - then.watch.turns[then.watch.winner];
+            const double d =
+                now.watch.turns[now.watch.winner] - then.watch.turns[then.watch.winner];
             sum += d;
             squares += d * d;
             ++paired;
@@ -279,14 +289,20 @@ void alone(int games) {
     const Turns a = turnsOf(fresh);
     const Turns b = turnsOf(old);
     std::printf("Alone, the same %d starts:\n", games);
-    std::printf("    sharp:     won %zu, turns mean %.2f, median %d, 90th percentile %d\n",
-                fresh.size(), a.mean, a.median, a.ninetieth);
-    std::printf("    old sharp: won %zu, turns mean %.2f, median %d, 90th percentile %d\n",
-                old.size(), b.mean, b.median, b.ninetieth);
+    std::printf(
+        "    sharp:     won %zu, turns mean %.2f, median %d, 90th percentile %d; %.2f with no "
+        "suggestion\n",
+        fresh.size(), a.mean, a.median, a.ninetieth, fresh.empty() ? 0.0 : idle[0] / fresh.size());
+    std::printf(
+        "    old sharp: won %zu, turns mean %.2f, median %d, 90th percentile %d; %.2f with no "
+        "suggestion\n",
+        old.size(), b.mean, b.median, b.ninetieth, old.empty() ? 0.0 : idle[1] / old.size());
     const double mean = paired ? sum / paired : 0;
-    const double spread = paired > 1 ? std::sqrt((squares - paired * mean * mean) / (paired - 1)) : 0;
-    std::printf("    paired difference %.2f +- %.2f turns (95 %%); sharp accused wrongly %d times\n",
-                mean, paired ? 1.96 * spread / std::sqrt(paired) : 0.0, wrong);
+    const double spread =
+        paired > 1 ? std::sqrt((squares - paired * mean * mean) / (paired - 1)) : 0;
+    std::printf(
+        "    paired difference %.2f +- %.2f turns (95 %%); sharp accused wrongly %d times\n", mean,
+        paired ? 1.96 * spread / std::sqrt(paired) : 0.0, wrong);
 }
 
 void casual(int games) {
@@ -323,6 +339,16 @@ int main(int argc, char* argv[]) {
             old.back() = true;
         }
         play(argv[3], static_cast<unsigned>(std::atoi(argv[2])), old, true);
+        return 0;
+    }
+    if (argc == 3 && std::string(argv[1]) == "--alone") {
+        ScratchData data;
+        alone(std::max(1, std::atoi(argv[2])));
+        return 0;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--table") {
+        ScratchData data;
+        table(std::clamp(std::atoi(argv[2]), 2, 6), std::max(1, std::atoi(argv[3])));
         return 0;
     }
     const double scale = argc > 1 ? std::max(0.01, std::atof(argv[1])) : 1.0;

@@ -246,10 +246,9 @@ char Player::chooseMenu(const Board& board) {
     auto byDie = [&]() {
         double worth = 0;
         for (int die = 1; die <= 6; ++die) {
-            worth +=
-                bestHeading(board, at_, die, [&](int room) { return roomValue(knows_, room); })
-                    .worth /
-                6.0;
+            worth += bestHeading(board, at_, die, [&](int room) { return roomValue(knows_, room); })
+                         .worth /
+                     6.0;
         }
         return worth;
     };
@@ -277,8 +276,7 @@ char Player::chooseMenu(const Board& board) {
 
 void Player::chooseTarget(const Board& board) {
     const int die = movesLeft_ > 0 ? movesLeft_ : sight_.die;
-    target_ =
-        bestHeading(board, at_, die, [&](int room) { return roomValue(knows_, room); }).room;
+    target_ = bestHeading(board, at_, die, [&](int room) { return roomValue(knows_, room); }).room;
 }
 
 std::string Player::chooseDoor(const Board& board) {

@@ -47,6 +47,8 @@ void SeatKnowledge::see(const SuggestionSeen& suggestion) {
         if (!holds(shown)) {
             set(shown, State::Out);
         }
+        answers_.push_back(
+            Answer{{0, suggestion.suspect, suggestion.weapon, suggestion.room}, shown});
     } else {
         for (const Card named : {Card{Suspect, suggestion.suspect}, Card{Weapon, suggestion.weapon},
                                  Card{Room, suggestion.room}}) {

@@ -46,6 +46,14 @@ class SeatKnowledge {
     // Cards in each hand, the same for every player.
     int handSize() const { return handSize_; }
 
+    // Each of its own suggestions that was disproven: the cards named, by
+    // kind, and the card shown.
+    struct Answer {
+        int named[4];
+        Card shown;
+    };
+    const std::vector<Answer>& answers() const { return answers_; }
+
   private:
     enum class State : unsigned char { Unknown, Held, Out, In };
 
@@ -65,4 +73,5 @@ class SeatKnowledge {
     // Other players' hands as far as known, by suspect.
     bool inHand_[7][4][kRoomCount + 1] = {};
     std::vector<SuggestionSeen> others_;
+    std::vector<Answer> answers_;
 };

@@ -87,7 +87,8 @@ std::vector<int> ComputerSeats::seat(const bool taken[7]) {
         const int suspect = free[static_cast<size_t>(dice.below(static_cast<int>(free.size())))];
         seats_.emplace(suspect, Seat(suspect, style));
         seated.push_back(suspect);
-        setAnswerer(suspect, [this, suspect](const Asked& asked) { return answer(suspect, asked); });
+        setAnswerer(suspect,
+                    [this, suspect](const Asked& asked) { return answer(suspect, asked); });
     }
     return seated;
 }
@@ -122,10 +123,10 @@ void ComputerSeats::turnStarts(int suspect) {
     if (seat != seats_.end()) {
         seat->second.sight.die = 0;
         const std::uint64_t seed = Dice::mix(seed_, static_cast<std::uint64_t>(suspect),
-                                              static_cast<std::uint64_t>(turns_));
+                                             static_cast<std::uint64_t>(turns_));
         seat->second.strategy.startTurn(seed);
         if (seatsTap.turnStarts != nullptr) {
-            seatsTap.turnStarts(suspect, seed);
+            seatsTap.turnStarts(suspect, seed, board_);
         }
     }
 }

@@ -76,7 +76,7 @@ class ComputerSeats {
 // sets their answerers itself). Unset in the game.
 struct SeatsTap {
     void (*cards)(int suspect, const OwnCards& cards) = nullptr;
-    void (*turnStarts)(int suspect, std::uint64_t seed) = nullptr;
+    void (*turnStarts)(int suspect, std::uint64_t seed, const Board& board) = nullptr;
     void (*menu)(int suspect, const MenuSeen& menu) = nullptr;
     void (*die)(int suspect, int value) = nullptr;
     void (*suggestion)(const SuggestionSeen& suggestion) = nullptr;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "computer/beliefs.h"
 #include "computer/routes.h"
 
 namespace {
@@ -16,7 +17,6 @@ int pickOne(Dice& dice, const std::vector<int>& items) {
     return items.empty() ? 1
                          : items[static_cast<size_t>(dice.below(static_cast<int>(items.size())))];
 }
-
 
 // What a turn later is worth against the same turn now.
 constexpr double kNextTurn = 0.6;
@@ -44,16 +44,17 @@ double reachShare(int steps) {
 // token in is worth at the start of the next.
 class Outlook {
   public:
-    explicit Outlook(const SeatView& view) : view_(view) {
-        const SeatKnowledge& knows = view.knows;
+    explicit Outlook(const SeatView& view) : view_(view), beliefs_(view.knows) {
         for (int room = 1; room <= kRoomCount; ++room) {
-            best_[room] = roomValue(knows, room);
+            best_[room] = beliefs_.roomValue(room);
             for (int weapon = 1; weapon <= kWeaponCount; ++weapon) {
-                self_[room] =
-                    std::max(self_[room], suggestionValue(knows, knows.suspect(), weapon, room));
+                self_[room] = std::max(
+                    self_[room], beliefs_.suggestionValue(view.knows.suspect(), weapon, room));
             }
         }
     }
+
+    const Beliefs& beliefs() const { return beliefs_; }
 
     // The best suggestion's worth in `room`, and the best that names the
     // seat's own suspect: that keeps its token there with a suggestion in
@@ -156,6 +157,7 @@ class Outlook {
     }
 
     const SeatView& view_;
+    Beliefs beliefs_;
     double best_[kRoomCount + 1] = {};
     double self_[kRoomCount + 1] = {};
     mutable double standing_[kRoomCount + 1][2] = {};
@@ -163,68 +165,6 @@ class Outlook {
 };
 
 }  // namespace
-
-double suggestionValue(const SeatKnowledge& knows, int suspect, int weapon, int room) {
-    const Card named[3] = {{Suspect, suspect}, {Weapon, weapon}, {Room, room}};
-    // Each named card: never disproves (held or in), always does (out), or
-    // is in with one chance in the candidates of its kind.
-    double inChance[3];
-    bool unknown[3];
-    for (int i = 0; i < 3; ++i) {
-        unknown[i] = false;
-        if (knows.isFiller(named[i])) {
-            inChance[i] = 1.0;  // it never disproves, like a card in
-        } else if (!knows.isCandidate(named[i])) {
-            inChance[i] = 0.0;
-        } else {
-            unknown[i] = true;
-            inChance[i] = 1.0 / knows.candidateCount(named[i].kind);
-        }
-    }
-    double expected = 0;
-    for (int cards = 0; cards < 8; ++cards) {
-        double chance = 1.0;
-        bool disproves[3];
-        for (int i = 0; i < 3; ++i) {
-            const bool in = (cards >> i) & 1;
-            chance *= in ? inChance[i] : 1.0 - inChance[i];
-            disproves[i] = !in;
-        }
-        if (chance <= 0) {
-            continue;
-        }
-        for (int first = 0; first < 3; ++first) {
-            double ruledOut = 0;
-            bool shown = false;
-            for (int tried = 0; tried < 3 && !shown; ++tried) {
-                const int i = (first + tried) % 3;
-                if (disproves[i]) {
-                    shown = true;
-                    ruledOut = unknown[i] ? 1.0 : 0.0;
-                }
-            }
-            if (!shown) {
-                for (int i = 0; i < 3; ++i) {
-                    if (unknown[i]) {
-                        ruledOut += knows.candidateCount(named[i].kind) - 1;
-                    }
-                }
-            }
-            expected += chance * ruledOut / 3.0;
-        }
-    }
-    return expected;
-}
-
-double roomValue(const SeatKnowledge& knows, int room) {
-    double best = 0;
-    for (int suspect = 1; suspect <= kSuspectCount; ++suspect) {
-        for (int weapon = 1; weapon <= kWeaponCount; ++weapon) {
-            best = std::max(best, suggestionValue(knows, suspect, weapon, room));
-        }
-    }
-    return best;
-}
 
 void Strategy::startTurn(std::uint64_t seed) {
     dice_ = Dice(seed);
@@ -450,13 +390,13 @@ void Strategy::chooseSuggestion(const SeatView& view) {
     // Naming its own suspect keeps its token here with a suggestion to come
     // next turn: worth what that adds to standing here then.
     const Outlook outlook(view);
-    const double stay =
-        kNextTurn * (outlook.standing(room, true) - outlook.standing(room, false)) + 1e-3;
+    const double stay = kNextTurn * (outlook.standing(room, true) - outlook.standing(room, false)) +
+                        (knows.isFiller({Suspect, knows.suspect()}) ? 1e-3 : 0.0);
     double best = -1;
     std::vector<std::pair<int, int>> ties;
     for (int suspect = 1; suspect <= kSuspectCount; ++suspect) {
         for (int weapon = 1; weapon <= kWeaponCount; ++weapon) {
-            double value = suggestionValue(knows, suspect, weapon, room);
+            double value = outlook.beliefs().suggestionValue(suspect, weapon, room);
             if (suspect == knows.suspect() && value > 0) {
                 value += stay;
             }
@@ -474,6 +414,11 @@ void Strategy::chooseSuggestion(const SeatView& view) {
 }
 
 void Strategy::chooseAccusation(const SeatView& view) {
+    if (guessing_) {
+        // The likeliest of the solutions left.
+        Beliefs(view.knows).likeliest(picked_);
+        return;
+    }
     for (int kind = Suspect; kind <= Room; ++kind) {
         picked_[kind] = pickOne(dice_, view.knows.candidates(kind));
     }

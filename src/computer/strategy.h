@@ -76,9 +76,3 @@ class Strategy {
     bool guessing_ = false;
     int picked_[4] = {0, 0, 0, 0};  // by kind, for a suggestion or accusation
 };
-
-// The value of a suggestion of (suspect, weapon) in `room` for a seat: the
-// candidates it expects the answer to rule out.
-double suggestionValue(const SeatKnowledge& knows, int suspect, int weapon, int room);
-// The best such value in a room.
-double roomValue(const SeatKnowledge& knows, int room);
