@@ -163,18 +163,36 @@ bool raceNow(int solutions, double mine, const std::vector<double>& theirs) {
         *std::min_element(theirs.begin(), theirs.end()) > kNear) {
         return false;
     }
-    const double guess = 1.0 / solutions;
-    const auto me = sureBy(mine);
     const auto rivals = rivalsSureBy(theirs);
-    // Waiting k turns, sure by then or guessing then among as many.
+    // Its own cards to rule out, by turn: each card ruled out leaves fewer
+    // solutions to guess among, as many as `solutions` to the power of the
+    // share of cards still left.
+    const int cards = std::max(1, static_cast<int>(std::ceil(mine - 1e-9)));
+    auto guessWith = [&](size_t left) {
+        return std::pow(static_cast<double>(solutions), -static_cast<double>(left) / cards);
+    };
+    std::vector<double> left(static_cast<size_t>(cards) + 1, 0.0);
+    left[static_cast<size_t>(cards)] = 1.0;
+    // Waiting k turns, sure by then or guessing then among the solutions
+    // left.
     double best = 0;
     double sureFirst = 0;
     for (int k = 1; k <= kHorizon; ++k) {
-        sureFirst += (me[static_cast<size_t>(k)] - me[static_cast<size_t>(k - 1)]) *
-                     noneSureWithin(rivals, k);
-        const double thenGuess =
-            (1.0 - me[static_cast<size_t>(k)]) * noneSureWithin(rivals, k) * guess;
-        best = std::max(best, sureFirst + thenGuess);
+        std::vector<double> next(left.size(), 0.0);
+        for (size_t c = 1; c < left.size(); ++c) {
+            next[c] += left[c] * kNone;
+            next[c - 1] += left[c] * kOne;
+            next[c >= 2 ? c - 2 : 0] += left[c] * kTwo;
+        }
+        const double none = noneSureWithin(rivals, k);
+        sureFirst += next[0] * none;
+        next[0] = 0;  // those games are won; the rest play on
+        double thenGuess = 0;
+        for (size_t c = 1; c < next.size(); ++c) {
+            thenGuess += next[c] * guessWith(c);
+        }
+        best = std::max(best, sureFirst + none * thenGuess);
+        left = next;
     }
-    return guess > best;
+    return guessWith(static_cast<size_t>(cards)) > best;
 }
