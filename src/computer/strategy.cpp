@@ -21,6 +21,9 @@ int pickOne(Dice& dice, const std::vector<int>& items) {
 // What a turn later is worth against the same turn now.
 constexpr double kNextTurn = 0.6;
 
+// How many turns ahead the worth of standing in a room looks.
+constexpr int kRounds = 3;
+
 // The share of its worth a room `steps` away keeps, from the start of a turn:
 // all of it when the die can reach it this turn, kNextTurn of what is left
 // each turn after.
@@ -63,34 +66,14 @@ class Outlook {
     double naming(int room) const { return self_[room]; }
 
     // Standing in `room` at the start of a turn, a suggestion in hand or
-    // not: the best of a passage, a roll and the suggestion.
+    // not: the best of the suggestion, a passage and a roll, each with what
+    // it leaves for the turns after (as if the rooms kept their worth).
     double standing(int room, bool inHand) const {
-        double& worth = standing_[room][inHand ? 1 : 0];
-        bool& known = known_[room][inHand ? 1 : 0];
-        if (!known) {
-            known = true;
-            worth = inHand ? best_[room] : 0.0;
-            if (passageTarget(room) != 0) {
-                worth = std::max(worth, best_[passageTarget(room)]);
-            }
-            const Square at = suspectSquare(room, view_.knows.suspect());
-            int steps[kRoomCount + 1];
-            for (int other = 1; other <= kRoomCount; ++other) {
-                steps[other] = stepsToRoom(view_.board, at, other);
-            }
-            double roll = 0;
-            for (int die = 1; die <= 6; ++die) {
-                double best = 0;
-                for (int other = 1; other <= kRoomCount; ++other) {
-                    best = std::max(best, reached(other, steps[other], die));
-                }
-                roll += best / 6.0;
-            }
-            worth = std::max(worth, roll);
+        if (!planned_) {
+            plan();
         }
-        return worth;
+        return standing_[room][inHand ? 1 : 0];
     }
-
     // Entering `room` now, suggesting there, and standing there after.
     double arriving(int room) const {
         const double leave = best_[room] + kNextTurn * standing(room, false);
@@ -147,6 +130,50 @@ class Outlook {
     }
 
   private:
+    // The worth of standing in each room, turn after turn: each round looks
+    // a turn further.
+    void plan() const {
+        planned_ = true;
+        int steps[kRoomCount + 1][kRoomCount + 1];
+        for (int room = 1; room <= kRoomCount; ++room) {
+            const Square at = suspectSquare(room, view_.knows.suspect());
+            for (int other = 1; other <= kRoomCount; ++other) {
+                steps[room][other] = stepsToRoom(view_.board, at, other);
+            }
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            double arrive[kRoomCount + 1] = {};
+            for (int room = 1; room <= kRoomCount; ++room) {
+                arrive[room] = round == 0 ? best_[room] : arriving(room);
+            }
+            double next[kRoomCount + 1][2] = {};
+            for (int room = 1; room <= kRoomCount; ++room) {
+                double worth = passageTarget(room) != 0 ? arrive[passageTarget(room)] : 0.0;
+                double roll = 0;
+                for (int die = 1; die <= 6; ++die) {
+                    double best = 0;
+                    for (int other = 1; other <= kRoomCount; ++other) {
+                        const int s = steps[room][other];
+                        if (s >= kNoWay) {
+                            continue;
+                        }
+                        best = std::max(best, s <= die
+                                                  ? arrive[other]
+                                                  : kNextTurn * best_[other] * reachShare(s - die));
+                    }
+                    roll += best / 6.0;
+                }
+                worth = std::max(worth, roll);
+                next[room][0] = worth;
+                next[room][1] = std::max(worth, arrive[room]);
+            }
+            for (int room = 1; room <= kRoomCount; ++room) {
+                standing_[room][0] = next[room][0];
+                standing_[room][1] = next[room][1];
+            }
+        }
+    }
+
     // A room `steps` away reached with `die` moves, for the next turn's
     // worth: its suggestion, or a share of it to come.
     double reached(int room, int steps, int die) const {
@@ -161,7 +188,7 @@ class Outlook {
     double best_[kRoomCount + 1] = {};
     double self_[kRoomCount + 1] = {};
     mutable double standing_[kRoomCount + 1][2] = {};
-    mutable bool known_[kRoomCount + 1][2] = {};
+    mutable bool planned_ = false;
 };
 
 }  // namespace
