@@ -3,8 +3,8 @@
 // frozen copy of the sharp computer it replaced (oldsharp.h) at tables of
 // two, three and four, and each plays alone on the same starts; casual is
 // measured alone and against sharp. Usage: murk_computer_bench [scale,
-// default 1: 2,000 two-player games]; --alone GAMES or --table PLAYERS GAMES
-// gives one of the figures; --show SEED LIST [OLD] prints the transcript of
+// default 1: 2,000 two-player games]; --alone GAMES, --table PLAYERS GAMES or
+// --casual GAMES gives one of the figures; --show SEED LIST [OLD] prints the transcript of
 // one game, the OLD-th computer to move (1 or more) playing the old way.
 #include <algorithm>
 #include <cmath>
@@ -317,14 +317,17 @@ void casual(int games) {
     std::printf("Casual alone, %d games: won %zu, turns mean %.2f, median %d, 90th percentile %d\n",
                 games, turns.size(), t.mean, t.median, t.ninetieth);
     int wins = 0;
-    int wrong = 0;
+    int raceWrong = 0;
+    int otherWrong = 0;
     for (int g = 0; g < games; ++g) {
         const Outcome o = play("sharp,casual", 5000u + static_cast<unsigned>(g));
         wins += o.watch.winner != 0 && o.winnerStyle == Style::Sharp ? 1 : 0;
-        wrong += o.watch.raceGuessesWrong + o.watch.otherWrong;
+        raceWrong += o.watch.raceGuessesWrong;
+        otherWrong += o.watch.otherWrong;
     }
-    std::printf("Sharp against casual, %d games: sharp won %s; sharp accused wrongly %d times\n",
-                games, share(wins, games).c_str(), wrong);
+    std::printf("Sharp against casual, %d games: sharp won %s\n", games,
+                share(wins, games).c_str());
+    std::printf("    wrong accusations: sharp %d racing, %d otherwise\n", raceWrong, otherWrong);
 }
 
 }  // namespace
@@ -349,6 +352,11 @@ int main(int argc, char* argv[]) {
     if (argc == 4 && std::string(argv[1]) == "--table") {
         ScratchData data;
         table(std::clamp(std::atoi(argv[2]), 2, 6), std::max(1, std::atoi(argv[3])));
+        return 0;
+    }
+    if (argc == 3 && std::string(argv[1]) == "--casual") {
+        ScratchData data;
+        casual(std::max(1, std::atoi(argv[2])));
         return 0;
     }
     const double scale = argc > 1 ? std::max(0.01, std::atof(argv[1])) : 1.0;
