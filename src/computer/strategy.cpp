@@ -59,11 +59,8 @@ class Outlook {
 
     const Beliefs& beliefs() const { return beliefs_; }
 
-    // The best suggestion's worth in `room`, and the best that names the
-    // seat's own suspect: that keeps its token there with a suggestion in
-    // hand for the next turn.
+    // The best suggestion's worth in `room`.
     double room(int room) const { return best_[room]; }
-    double naming(int room) const { return self_[room]; }
 
     // Standing in `room` at the start of a turn, a suggestion in hand or
     // not: the best of the suggestion, a passage and a roll, each with what
@@ -186,6 +183,8 @@ class Outlook {
     const SeatView& view_;
     Beliefs beliefs_;
     double best_[kRoomCount + 1] = {};
+    // The best that names the seat's own suspect: that keeps its token in
+    // the room with a suggestion in hand for the next turn.
     double self_[kRoomCount + 1] = {};
     mutable double standing_[kRoomCount + 1][2] = {};
     mutable bool planned_ = false;
