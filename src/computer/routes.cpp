@@ -20,6 +20,10 @@ constexpr char kKeys[4] = {'U', 'D', 'L', 'R'};
 
 }  // namespace
 
+int roomAt(const Board& board, Square square) {
+    return inPlayingArea(square.x, square.y) ? board[square.x][square.y].roomNumber() : 0;
+}
+
 RoomDistances::RoomDistances(const Board& board, int room, Square self) : room_(room) {
     for (auto& column : steps_) {
         column.fill(kNoWay);
@@ -91,6 +95,16 @@ int bestDoor(const Board& board, Square self, int fromRoom, int room) {
         }
     }
     return best;
+}
+
+int firstOpenDoor(const Board& board, int room) {
+    const RoomDoors doors = doorsOf(room);
+    for (int i = 0; i < doors.count; ++i) {
+        if (isOpenAt(board, doors.first[i].exit.x, doors.first[i].exit.y)) {
+            return doors.first[i].number;
+        }
+    }
+    return 0;
 }
 
 int possibleSteps(const Board& board, Square self, int suspect, Step steps[4]) {

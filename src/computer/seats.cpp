@@ -16,6 +16,8 @@ constexpr std::uint64_t kSeatingDraw = 0x5ea7;
 
 }  // namespace
 
+SeatsTap seatsTap;
+
 bool parseComputers(const std::string& text, std::vector<Style>& styles, std::string& problem) {
     styles.clear();
     if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos) {
@@ -85,12 +87,20 @@ std::vector<int> ComputerSeats::seat(const bool taken[7]) {
         const int suspect = free[static_cast<size_t>(dice.below(static_cast<int>(free.size())))];
         seats_.emplace(suspect, Seat(suspect, style));
         seated.push_back(suspect);
-        setAnswerer(suspect, [this, suspect](const Asked& asked) {
-            Seat& seat = seats_.at(suspect);
-            return seat.strategy.answer(asked, SeatView{seat.knows, seat.sight, board_});
-        });
+        setAnswerer(suspect,
+                    [this, suspect](const Asked& asked) { return answer(suspect, asked); });
     }
     return seated;
+}
+
+std::string ComputerSeats::answer(int suspect, const Asked& asked) {
+    Seat& seat = seats_.at(suspect);
+    return seat.strategy.answer(asked, SeatView{seat.knows, seat.sight, board_, seat.rivals});
+}
+
+bool ComputerSeats::guesses(int suspect) const {
+    auto seat = seats_.find(suspect);
+    return seat != seats_.end() && seat->second.strategy.guessing();
 }
 
 Style ComputerSeats::styleOf(int suspect) const {
@@ -101,6 +111,9 @@ void ComputerSeats::giveCards(int suspect, const OwnCards& cards) {
     auto seat = seats_.find(suspect);
     if (seat != seats_.end()) {
         seat->second.knows.takeDeal(cards);
+        if (seatsTap.cards != nullptr) {
+            seatsTap.cards(suspect, cards);
+        }
     }
 }
 
@@ -109,8 +122,12 @@ void ComputerSeats::turnStarts(int suspect) {
     auto seat = seats_.find(suspect);
     if (seat != seats_.end()) {
         seat->second.sight.die = 0;
-        seat->second.strategy.startTurn(Dice::mix(seed_, static_cast<std::uint64_t>(suspect),
-                                                  static_cast<std::uint64_t>(turns_)));
+        const std::uint64_t seed = Dice::mix(seed_, static_cast<std::uint64_t>(suspect),
+                                             static_cast<std::uint64_t>(turns_));
+        seat->second.strategy.startTurn(seed);
+        if (seatsTap.turnStarts != nullptr) {
+            seatsTap.turnStarts(suspect, seed, board_);
+        }
     }
 }
 
@@ -127,18 +144,37 @@ void ComputerSeats::menuShown(int suspect, const MenuSeen& menu) {
         sight.roomsStoodIn.push_back(room);
     }
     seat->second.strategy.menuShown(menu);
+    if (seatsTap.menu != nullptr) {
+        seatsTap.menu(suspect, menu);
+    }
 }
 
 void ComputerSeats::dieRolled(int suspect, int value) {
     auto seat = seats_.find(suspect);
     if (seat != seats_.end()) {
         seat->second.sight.die = value;
+        if (seatsTap.die != nullptr) {
+            seatsTap.die(suspect, value);
+        }
     }
 }
 
 void ComputerSeats::suggestionMade(const SuggestionSeen& suggestion) {
     for (auto& seat : seats_) {
         seat.second.knows.see(suggestion);
+        seat.second.rivals.see(suggestion);
+    }
+    if (seatsTap.suggestion != nullptr) {
+        seatsTap.suggestion(suggestion);
+    }
+}
+
+void ComputerSeats::playerOut(int suspect) {
+    for (auto& seat : seats_) {
+        seat.second.rivals.out(suspect);
+    }
+    if (seatsTap.out != nullptr) {
+        seatsTap.out(suspect);
     }
 }
 
@@ -182,4 +218,14 @@ void seatsSeeSuggestion(const SuggestionSeen& suggestion) {
     if (active != nullptr) {
         active->suggestionMade(suggestion);
     }
+}
+
+void seatsSeeOut(int suspect) {
+    if (active != nullptr) {
+        active->playerOut(suspect);
+    }
+}
+
+bool computerGuesses(int suspect) {
+    return active != nullptr && active->guesses(suspect);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,12 +46,21 @@ class ComputerSeats {
     void menuShown(int suspect, const MenuSeen& menu);
     void dieRolled(int suspect, int value);
     void suggestionMade(const SuggestionSeen& suggestion);
+    // A player accused wrongly and plays no more.
+    void playerOut(int suspect);
+
+    // The line the computer on `suspect` types for a question put to it.
+    std::string answer(int suspect, const Asked& asked);
+    // Whether the computer on `suspect` is accusing on a guess.
+    bool guesses(int suspect) const;
 
   private:
     struct Seat {
-        explicit Seat(int suspect, Style style) : knows(suspect), strategy(style) {}
+        explicit Seat(int suspect, Style style)
+            : knows(suspect, style == Style::Sharp), rivals(suspect), strategy(style) {}
         SeatKnowledge knows;
         SeatSight sight;
+        Rivals rivals;
         Strategy strategy;
     };
 
@@ -61,6 +71,19 @@ class ComputerSeats {
     int turns_ = 0;
 };
 
+// Told all the computer seats are told, after them, while a program that
+// measures computers against each other plays some seats its own way (it
+// sets their answerers itself). Unset in the game.
+struct SeatsTap {
+    void (*cards)(int suspect, const OwnCards& cards) = nullptr;
+    void (*turnStarts)(int suspect, std::uint64_t seed, const Board& board) = nullptr;
+    void (*menu)(int suspect, const MenuSeen& menu) = nullptr;
+    void (*die)(int suspect, int value) = nullptr;
+    void (*suggestion)(const SuggestionSeen& suggestion) = nullptr;
+    void (*out)(int suspect) = nullptr;
+};
+extern SeatsTap seatsTap;
+
 // What game code calls: each tells the seats in play, if any.
 bool isComputerSeat(int suspect);
 // The style of the computer on a suspect; false when none plays it.
@@ -70,3 +93,7 @@ void seatsSeeTurnStart(int suspect);
 void seatsSeeMenu(int suspect, const MenuSeen& menu);
 void seatsSeeDie(int suspect, int value);
 void seatsSeeSuggestion(const SuggestionSeen& suggestion);
+void seatsSeeOut(int suspect);
+// Whether the computer on a suspect is accusing without being sure: a guess
+// among the solutions left, to win a race.
+bool computerGuesses(int suspect);

@@ -1,52 +1,15 @@
 #include "computer/strategy.h"
 
-#include <cmath>
+#include <algorithm>
 
-#include "board/board.h"
+#include "computer/beliefs.h"
+#include "computer/outlook.h"
 #include "computer/routes.h"
 
 namespace {
 
-int roomAt(const Board& board, Square square) {
-    return inPlayingArea(square.x, square.y) ? board[square.x][square.y].roomNumber() : 0;
-}
-
 std::string digit(int value) {
     return std::string(1, static_cast<char>('0' + value));
-}
-
-// Turns still needed for a room `steps` away with `die` moves this turn.
-double turnsFor(int steps, int die) {
-    if (steps <= die) {
-        return 1.0;
-    }
-    return 1.0 + std::ceil((steps - die) / 3.5);
-}
-
-// The best room to head for from `at` with `die` moves, and its worth per
-// turn; `value` gives each room's worth.
-struct Heading {
-    int room = 0;
-    double worth = 0;
-};
-
-template <typename Value>
-Heading bestHeading(const Board& board, Square at, int die, Value value) {
-    Heading best;
-    int bestSteps = kNoWay;
-    for (int room = 1; room <= kRoomCount; ++room) {
-        const int steps = stepsToRoom(board, at, room);
-        if (steps >= kNoWay) {
-            continue;
-        }
-        const double worth = value(room) / turnsFor(steps, die);
-        if (best.room == 0 || worth > best.worth + 1e-9 ||
-            (worth > best.worth - 1e-9 && steps < bestSteps)) {
-            best = {room, worth};
-            bestSteps = steps;
-        }
-    }
-    return best;
 }
 
 int pickOne(Dice& dice, const std::vector<int>& items) {
@@ -56,73 +19,12 @@ int pickOne(Dice& dice, const std::vector<int>& items) {
 
 }  // namespace
 
-double suggestionValue(const SeatKnowledge& knows, int suspect, int weapon, int room) {
-    const Card named[3] = {{Suspect, suspect}, {Weapon, weapon}, {Room, room}};
-    // Each named card: never disproves (held or in), always does (out), or
-    // is in with one chance in the candidates of its kind.
-    double inChance[3];
-    bool unknown[3];
-    for (int i = 0; i < 3; ++i) {
-        unknown[i] = false;
-        if (knows.isFiller(named[i])) {
-            inChance[i] = 1.0;  // it never disproves, like a card in
-        } else if (!knows.isCandidate(named[i])) {
-            inChance[i] = 0.0;
-        } else {
-            unknown[i] = true;
-            inChance[i] = 1.0 / knows.candidateCount(named[i].kind);
-        }
-    }
-    double expected = 0;
-    for (int cards = 0; cards < 8; ++cards) {
-        double chance = 1.0;
-        bool disproves[3];
-        for (int i = 0; i < 3; ++i) {
-            const bool in = (cards >> i) & 1;
-            chance *= in ? inChance[i] : 1.0 - inChance[i];
-            disproves[i] = !in;
-        }
-        if (chance <= 0) {
-            continue;
-        }
-        for (int first = 0; first < 3; ++first) {
-            double ruledOut = 0;
-            bool shown = false;
-            for (int tried = 0; tried < 3 && !shown; ++tried) {
-                const int i = (first + tried) % 3;
-                if (disproves[i]) {
-                    shown = true;
-                    ruledOut = unknown[i] ? 1.0 : 0.0;
-                }
-            }
-            if (!shown) {
-                for (int i = 0; i < 3; ++i) {
-                    if (unknown[i]) {
-                        ruledOut += knows.candidateCount(named[i].kind) - 1;
-                    }
-                }
-            }
-            expected += chance * ruledOut / 3.0;
-        }
-    }
-    return expected;
-}
-
-double roomValue(const SeatKnowledge& knows, int room) {
-    double best = 0;
-    for (int suspect = 1; suspect <= kSuspectCount; ++suspect) {
-        for (int weapon = 1; weapon <= kWeaponCount; ++weapon) {
-            best = std::max(best, suggestionValue(knows, suspect, weapon, room));
-        }
-    }
-    return best;
-}
-
 void Strategy::startTurn(std::uint64_t seed) {
     dice_ = Dice(seed);
     doing_ = Doing::Nothing;
     target_ = 0;
     movesLeft_ = 0;
+    guessing_ = false;
     hunch_ = style_ == Style::Casual && dice_.below(4) == 0;
 }
 
@@ -159,54 +61,22 @@ std::string Strategy::answer(const Asked& asked, const SeatView& view) {
 }
 
 char Strategy::chooseMenu(const SeatView& view) {
+    if (style_ == Style::Sharp) {
+        return chooseSharpMenu(view);
+    }
     const MenuSeen& menu = view.sight.menu;
     const SeatKnowledge& knows = view.knows;
-    int solutions = 1;
-    for (int kind = Suspect; kind <= Room; ++kind) {
-        solutions *= knows.candidateCount(kind);
-    }
+    const int solutions = knows.solutionsLeft();
     if (knows.certain() || (hunch_ && solutions >= 2 && solutions <= 3)) {
         doing_ = Doing::Accusing;
         return 'A';
     }
-    const int here = roomAt(view.board, at_);
-    // What rolling is worth on average, against a room for sure this turn.
-    auto byDie = [&]() {
-        double worth = 0;
-        for (int die = 1; die <= 6; ++die) {
-            worth +=
-                bestHeading(view.board, at_, die, [&](int room) { return roomValue(knows, room); })
-                    .worth /
-                6.0;
-        }
-        return worth;
-    };
     if (menu.canSuggest) {
-        bool suggest = true;
-        if (style_ == Style::Sharp) {
-            // Here for sure, against a better room by passage or die.
-            const double worth = roomValue(knows, here);
-            double elsewhere = menu.canRoll ? byDie() : 0.0;
-            if (menu.canUsePassage) {
-                elsewhere = std::max(elsewhere, roomValue(knows, passageTarget(here)));
-            }
-            suggest = worth > 0 && worth >= elsewhere;
-        }
-        if (suggest) {
-            doing_ = Doing::Suggesting;
-            return 'S';
-        }
+        doing_ = Doing::Suggesting;
+        return 'S';
     }
-    if (menu.canUsePassage) {
-        bool take = false;
-        if (style_ == Style::Casual) {
-            take = dice_.below(2) == 0;
-        } else {
-            take = !menu.canRoll || roomValue(knows, passageTarget(here)) >= byDie();
-        }
-        if (take) {
-            return 'P';
-        }
+    if (menu.canUsePassage && dice_.below(2) == 0) {
+        return 'P';
     }
     if (menu.canRoll) {
         doing_ = Doing::Moving;
@@ -215,12 +85,52 @@ char Strategy::chooseMenu(const SeatView& view) {
     return 'E';
 }
 
+char Strategy::chooseSharpMenu(const SeatView& view) {
+    const MenuSeen& menu = view.sight.menu;
+    const SeatKnowledge& knows = view.knows;
+    if (knows.certain()) {
+        doing_ = Doing::Accusing;
+        return 'A';
+    }
+    // A suggestion here or across the passage for sure, or a roll with the
+    // chance of a room: each with what it leaves for the next turn.
+    const Outlook outlook(view);
+    const int here = roomAt(view.board, at_);
+    char choice = 'E';
+    double best = 0;
+    if (menu.canSuggest && outlook.room(here) > 0) {
+        choice = 'S';
+        best = outlook.arriving(here);
+    }
+    if (menu.canUsePassage) {
+        const double across = outlook.arriving(passageTarget(here));
+        if (across > best + 1e-9) {
+            choice = 'P';
+            best = across;
+        }
+    }
+    if (menu.canRoll && (choice == 'E' || outlook.rolling(at_) > best + 1e-9)) {
+        choice = 'R';
+    }
+    if (choice == 'S') {
+        doing_ = Doing::Suggesting;
+    } else if (choice == 'R') {
+        doing_ = Doing::Moving;
+    } else if (choice == 'E' &&
+               raceNow(knows.solutionsLeft(), cardsToRuleOut(knows), view.rivals.inPlay(knows))) {
+        // Nothing more to learn this turn, and a rival likely to be sure
+        // first.
+        doing_ = Doing::Accusing;
+        guessing_ = true;
+        choice = 'A';
+    }
+    return choice;
+}
+
 void Strategy::chooseTarget(const SeatView& view) {
     const int die = movesLeft_ > 0 ? movesLeft_ : view.sight.die;
     if (style_ == Style::Sharp) {
-        target_ = bestHeading(view.board, at_, die, [&](int room) {
-                      return roomValue(view.knows, room);
-                  }).room;
+        target_ = Outlook(view).target(at_, die);
         return;
     }
     // The nearest room it has not seen the card of, ties drawn; when it has
@@ -257,12 +167,7 @@ std::string Strategy::chooseDoor(const SeatView& view) {
     int door = target_ != 0 ? bestDoor(view.board, at_, room, target_) : 0;
     const RoomDoors doors = doorsOf(room);
     if (door == 0) {
-        for (int i = 0; i < doors.count; ++i) {
-            if (isOpenAt(view.board, doors.first[i].exit.x, doors.first[i].exit.y)) {
-                door = doors.first[i].number;
-                break;
-            }
-        }
+        door = firstOpenDoor(view.board, room);
     }
     if (door >= 1 && door <= doors.count) {
         at_ = doors.first[door - 1].exit;
@@ -335,15 +240,18 @@ void Strategy::chooseSuggestion(const SeatView& view) {
         }
         return;
     }
+    // Naming its own suspect keeps its token here with a suggestion to come
+    // next turn: worth what that adds to standing here then.
+    const Outlook outlook(view);
+    const double stay = kNextTurn * (outlook.standing(room, true) - outlook.standing(room, false)) +
+                        (knows.isFiller({Suspect, knows.suspect()}) ? 1e-3 : 0.0);
     double best = -1;
     std::vector<std::pair<int, int>> ties;
     for (int suspect = 1; suspect <= kSuspectCount; ++suspect) {
         for (int weapon = 1; weapon <= kWeaponCount; ++weapon) {
-            double value = suggestionValue(knows, suspect, weapon, room);
-            // Naming its own suspect keeps its token here with a suggestion
-            // to come next turn; only a card that cannot answer is worth it.
-            if (suspect == knows.suspect() && knows.isFiller({Suspect, suspect})) {
-                value += 1e-3;
+            double value = outlook.beliefs().suggestionValue(suspect, weapon, room);
+            if (suspect == knows.suspect() && value > 0) {
+                value += stay;
             }
             if (value > best + 1e-9) {
                 best = value;
@@ -359,6 +267,11 @@ void Strategy::chooseSuggestion(const SeatView& view) {
 }
 
 void Strategy::chooseAccusation(const SeatView& view) {
+    if (guessing_) {
+        // The likeliest of the solutions left.
+        Beliefs(view.knows).likeliest(picked_);
+        return;
+    }
     for (int kind = Suspect; kind <= Room; ++kind) {
         picked_[kind] = pickOne(dice_, view.knows.candidates(kind));
     }

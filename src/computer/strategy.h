@@ -7,6 +7,7 @@
 #include "board/geometry.h"
 #include "computer/dice.h"
 #include "computer/knowledge.h"
+#include "computer/rivals.h"
 #include "computer/sights.h"
 #include "console/question.h"
 
@@ -24,12 +25,14 @@ struct SeatSight {
     std::vector<int> roomsStoodIn;
 };
 
-// All a strategy may look at: the seat's knowledge, what it saw, and the
-// public board. None of it reaches the solution or another hand.
+// All a strategy may look at: the seat's knowledge, what it saw, what it
+// makes of the other players, and the public board. None of it reaches the
+// solution or another hand.
 struct SeatView {
     const SeatKnowledge& knows;
     const SeatSight& sight;
     const Board& board;
+    const Rivals& rivals;
 };
 
 // Turns each question put to the seat into the line it types. Whatever it
@@ -48,10 +51,15 @@ class Strategy {
 
     std::string answer(const Asked& asked, const SeatView& view);
 
+    // Whether the accusation it is making is a guess among several
+    // solutions, made to win a race.
+    bool guessing() const { return guessing_; }
+
   private:
     enum class Doing { Nothing, Moving, Suggesting, Accusing };
 
     char chooseMenu(const SeatView& view);
+    char chooseSharpMenu(const SeatView& view);
     std::string chooseDoor(const SeatView& view);
     std::string chooseStep(const SeatView& view);
     void chooseTarget(const SeatView& view);
@@ -65,11 +73,6 @@ class Strategy {
     int movesLeft_ = 0;
     int target_ = 0;
     bool hunch_ = false;
+    bool guessing_ = false;
     int picked_[4] = {0, 0, 0, 0};  // by kind, for a suggestion or accusation
 };
-
-// The value of a suggestion of (suspect, weapon) in `room` for a seat: the
-// candidates it expects the answer to rule out.
-double suggestionValue(const SeatKnowledge& knows, int suspect, int weapon, int room);
-// The best such value in a room.
-double roomValue(const SeatKnowledge& knows, int room);

@@ -112,6 +112,9 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
             }
             case 'A':
                 makeAccusation(slots[0], current, gameOver, board, console);
+                if (!current.isInPlay()) {
+                    seatsSeeOut(current.getSuspect());
+                }
                 current.canSuggest = false;
                 current.movedBySuggestion = false;
                 current.canRoll = false;

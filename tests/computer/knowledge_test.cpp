@@ -46,7 +46,9 @@ TEST(SeatKnowledge, OwnCardsAndAnswersRuleCardsOutOrIn) {
          {4},
          {2, 3, 4, 5, 6, 7, 8, 9}},
         {"not disproven puts every unheld card in", {{2, 3, 4, 5, 0}}, {3}, {4}, {5}},
-        {"another player's answers tell nothing",
+        // Tully, the Crossbow, the Attic are each in or Tully's; some card
+        // Kendall named is neither in nor Kendall's: nothing sure of either.
+        {"another player's answers alone settle nothing here",
          {{3, 3, 4, 5, 0}, {4, 2, 2, 2, 8}},
          {2, 3, 4, 5, 6},
          {1, 2, 3, 4, 5, 6},
@@ -81,6 +83,72 @@ TEST(SeatKnowledge, FillersAreHeldCardsAndCardsKnownIn) {
     // Ruled out by the deduction, held by someone: it would answer.
     EXPECT_FALSE(knows.isFiller({Suspect, 4}));
     EXPECT_FALSE(knows.isCandidate({Suspect, 4}));
+}
+
+TEST(SeatKnowledge, AnotherPlayersAnswerTellsWhatIsInOrTheirs) {
+    // The seat holds Bramley and the Drawing Room, two cards: so does every
+    // hand. Its own suggestions have shown it Vane (code 2) and the Sabre
+    // (code 7) out.
+    const std::vector<SuggestionSeen> shown = {{2, 2, 2, 1, 2}, {2, 1, 1, 1, 7}};
+    struct Case {
+        const char* what;
+        std::vector<SuggestionSeen> seen;
+        std::vector<int> suspects, weapons, rooms;
+        std::vector<Card> tullys;  // known to be in Tully's hand
+    };
+    const std::vector<Case> cases = {
+        // Vane is out, so Tully holds him; the Crossbow and the Attic may
+        // be in or his.
+        {"a card known out is theirs",
+         {{3, 2, 3, 4, 0}},
+         {3, 4, 5, 6},
+         {2, 3, 4, 5, 6},
+         {2, 3, 4, 5, 6, 7, 8, 9},
+         {{Suspect, 2}}},
+        // Vane and the Sabre are Tully's: his two cards. The Attic, named
+        // with them and not disproven, is the solution's.
+        {"with their whole hand known, the rest is in",
+         {{3, 2, 1, 4, 0}},
+         {3, 4, 5, 6},
+         {2, 3, 4, 5, 6},
+         {4},
+         {{Suspect, 2}, {Weapon, 1}}},
+        // The Fire Iron is in, from the seat's own suggestion; Vane is
+        // Tully's from his first. Neither can have disproved his second:
+        // the Loft did, and is out.
+        {"a disproven one with one card left to answer",
+         {{2, 1, 5, 1, 0}, {3, 2, 5, 4, 0}, {3, 2, 5, 6, 9}},
+         {3, 4, 5, 6},
+         {5},
+         {2, 3, 4, 5, 7, 8, 9},
+         {{Suspect, 2}}},
+    };
+    for (const Case& c : cases) {
+        SeatKnowledge knows = dealt({{Suspect, 1}, {Room, 1}});
+        for (const SuggestionSeen& seen : shown) {
+            knows.see(seen);
+        }
+        for (const SuggestionSeen& seen : c.seen) {
+            knows.see(seen);
+        }
+        EXPECT_EQ(knows.candidates(Suspect), c.suspects) << c.what;
+        EXPECT_EQ(knows.candidates(Weapon), c.weapons) << c.what;
+        EXPECT_EQ(knows.candidates(Room), c.rooms) << c.what;
+        for (const Card& card : c.tullys) {
+            EXPECT_TRUE(knows.inHandOf(3, card)) << c.what;
+        }
+        EXPECT_FALSE(knows.inHandOf(3, {Room, 4})) << c.what;
+    }
+}
+
+TEST(SeatKnowledge, ASeatThatDoesNotHeedOthersLearnsOnlyFromItsOwn) {
+    SeatKnowledge knows(2, false);
+    knows.takeDeal(OwnCards{{{Suspect, 1}, {Room, 1}}, plainSheet()});
+    knows.see({2, 2, 2, 1, 2});
+    knows.see({2, 1, 1, 1, 7});
+    knows.see({3, 2, 1, 4, 0});
+    EXPECT_EQ(knows.candidates(Room), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_FALSE(knows.inHandOf(3, {Suspect, 2}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "board/board.h"
 #include "board/geometry.h"
+#include "console/question.h"
 #include "flow/game.h"
 #include "flow/player.h"
 #include "flow/turnloop.h"
@@ -30,7 +31,7 @@ int count(const std::string& text, const std::string& part) {
 }
 
 // Checked after every turn: each token where the rules put tokens, no two
-// on one square, and no sharp computer ever out of play.
+// on one square, and no sharp computer out of play but by a race's guess.
 std::vector<std::string> problems;
 int turnsSeen = 0;
 
@@ -58,8 +59,10 @@ void checkState(const Player slots[], const Board& board) {
             problems.push_back(who + "on another token's square");
         }
         Style style = Style::Casual;
-        if (computerStyle(s, style) && style == Style::Sharp && !slot.isInPlay()) {
-            problems.push_back(who + "a sharp computer accused wrongly");
+        // Out of play only by a guess to win a race.
+        if (computerStyle(s, style) && style == Style::Sharp && !slot.isInPlay() &&
+            !computerGuesses(s)) {
+            problems.push_back(who + "a sharp computer accused wrongly, sure of it");
         }
     }
 }
@@ -110,6 +113,20 @@ TEST(ComputersAlone, PlayToACorrectAccusationWithEveryTurnSound) {
     }
 }
 
+// A floor under the sharp computer's play: the turns it needs alone on the
+// benchmark's first 200 starts. murk_computer_bench --alone 200 measured a
+// mean of 14.38 (the sharp computer it replaced, 14.99); a change that
+// keeps every game legal but plays worse shows here.
+TEST(ComputersAlone, SharpNeedsNoMoreTurnsThanTheBenchmarkMeasured) {
+    int turns = 0;
+    for (unsigned seed = 1000; seed < 1200; ++seed) {
+        const Played game = watch("sharp", seed);
+        ASSERT_EQ(count(game.text, " has correctly guessed the solution!"), 1) << seed;
+        turns += turnsSeen;
+    }
+    EXPECT_LE(turns / 200.0, 14.5);
+}
+
 TEST(ComputersAlone, TheSameSeedSeatsAndPlaysTheSameGame) {
     const Played first = watch("sharp,casual,sharp", 99);
     const Played again = watch("sharp,casual,sharp", 99);
@@ -135,6 +152,86 @@ TEST(ComputersAlone, AreNamedBeforeTheDealOnFreeSuspects) {
     EXPECT_EQ(listed, 2);
     EXPECT_TRUE(contains(game.text, "), sharp\n"));
     EXPECT_TRUE(contains(game.text, "), casual\n"));
+}
+
+// A public game played to two sharp computers by script: the menus each is
+// shown, the die, every suggestion and its answer. The first seated plays
+// it, answering; the other only makes the suggestions the script gives it.
+// Returns every line the first typed. The hands are given by the script;
+// the solution is nobody's business here, as it is never a computer's.
+std::vector<std::string> scriptedAnswers(const std::vector<Card>& mine,
+                                         const std::vector<Card>& theirs) {
+    DataDir dir;
+    Board board;
+    loadBoard(board);
+    ComputerSeats seats({Style::Sharp, Style::Sharp}, 11, board);
+    const bool taken[7] = {};
+    const std::vector<int> seated = seats.seat(taken);
+    const int me = seated.at(0);
+    const int other = seated.at(1);
+    CodeSheet sheet{};
+    int code = 0;
+    for (int kind = Suspect; kind <= Room; ++kind) {
+        for (int item = 1; item <= itemCount(kind); ++item) {
+            sheet[static_cast<size_t>(code++)] = {kind, item};
+        }
+    }
+    seats.giveCards(me, OwnCards{mine, sheet});
+    seats.giveCards(other, OwnCards{theirs, sheet});
+    std::vector<std::string> typed;
+    auto ask = [&](Question question) {
+        typed.push_back(seats.answer(me, {question, me}));
+        return typed.back();
+    };
+    // Where its token is shown standing, turn by turn: the corridor, then
+    // rooms it was brought to or reached, a corner among them.
+    const Square where[] = {startingSquare(me),   startingSquare(me),   suspectSquare(5, me),
+                            suspectSquare(1, me), suspectSquare(6, me), suspectSquare(9, me),
+                            suspectSquare(2, me), suspectSquare(4, me)};
+    int turn = 0;
+    for (const Square at : where) {
+        ++turn;
+        const bool inRoom = !(at == startingSquare(me));
+        seats.turnStarts(me);
+        seats.menuShown(
+            me, MenuSeen{at, true, inRoom && passageTarget(board[at.x][at.y].roomNumber()) != 0,
+                         inRoom});
+        const std::string choice = ask(Question::Menu);
+        if (choice == "R") {
+            seats.dieRolled(me, 1 + turn % 6);
+            ask(inRoom ? Question::Door : Question::Direction);
+            ask(Question::Direction);
+        } else if (choice == "S") {
+            const int suspect = std::stoi(ask(Question::SuspectCode));
+            const int weapon = std::stoi(ask(Question::WeaponCode));
+            ask(Question::Confirmation);
+            seats.suggestionMade(
+                {me, suspect, weapon, board[at.x][at.y].roomNumber(), 1 + (turn * 5) % 21});
+        }
+        seats.menuShown(me, MenuSeen{at, false, false, false});
+        ask(Question::Menu);
+        // The other's turn: a suggestion, disproven or not.
+        seats.turnStarts(other);
+        seats.suggestionMade(
+            {other, 1 + turn % 6, 1 + (turn * 2) % 6, 1 + turn % 9, turn % 3 == 0 ? 0 : 4});
+    }
+    return typed;
+}
+
+TEST(ComputerSeats, DecideTheSameWhateverTheCardsTheyCannotSee) {
+    // The seat's own six cards, and two deals of the rest to the other:
+    // the second swaps cards between the other's hand and the cards no one
+    // holds, the solution among them.
+    const std::vector<Card> mine = {{Suspect, 1}, {Suspect, 4}, {Weapon, 2},
+                                    {Room, 3},    {Room, 7},    {Room, 8}};
+    const std::vector<Card> theirs = {{Suspect, 2}, {Weapon, 1}, {Weapon, 6},
+                                      {Room, 1},    {Room, 5},   {Room, 9}};
+    const std::vector<Card> swapped = {{Suspect, 3}, {Weapon, 3}, {Weapon, 6},
+                                       {Room, 2},    {Room, 5},   {Room, 4}};
+    const std::vector<std::string> first = scriptedAnswers(mine, theirs);
+    EXPECT_EQ(scriptedAnswers(mine, swapped), first);
+    // What it is shown does change its play: another hand of its own.
+    EXPECT_NE(scriptedAnswers(theirs, mine), first);
 }
 
 TEST(ComputerList, WordsOrANumber) {

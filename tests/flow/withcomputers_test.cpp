@@ -2,6 +2,8 @@
 // taken up from its journal.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "flow/game.h"
@@ -91,6 +93,31 @@ TEST(AgainstComputers, ACutOffGameTakenUpEndsAsTheUninterruptedGame) {
         EXPECT_EQ(takenUp.text.substr(takenTurn, takenWon - takenTurn),
                   whole.text.substr(wholeTurn, won - wholeTurn));
     }
+}
+
+// A journal the game wrote before its sharp computer learnt to weigh a roll
+// and to race (a game of Ann, a sharp and a casual computer, cut off at her
+// seventh menu): its answers, the computers' among them, replay as they
+// were, and the computers of today play on from its last mark.
+TEST(AgainstComputers, AJournalOfEarlierComputersIsTakenUpAndPlayedOut) {
+    std::ifstream in(std::string(MURK_SOURCE_DIR) + "/tests/computer/earlier_computers_journal.dat",
+                     std::ios::binary);
+    ASSERT_TRUE(in.good());
+    std::ostringstream journal;
+    journal << in.rdbuf();
+    DataDir dir;
+    dir.write("winners.dat", "");
+    dir.write("unfinished-game-1.dat", journal.str());
+    const Played takenUp = play(dir, ann(), true);
+    EXPECT_FALSE(takenUp.journalLeft);
+    EXPECT_EQ(count(takenUp.text, " has correctly guessed the solution!"), 1u);
+    EXPECT_EQ(takenUp.winners.rfind("Bot-", 0), 0u) << takenUp.winners;
+    EXPECT_EQ(takenUp.text.find("INVALID"), std::string::npos);
+    // Taken up at her menu: the replay is silent up to it, and the first
+    // screen shown is hers.
+    const size_t first = takenUp.text.find(":\n        Please choose one of the following:");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(takenUp.text.substr(first - 11, 11), "        Ann");
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "cards/card.h"
+#include "computer/knowledge.h"
+
+// How likely each solution still possible is for one seat. Even at first
+// over the candidates; then each answer to the seat's own suggestions weighs
+// it by how likely that answer was had it been the solution: the game shows
+// the first card that can disprove, trying from a kind drawn at random, so a
+// card shown again and again makes the cards named beside it likelier to be
+// the solution's. Made afresh from what the seat knows.
+class Beliefs {
+  public:
+    explicit Beliefs(const SeatKnowledge& knows);
+
+    double chance(int suspect, int weapon, int room) const {
+        return chance_[suspect][weapon][room];
+    }
+
+    // The cards a suggestion of (suspect, weapon) in `room` is expected to
+    // rule out: the card shown, or, when nothing disproves it, every other
+    // candidate of each kind named that was in doubt.
+    double suggestionValue(int suspect, int weapon, int room) const;
+    // The best such value in a room.
+    double roomValue(int room) const;
+
+    // The likeliest solution, by kind; the first of equals.
+    void likeliest(int picked[4]) const;
+
+  private:
+    const SeatKnowledge& knows_;
+    double chance_[kSuspectCount + 1][kWeaponCount + 1][kRoomCount + 1] = {};
+    double suspect_[kSuspectCount + 1] = {};
+    double weapon_[kWeaponCount + 1] = {};
+    double room_[kRoomCount + 1] = {};
+    double suspectWeapon_[kSuspectCount + 1][kWeaponCount + 1] = {};
+    double suspectRoom_[kSuspectCount + 1][kRoomCount + 1] = {};
+    double weaponRoom_[kWeaponCount + 1][kRoomCount + 1] = {};
+};
