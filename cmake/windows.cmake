@@ -5,8 +5,8 @@
 # terminal's services (its modes, input, waits, signals) are still to come.
 # Until they are, the game itself is left out, and with it the seats, which
 # need POSIX sockets, with the two files of the game that start them. What is
-# left is built, and its tests run under Wine. The terminal's capabilities
-# find no terminfo database here (src/platform/windows/terminfo), and use the
+# left is built, and its tests run under Wine. No terminal type is found in a
+# database here (src/platform/windows/terminaltypes.cpp): the game uses the
 # xterm-like set.
 set(MURK_POSIX_ONLY src/flow/game.cpp src/flow/programentry.cpp)
 list(TRANSFORM MURK_POSIX_ONLY PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)

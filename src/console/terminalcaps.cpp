@@ -1,17 +1,9 @@
 #include "console/terminalcaps.h"
 
-#include <curses.h>
-#include <term.h>
-
 #include <charconv>
 #include <cstdlib>
 
-// curses.h defines these as macros; the struct's members share the names.
-#undef cup
-#undef hpa
-#undef vpa
-#undef el
-#undef ed
+#include "platform/terminaltypes.h"
 
 namespace {
 
@@ -21,8 +13,7 @@ void appendNumber(int value, std::string& out) {
 }
 
 std::string expand(const std::string& text, int first, int second) {
-    const char* result = tiparm(text.c_str(), first, second);
-    return result == nullptr ? std::string() : std::string(result);
+    return platform::withParameters(text.c_str(), first, second);
 }
 
 // Sets `numbered` when the expansion for two sample parameters shows the
@@ -165,8 +156,8 @@ std::string withoutPadding(const char* value) {
 
 TerminalString stringCap(const char* name) {
     TerminalString s;
-    const char* value = tigetstr(name);
-    if (value != nullptr && value != reinterpret_cast<const char*>(-1)) {
+    const char* value = platform::terminalString(name);
+    if (value != nullptr) {
         s.text = withoutPadding(value);
     }
     return s;
@@ -240,17 +231,14 @@ bool readTerminalCaps(const char* term, TerminalCaps& caps) {
     if (term == nullptr || *term == '\0') {
         return false;
     }
-    TERMINAL* before = cur_term;
-    int error = 0;
-    if (setupterm(term, -1, &error) != OK) {
-        set_curterm(before);
+    if (!platform::openTerminalType(term)) {
         return false;
     }
     TerminalCaps read;
     read.cup = stringCap("cup");
     bool usable = read.cup.present();
     if (usable) {
-        read.backgroundColourErase = tigetflag("bce") > 0;
+        read.backgroundColourErase = platform::terminalFlag("bce");
         read.hpa = stringCap("hpa");
         read.vpa = stringCap("vpa");
         read.cuf = stringCap("cuf");
@@ -276,7 +264,7 @@ bool readTerminalCaps(const char* term, TerminalCaps& caps) {
         const TerminalString setab = stringCap("setab");
         read.bold = stringCap("bold").text;
         read.sgr0 = stringCap("sgr0").text;
-        const int colours = tigetnum("colors");
+        const int colours = platform::terminalNumber("colors");
         if (!setaf.present() || !setab.present() || colours < 8) {
             read.colours = 0;
         } else {
@@ -298,8 +286,7 @@ bool readTerminalCaps(const char* term, TerminalCaps& caps) {
             read.ansiColours = read.ansiColours && read.bold == "\x1b[1m" && plainReset;
         }
     }
-    del_curterm(cur_term);
-    set_curterm(before);
+    platform::closeTerminalType();
     if (!usable) {
         return false;
     }

@@ -1,3 +1,0 @@
-#pragma once
-
-// See term.h beside this file.
