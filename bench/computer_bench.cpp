@@ -17,11 +17,12 @@
 #include "board/board.h"
 #include "computer/seats.h"
 #include "console/console.h"
-#include "console/keyboard.h"
 #include "console/screenbuffer.h"
 #include "flow/game.h"
 #include "flow/player.h"
 #include "flow/turnloop.h"
+#include "table/reads.h"
+#include "table/table.h"
 
 namespace {
 
@@ -88,10 +89,12 @@ Outcome play(const std::string& computers, unsigned seed, bool show = false) {
             computerStyle(watch.winner, current->winnerStyle);
         }
     };
-    onAsk = noteAsk;
-    runGame(console, options);
+    {
+        Table table(console);
+        table.setAskListener(noteAsk);
+        runGame(table, options);
+    }
     afterTurn = nullptr;
-    onAsk = nullptr;
     std::cout.rdbuf(oldOut);
     std::cin.rdbuf(oldIn);
     std::cin.clear();

@@ -8,6 +8,7 @@
 #include "computer/sights.h"
 #include "computer/strategy.h"
 
+class Answerers;
 class Board;
 
 // Reads the computers asked for on the command line: "sharp" and "casual"
@@ -25,7 +26,8 @@ std::string computerName(int suspect);
 // no seats exist those do nothing.
 class ComputerSeats {
   public:
-    ComputerSeats(std::vector<Style> styles, unsigned seed, const Board& board);
+    ComputerSeats(std::vector<Style> styles, unsigned seed, const Board& board,
+                  Answerers& answerers);
     ~ComputerSeats();
 
     ComputerSeats(const ComputerSeats&) = delete;
@@ -57,6 +59,7 @@ class ComputerSeats {
     std::vector<Style> styles_;
     unsigned seed_;
     const Board& board_;
+    Answerers& answerers_;
     std::map<int, Seat> seats_;
     int turns_ = 0;
 };

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "console/keyboard.h"
+#include "console/linelength.h"
 #include "console/screenbuffer.h"
 #include "console/sidework.h"
 
@@ -14,8 +14,7 @@ KeyboardBuffer::KeyboardBuffer(int fd, ScreenBuffer* screen, bool terminal)
     : fd_(fd),
       screen_(screen),
       terminal_(terminal),
-      decoder_(screen != nullptr ? screen->charset() : Charset::Utf8),
-      dropsSeen_(typedAheadDropsAsked()) {
+      decoder_(screen != nullptr ? screen->charset() : Charset::Utf8) {
     setg(nullptr, nullptr, nullptr);
 }
 
@@ -36,7 +35,7 @@ bool KeyboardBuffer::inputWaiting() const {
 bool KeyboardBuffer::waitForKeys() {
     pollfd requests[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
     const nfds_t count = wakeFd_ >= 0 ? 2 : 1;
-    if (pollWithSideWork(requests, count, -1) < 0) {
+    if (pollWithSideWork(work_, requests, count, -1) < 0) {
         return false;  // a signal; whatever it noted is seen to below
     }
     if (count == 2 && (requests[1].revents & POLLIN)) {
@@ -169,9 +168,8 @@ KeyboardBuffer::int_type KeyboardBuffer::underflow() {
 }
 
 void KeyboardBuffer::seeToDrops() {
-    const unsigned long dropsAsked = typedAheadDropsAsked();
-    if (dropsAsked != dropsSeen_) {
-        dropsSeen_ = dropsAsked;
+    if (dropOwed_) {
+        dropOwed_ = false;
         if (terminal_) {
             dropCompleteLines();
         }

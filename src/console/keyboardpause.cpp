@@ -28,7 +28,7 @@ bool KeyboardBuffer::pause(int ms) {
         }
         pollfd requests[2] = {{fd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
         const nfds_t count = wakeFd_ >= 0 ? 2 : 1;
-        const int ready = pollWithSideWork(requests, count, static_cast<int>(left));
+        const int ready = pollWithSideWork(work_, requests, count, static_cast<int>(left));
         if (ready < 0) {
             if (errno == EINTR) {
                 continue;
@@ -67,7 +67,7 @@ void KeyboardBuffer::echo(const std::string& line) {
     echoLine(line, *model);
     screen_->flushPending();
     // With no pause to wait in, the other terminals are shown the screen here.
-    doSideWorkNow();
+    doSideWorkNow(work_);
 }
 
 void KeyboardBuffer::echoLineEnd() {

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "console/jobcontrol.h"
-#include "console/keyboard.h"
 #include "console/keybykey.h"
 #include "console/signalhandler.h"
 #include "console/sizenotice.h"
@@ -189,7 +188,7 @@ TerminalSession::TerminalSession(Charset charset)
     : screen_(::isatty(STDOUT_FILENO) ? ScreenMode::Model : ScreenMode::Stream, STDOUT_FILENO,
               charset),
       keyboard_(STDIN_FILENO, &screen_, ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)),
-      console_(screen_),
+      console_(screen_, &keyboard_),
       oldOut_(std::cout.rdbuf(&screen_)),
       oldIn_(std::cin.rdbuf(&keyboard_)) {
     activeScreen = &screen_;
@@ -197,9 +196,6 @@ TerminalSession::TerminalSession(Charset charset)
     restored = 0;
     modelled = screen_.mode() == ScreenMode::Model;
     ownEcho = modelled && ::isatty(STDIN_FILENO);
-    // A keyboard the game reads itself: one RETURN is one RETURN. A journal
-    // taken up later sets the rule it was played under.
-    setReturnRule(ownEcho ? ReturnRule::Terminal : ReturnRule::Stream);
     haveTermios = ::tcgetattr(STDIN_FILENO, &savedTermios) == 0;
     takeTerminal();
     installHandlers();
@@ -238,7 +234,6 @@ TerminalSession::~TerminalSession() {
     }
     activeScreen = nullptr;
     activeConsole = nullptr;
-    setReturnRule(ReturnRule::Stream);
     std::cout.rdbuf(oldOut_);
     std::cin.rdbuf(oldIn_);
 }

@@ -12,6 +12,7 @@
 #include "records/winners.h"
 
 class Console;
+class Table;
 class LineRecorder;
 class Player;
 
@@ -22,7 +23,7 @@ class Player;
 // held locked until the game ends.
 class GameJournal {
   public:
-    explicit GameJournal(Console& console);
+    explicit GameJournal(Table& table);
     ~GameJournal();
 
     GameJournal(const GameJournal&) = delete;
@@ -60,10 +61,10 @@ class GameJournal {
     void noteFailure();
     void tellFailure();
 
+    Table& table_;
     Console& console_;
     std::unique_ptr<JournalFile> file_;
-    std::unique_ptr<LineRecorder> recorder_;
-    std::streambuf* oldIn_ = nullptr;
+    LineRecorder* recorder_ = nullptr;  // the table's, while journalling
     JournalContents unfinished_;
     JournalHeader header_;
     std::string beforeFirstMark_;  // the header is written with the first mark

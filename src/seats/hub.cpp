@@ -7,15 +7,14 @@
 #include <cerrno>
 #include <iostream>
 
-#include "console/answers.h"
 #include "console/console.h"
 #include "console/keyboardbuffer.h"
-#include "console/seating.h"
 #include "console/session.h"
 #include "console/sizenotice.h"
 #include "console/terminalcaps.h"
 #include "seats/joincode.h"
 #include "seats/seatfolder.h"
+#include "table/table.h"
 
 namespace {
 
@@ -58,8 +57,10 @@ bool makeKeyPipe(int& in, int& out) {
 
 }  // namespace
 
-SeatHub::SeatHub(Console& console)
-    : console_(console), publicScreen_(ScreenMode::Model, &publicSink_, Charset::Utf8) {}
+SeatHub::SeatHub(Table& table)
+    : table_(table),
+      console_(table.console()),
+      publicScreen_(ScreenMode::Model, &publicSink_, Charset::Utf8) {}
 
 bool SeatHub::open(const HostSettings& settings, std::string& problem) {
     const FolderPlace place = placeFromEnvironment();
@@ -95,14 +96,13 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
     publicScreen_.setColours(host.attribute());
     fanOut_.setScreen(kHostSeat, &host);
     fanOut_.setScreen(kPublicPlace, &publicScreen_);
-    oldOut_ = std::cout.rdbuf(&fanOut_);
-    console_.setFanOut(&fanOut_);
+    table_.showOn(&fanOut_);
 
     work_.beforeWait = [this] { flushSeats(); };
     work_.descriptors = [this](std::vector<pollfd>& fds) { listener_.pollSet(fds); };
     work_.serve = [this](const pollfd* fds, size_t count) { serve(fds, count); };
     work_.timeoutMs = [this] { return listener_.timeoutMs(SeatClock::now()); };
-    setSideWork(&work_);
+    table_.setSideWork(&work_);
 
     SeatingHooks hooks;
     hooks.registrationSeats = [this] { return static_cast<int>(registration_.size()); };
@@ -120,7 +120,7 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
             Hello usual;
             newScreen(seat, usual, publicScreen_);
             fanOut_.setScreen(number, seat.screen.get());
-            setSeatKeyboard(number, seat.keyboard.get());
+            table_.seatInput().setKeyboard(number, seat.keyboard.get());
             registration_.push_back(number);
         }
         updateStatus();
@@ -130,7 +130,7 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
         for (auto& [number, seat] : seats_) {
             bool hasPlayers = false;
             for (int player = 1; player <= 6; ++player) {
-                hasPlayers = hasPlayers || (seatOf(player) == number);
+                hasPlayers = hasPlayers || (table_.seating().seatOf(player) == number);
             }
             seat.plays = seat.plays && hasPlayers;
         }
@@ -145,9 +145,10 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
         return "seat " + std::to_string(number - 1) +
                (user.empty() ? "" : ", " + user + "'s terminal");
     };
-    setSeatingHooks(std::move(hooks));
-    setSeatWait([this](int seat) { waitFor(seat); });
-    setEchoElsewhere([this](int seat, const std::string& line) { echoElsewhere(seat, line); });
+    table_.seating().setHooks(std::move(hooks));
+    table_.seatInput().setWait([this](int seat) { waitFor(seat); });
+    table_.seatInput().setEchoElsewhere(
+        [this](int seat, const std::string& line) { echoElsewhere(seat, line); });
     return true;
 }
 
@@ -155,9 +156,9 @@ SeatHub::~SeatHub() {
     if (!opened_) {
         return;
     }
-    setSideWork(nullptr);
-    clearSeatKeyboards();
-    clearSeating();
+    table_.setSideWork(nullptr);
+    table_.seatInput().clear();
+    table_.seating().clear();
     std::cout.flush();
     flushSeats();
     std::vector<int> dismissed;
@@ -185,8 +186,7 @@ SeatHub::~SeatHub() {
         events.clear();
         listener_.service(SeatClock::now(), events);
     }
-    console_.setFanOut(nullptr);
-    std::cout.rdbuf(oldOut_);
+    table_.showOn(nullptr);
     for (auto& [number, seat] : seats_) {
         closeSeat(seat);
     }
@@ -330,7 +330,7 @@ void SeatHub::joined(const SeatEvent& event) {
                 seat.user = userName(event.uid);
                 newScreen(seat, event.hello, picture);
                 fanOut_.setScreen(number, seat.screen.get());
-                setSeatKeyboard(number, seat.keyboard.get());
+                table_.seatInput().setKeyboard(number, seat.keyboard.get());
                 if (shownWaiting_ == number) {
                     shownWaiting_ = -1;
                 }
@@ -348,7 +348,7 @@ void SeatHub::joined(const SeatEvent& event) {
     fanOut_.setScreen(number, seat.screen.get());
     if (seat.plays) {
         registration_.push_back(number);
-        setSeatKeyboard(number, seat.keyboard.get());
+        table_.seatInput().setKeyboard(number, seat.keyboard.get());
     }
 }
 
@@ -363,7 +363,7 @@ void SeatHub::keys(int number, const std::string& bytes) {
         return;
     }
     // Only the seat asked types.
-    if (askedSeat() != number || seat.keysOut < 0) {
+    if (table_.seating().askedSeat() != number || seat.keysOut < 0) {
         if (seat.screen != nullptr) {
             idleKeys(seat.idleKeys, *seat.screen, bytes.data(), bytes.size());
         }
@@ -381,7 +381,7 @@ void SeatHub::keys(int number, const std::string& bytes) {
 
 void SeatHub::removeSeat(int number) {
     fanOut_.setScreen(number, nullptr);
-    setSeatKeyboard(number, nullptr);
+    table_.seatInput().setKeyboard(number, nullptr);
     closeSeat(seats_[number]);
     seats_.erase(number);
 }
@@ -398,8 +398,9 @@ void SeatHub::left(int number) {
         // Before registration every seat may go; during it, those after the
         // one registering.
         size_t from = 0;
-        if (registeringSeat() >= 0) {
-            while (from < registration_.size() && registration_[from] != registeringSeat()) {
+        const int registering = table_.seating().registeringSeat();
+        if (registering >= 0) {
+            while (from < registration_.size() && registration_[from] != registering) {
                 ++from;
             }
             ++from;
@@ -446,17 +447,18 @@ void SeatHub::updateStatus() {
 void SeatHub::handToHost(int number) {
     Seat& seat = seats_[number];
     seat.handed = true;
-    moveSeatPlayers(number, kHostSeat);
-    if (registeringSeat() == number) {
-        setRegisteringSeat(kHostSeat);
+    Seating& seating = table_.seating();
+    seating.moveSeatPlayers(number, kHostSeat);
+    if (seating.registeringSeat() == number) {
+        seating.setRegisteringSeat(kHostSeat);
     }
     for (int& registering : registration_) {
         if (registering == number) {
             registering = kHostSeat;
         }
     }
-    setSeatKeyboard(number, nullptr);
-    setAskedSeat(kHostSeat);
+    table_.seatInput().setKeyboard(number, nullptr);
+    seating.setAskedSeat(kHostSeat);
     shownWaiting_ = -1;
     updateStatus();
     flushSeats();
@@ -478,7 +480,7 @@ void SeatHub::waitFor(int number) {
     // The host's keyboard moves its view meanwhile, and answers the question
     // of who plays instead of a seat that is away.
     fds.push_back({hostKeysEnded_ ? -1 : 0, POLLIN, 0});
-    pollWithSideWork(fds.data(), fds.size(), -1);
+    pollWithSideWork(&work_, fds.data(), fds.size(), -1);
     if (wake >= 0 && (fds[0].revents & POLLIN)) {
         seeToTerminal();
     }

@@ -9,10 +9,10 @@
 #include "board/board.h"
 #include "board/geometry.h"
 #include "board/looks.h"
-#include "console/keyboard.h"
 #include "flow/player.h"
 #include "support/handboard.h"
 #include "support/transcript.h"
+#include "table/reads.h"
 
 namespace {
 
@@ -312,7 +312,7 @@ TEST(MoveByDie, Cases) {
         std::string keysLeft;
         {
             Transcript t(c.keys);
-            moveByDie(player, board, movesLeft, t.console());
+            moveByDie(player, board, movesLeft, t.table());
             text = t.text();
             keysLeft = t.keysLeft();
         }
@@ -377,7 +377,7 @@ TEST(MoveByDie, DoorChoiceShowsNumbersThenTheRoomStaysClosed) {
     std::string text;
     {
         Transcript t("3\nlR\n");
-        moveByDie(player, board, movesLeft, t.console());
+        moveByDie(player, board, movesLeft, t.table());
         text = t.text();
     }
     const Screens screens = splitScreens(text);
@@ -405,14 +405,14 @@ TEST(MoveByDie, DoorsOfTheRoomLeftAreOpenForTheNextMovement) {
     int movesLeft = 1;
     {
         Transcript t("\n\n");
-        moveByDie(player, board, movesLeft, t.console());
+        moveByDie(player, board, movesLeft, t.table());
     }
     ASSERT_EQ(player.getX(), 7);
     ASSERT_EQ(player.getY(), 7);
 
     movesLeft = 2;
     Transcript t("u\n");
-    moveByDie(player, board, movesLeft, t.console());
+    moveByDie(player, board, movesLeft, t.table());
     EXPECT_EQ(player.getX(), suspectSquare(1, 1).x);
     EXPECT_EQ(player.getY(), suspectSquare(1, 1).y);
     EXPECT_TRUE(player.canSuggest);
@@ -435,7 +435,7 @@ TEST(MoveByDie, EveryEntryLandsOnTheOwnSquareWhateverTheDoor) {
                                                         : 'r';
             int movesLeft = 6;
             Transcript t(std::string(1, key) + "\n");
-            moveByDie(player, board, movesLeft, t.console());
+            moveByDie(player, board, movesLeft, t.table());
             const Square own = suspectSquare(door.room, suspect);
             EXPECT_EQ(player.getX(), own.x);
             EXPECT_EQ(player.getY(), own.y);
@@ -454,7 +454,7 @@ TEST(MoveByDie, EndedInputStopsTheMovement) {
     openSquare(board, 11, 5);
     int movesLeft = 3;
     Transcript t("x");
-    EXPECT_THROW(moveByDie(player, board, movesLeft, t.console()), InputEnded);
+    EXPECT_THROW(moveByDie(player, board, movesLeft, t.table()), InputEnded);
 }
 
 }  // namespace
