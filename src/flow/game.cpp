@@ -1,6 +1,7 @@
 #include "flow/game.h"
 
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -149,17 +150,17 @@ void sayGoodbyeToNobody(Table& table) {
 void registerSeats(Table& table, Game& game, int seatsForPeople) {
     Seating& seating = table.seating();
     int seats = 0;
-    for (;
-         seats < journalledSeats(seating.registrationSeats()) && game.playerCount < seatsForPeople;
+    for (; seats < journalledSeats(table, seating.registrationSeats()) &&
+           game.playerCount < seatsForPeople;
          ++seats) {
-        seating.makeRegistrationSeats(journalledSeats(seating.registrationSeats()));
+        seating.makeRegistrationSeats(journalledSeats(table, seating.registrationSeats()));
         seating.setRegisteringSeat(seating.registrationSeat(seats));
         if (seats > 0) {
             clearScreen(table.console());
         }
         registerNames(table, game, seatsForPeople, askForName(table));
     }
-    noteRegisteredSeats(seats);
+    noteRegisteredSeats(table, seats);
     seating.endRegistration();
 }
 
@@ -242,7 +243,7 @@ void showComputersTheirCards(const Game& game, const ComputerSeats& computers) {
 void showWinner(Table& table, Game& game) {
     // A game taken up after it was cut off recording its win goes live here.
     PendingWin win;
-    const bool resumed = resumeJournalledWin(win);
+    const bool resumed = resumeJournalledWin(table, win);
     clearScreen(table.console());
     showWinnerGraphic(table.console(), game.current);
     setTextAttribute(table.console(), 14);
@@ -251,11 +252,14 @@ void showWinner(Table& table, Game& game) {
     // Recorded once: the journal says the win is being recorded before the
     // roll is rewritten, and goes once it is; a roll that cannot be written
     // keeps it for the next start.
-    if (recordWinner(table.console(), game.current, game.playerCount - 1, win,
-                     resumed ? nullptr : claimWinInJournal)) {
-        endJournal();
+    std::function<bool(const PendingWin&)> claim;
+    if (!resumed) {
+        claim = [&table](const PendingWin& claimed) { return claimWinInJournal(table, claimed); };
+    }
+    if (recordWinner(table.console(), game.current, game.playerCount - 1, win, claim)) {
+        endJournal(table);
     } else {
-        keepJournal();
+        keepJournal(table);
     }
     dropTypedAheadLines(table);
     waitForReturn(table, ReturnWait::Fresh);
@@ -297,7 +301,7 @@ int playGame(Table& table, Game& game, const GameOptions& options) {
     checkFilesAhead();
     clearScreen(table.console());
     if (!registerPlayers(table, game, computerCount)) {
-        endJournal();
+        endJournal(table);
         return EXIT_SUCCESS;
     }
     if (computers) {

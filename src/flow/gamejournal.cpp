@@ -25,7 +25,6 @@ constexpr size_t kMaxOffered = 4;
 constexpr size_t kMaxLookedAt = 64;
 
 // The journal the marks of this run go to; none when the run keeps none.
-GameJournal* active = nullptr;
 
 std::string startTime(long long started) {
     const std::time_t when = static_cast<std::time_t>(started);
@@ -131,8 +130,8 @@ struct GameJournal::Unfinished {
 GameJournal::GameJournal(Table& table) : table_(table), console_(table.console()) {}
 
 GameJournal::~GameJournal() {
-    if (active == this) {
-        active = nullptr;
+    if (table_.journal() == this) {
+        table_.setJournal(nullptr);
     }
     if (replaying_) {
         console_.setSilent(false);
@@ -243,7 +242,7 @@ int GameJournal::askWhich(const std::vector<Unfinished>& games) {
 }
 
 void GameJournal::start(const GameOptions& options) {
-    active = this;
+    table_.setJournal(this);
     recorder_ = &table_.recordLines([this](std::string_view line) { onLine(line); });
     recorder_->beforeFetch([this] {
         // A replay that runs out before its last mark goes live before the
@@ -379,15 +378,15 @@ void GameJournal::tellFailure() {
     }
 }
 
-void markLookAway(const Player& player, const Player slots[]) {
-    if (active != nullptr) {
-        active->mark(markFor(MarkKind::LookAway, player, slots));
+void markLookAway(Table& table, const Player& player, const Player slots[]) {
+    if (GameJournal* journal = table.journal()) {
+        journal->mark(markFor(MarkKind::LookAway, player, slots));
     }
 }
 
-void markTurnStart(const Player& current, const Player slots[]) {
-    if (active != nullptr) {
-        active->mark(markFor(MarkKind::TurnStart, current, slots));
+void markTurnStart(Table& table, const Player& current, const Player slots[]) {
+    if (GameJournal* journal = table.journal()) {
+        journal->mark(markFor(MarkKind::TurnStart, current, slots));
     }
 }
 
@@ -405,32 +404,35 @@ void GameJournal::noteSeats(int seats) {
     }
 }
 
-int journalledSeats(int live) {
-    return active != nullptr ? active->seatsToRegister(live) : live;
+int journalledSeats(Table& table, int live) {
+    GameJournal* journal = table.journal();
+    return journal != nullptr ? journal->seatsToRegister(live) : live;
 }
 
-void noteRegisteredSeats(int seats) {
-    if (active != nullptr) {
-        active->noteSeats(seats);
+void noteRegisteredSeats(Table& table, int seats) {
+    if (GameJournal* journal = table.journal()) {
+        journal->noteSeats(seats);
     }
 }
 
-bool resumeJournalledWin(PendingWin& win) {
-    return active != nullptr && active->resumeWin(win);
+bool resumeJournalledWin(Table& table, PendingWin& win) {
+    GameJournal* journal = table.journal();
+    return journal != nullptr && journal->resumeWin(win);
 }
 
-bool claimWinInJournal(const PendingWin& win) {
-    return active == nullptr || active->claimWin(win);
+bool claimWinInJournal(Table& table, const PendingWin& win) {
+    GameJournal* journal = table.journal();
+    return journal == nullptr || journal->claimWin(win);
 }
 
-void endJournal() {
-    if (active != nullptr) {
-        active->end(true);
+void endJournal(Table& table) {
+    if (GameJournal* journal = table.journal()) {
+        journal->end(true);
     }
 }
 
-void keepJournal() {
-    if (active != nullptr) {
-        active->end(false);
+void keepJournal(Table& table) {
+    if (GameJournal* journal = table.journal()) {
+        journal->end(false);
     }
 }

@@ -62,7 +62,7 @@ void showPrivateScreens(Table& table, Player slots[]) {
         if (!player.isInPlay() || isComputerSeat(slot)) {
             continue;
         }
-        markLookAway(player, slots);
+        markLookAway(table, player, slots);
         if (table.seating().hosting()) {
             // The other terminals are told who is reading; the screens
             // themselves go to the player's terminal alone.

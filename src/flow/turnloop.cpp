@@ -67,7 +67,7 @@ void setStartOfTurnFlags(Player& current, Player slots[], const Board& board) {
 void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, bool& gameOver,
               int& dieRoll, Table& table) {
     current = slots[nextPlayer(slots, turnCounter)];
-    markTurnStart(current, slots);
+    markTurnStart(table, current, slots);
     seatsSeeTurnStart(current.getSuspect());
     redrawBoard(board, table.console());
     setStartOfTurnFlags(current, slots, board);
@@ -150,7 +150,7 @@ bool anyoneInPlay(Player slots[]) {
 }
 
 void announceNobodyWon(Player slots[], Table& table) {
-    endJournal();
+    endJournal(table);
     std::cout << "\n\n        Nobody won!  The solution was:  \n";
     listHand(slots[0]);
     std::cout << "\n        Thanks for playing!\n        ";

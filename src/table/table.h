@@ -12,6 +12,7 @@
 #include "table/reads.h"
 #include "table/seating.h"
 
+class GameJournal;
 class KeyboardBuffer;
 class ScreenFanOut;
 struct SideWork;
@@ -106,6 +107,11 @@ class Table {
     // nullptr for nothing.
     void setSideWork(SideWork* work);
 
+    // The journal of the game played at the table, while it journals; the
+    // game marks it through the table, which never calls it itself.
+    void setJournal(GameJournal* journal) { journal_ = journal; }
+    GameJournal* journal() const { return journal_; }
+
   private:
     // Puts the input's buffers in their order behind std::cin.
     void chainInput();
@@ -119,6 +125,7 @@ class Table {
     std::unique_ptr<AnswerInput> answerInput_;
     std::unique_ptr<LineRecorder> recorder_;
     std::function<void(const Asked& asked)> askListener_;
+    GameJournal* journal_ = nullptr;
     ReturnRule rule_;
     std::streambuf* inputTop_ = nullptr;
     bool inputChained_ = false;
