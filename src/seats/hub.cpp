@@ -18,10 +18,6 @@
 
 namespace {
 
-// The place of the public screen in the fan-out; seats on other terminals
-// come after it.
-constexpr int kPublicPlace = 1;
-
 // A terminal type fit to look up: a name, never a path.
 bool plainTerminalName(const std::string& term) {
     if (term.empty()) {
@@ -95,7 +91,7 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
     ScreenBuffer& host = console_.screen();
     publicScreen_.setColours(host.attribute());
     fanOut_.setScreen(kHostSeat, &host);
-    fanOut_.setScreen(kPublicPlace, &publicScreen_);
+    fanOut_.setPublicScreen(&publicScreen_);
     table_.showOn(&fanOut_);
 
     work_.beforeWait = [this] { flushSeats(); };
@@ -142,8 +138,7 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
             return std::string("the host's terminal");
         }
         const std::string user = printableLine(it->second.user, 32);
-        return "seat " + std::to_string(number - 1) +
-               (user.empty() ? "" : ", " + user + "'s terminal");
+        return "seat " + std::to_string(number) + (user.empty() ? "" : ", " + user + "'s terminal");
     };
     table_.seating().setHooks(std::move(hooks));
     table_.seatInput().setWait([this](int seat) { waitFor(seat); });
@@ -421,7 +416,7 @@ std::string SeatHub::waitingLine(int number, bool waited) const {
     const std::string who = it != seats_.end() && !it->second.user.empty()
                                 ? printableLine(it->second.user, 32)
                                 : "a player";
-    return (waited ? " Waiting for " : " Away: ") + who + " (seat " + std::to_string(number - 1) +
+    return (waited ? " Waiting for " : " Away: ") + who + " (seat " + std::to_string(number) +
            (waited ? ") to come back" : ")") + ": murk --join " + code_;
 }
 
@@ -520,18 +515,19 @@ void SeatHub::echoElsewhere(int typedAt, const std::string& line) {
     if (!fanOut_.everyoneAddressed()) {
         return;
     }
+    const auto echoOn = [&line](ScreenBuffer* screen) {
+        ScreenModel* model = screen != nullptr ? screen->echoModel() : nullptr;
+        if (model != nullptr) {
+            echoLine(line, *model);
+            model->lineEnd();
+        }
+    };
     for (int place = 0; place < fanOut_.places(); ++place) {
-        ScreenBuffer* screen = fanOut_.screen(place);
         // The host's own echo shows what it typed and what a computer gave.
         const bool own = place == typedAt || (place == kHostSeat && typedAt < 0);
-        if (screen == nullptr || own) {
-            continue;
+        if (!own) {
+            echoOn(fanOut_.screen(place));
         }
-        ScreenModel* model = screen->echoModel();
-        if (model == nullptr) {
-            continue;
-        }
-        echoLine(line, *model);
-        model->lineEnd();
     }
+    echoOn(&publicScreen_);
 }

@@ -105,8 +105,8 @@ class SeatHub {
     // to one seat alone.
     std::string publicSink_;
     ScreenBuffer publicScreen_;
-    std::map<int, Seat> seats_;  // from 2
-    int nextSeat_ = 2;
+    std::map<int, Seat> seats_;  // from 1, as the players are told them
+    int nextSeat_ = 1;
     std::vector<int> registration_;  // the seats that register, 0 first
     bool registrationOpen_ = true;
     int shownWaiting_ = -1;  // the seat the waiting line is up for
