@@ -94,11 +94,12 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
     fanOut_.setPublicScreen(&publicScreen_);
     table_.showOn(&fanOut_);
 
-    work_.beforeWait = [this] { flushSeats(); };
-    work_.descriptors = [this](std::vector<pollfd>& fds) { listener_.pollSet(fds); };
-    work_.serve = [this](const pollfd* fds, size_t count) { serve(fds, count); };
-    work_.timeoutMs = [this] { return listener_.timeoutMs(SeatClock::now()); };
-    table_.setSideWork(&work_);
+    SideWork work;
+    work.beforeWait = [this] { flushSeats(); };
+    work.descriptors = [this](std::vector<pollfd>& fds) { listener_.pollSet(fds); };
+    work.serve = [this](const pollfd* fds, size_t count) { serve(fds, count); };
+    work.timeoutMs = [this] { return listener_.timeoutMs(SeatClock::now()); };
+    table_.setSideWork(std::move(work));
 
     SeatingHooks hooks;
     hooks.registrationSeats = [this] { return static_cast<int>(registration_.size()); };
@@ -151,7 +152,7 @@ SeatHub::~SeatHub() {
     if (!opened_) {
         return;
     }
-    table_.setSideWork(nullptr);
+    table_.setSideWork(SideWork());
     table_.seatInput().clear();
     table_.seating().clear();
     std::cout.flush();
@@ -475,7 +476,7 @@ void SeatHub::waitFor(int number) {
     // The host's keyboard moves its view meanwhile, and answers the question
     // of who plays instead of a seat that is away.
     fds.push_back({hostKeysEnded_ ? -1 : 0, POLLIN, 0});
-    pollWithSideWork(&work_, fds.data(), fds.size(), -1);
+    table_.waitWithSideWork(fds.data(), fds.size(), -1);
     if (wake >= 0 && (fds[0].revents & POLLIN)) {
         seeToTerminal();
     }

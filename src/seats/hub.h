@@ -112,6 +112,5 @@ class SeatHub {
     int shownWaiting_ = -1;  // the seat the waiting line is up for
     LineEditor hostIdleKeys_;
     bool hostKeysEnded_ = false;
-    SideWork work_;
     bool opened_ = false;
 };

@@ -28,7 +28,7 @@ Table::~Table() {
     if (inputChained_ && std::cin.rdbuf() == inputTop_) {
         std::cin.rdbuf(keyboardIn_);
     }
-    setSideWork(nullptr);
+    setSideWork(SideWork());
 }
 
 void Table::ask(const Asked& asked) {
@@ -113,8 +113,15 @@ Table::Audience Table::allBut(int player) {
     return Audience(fanOut);
 }
 
-void Table::setSideWork(SideWork* work) {
+void Table::setSideWork(SideWork work) {
+    sideWork_ = std::move(work);
+    hasSideWork_ =
+        sideWork_.beforeWait || sideWork_.descriptors || sideWork_.serve || sideWork_.timeoutMs;
     if (KeyboardBuffer* keyboard = console_.keyboard()) {
-        keyboard->setSideWork(work);
+        keyboard->setSideWork(hasSideWork_ ? &sideWork_ : nullptr);
     }
+}
+
+int Table::waitWithSideWork(pollfd* fds, nfds_t count, int timeoutMs) {
+    return pollWithSideWork(hasSideWork_ ? &sideWork_ : nullptr, fds, count, timeoutMs);
 }

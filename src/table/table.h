@@ -6,6 +6,7 @@
 #include <streambuf>
 
 #include "console/console.h"
+#include "console/sidework.h"
 #include "table/answers.h"
 #include "table/linerecorder.h"
 #include "table/question.h"
@@ -15,7 +16,6 @@
 class GameJournal;
 class KeyboardBuffer;
 class ScreenFanOut;
-struct SideWork;
 
 // The one object between the game and its players, for the run of one game.
 // The game is given it wherever it writes a screen or asks a question; it
@@ -103,9 +103,13 @@ class Table {
     // Every seat but the player's.
     [[nodiscard]] Audience allBut(int player);
 
-    // What each wait for the console's keyboard does meanwhile (sidework.h);
-    // nullptr for nothing.
-    void setSideWork(SideWork* work);
+    // What every wait for a keyboard does meanwhile for the other terminals
+    // (sidework.h), from here on: the console's keyboard waits with it, and
+    // so does waitWithSideWork. An empty SideWork does nothing.
+    void setSideWork(SideWork work);
+    // A wait of the table's own: poll(2) on `fds` with the side work, as
+    // pollWithSideWork.
+    int waitWithSideWork(pollfd* fds, nfds_t count, int timeoutMs);
 
     // The journal of the game played at the table, while it journals; the
     // game marks it through the table, which never calls it itself.
@@ -126,6 +130,8 @@ class Table {
     std::unique_ptr<LineRecorder> recorder_;
     std::function<void(const Asked& asked)> askListener_;
     GameJournal* journal_ = nullptr;
+    SideWork sideWork_;
+    bool hasSideWork_ = false;
     ReturnRule rule_;
     std::streambuf* inputTop_ = nullptr;
     bool inputChained_ = false;

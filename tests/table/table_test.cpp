@@ -1,8 +1,11 @@
-// The table: who the output is for while an audience lasts, and the order of
-// the input's buffers.
+// The table: who the output is for while an audience lasts, the order of the
+// input's buffers, and the side work every wait does.
 #include "table/table.h"
 
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <iostream>
 #include <sstream>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "console/fanout.h"
+#include "console/keyboardbuffer.h"
 #include "console/screenbuffer.h"
 #include "support/transcript.h"
 
@@ -195,6 +199,51 @@ TEST(InputChain, TheListenerHearsEachQuestionWithTheSeatThatAnswers) {
     std::cin.rdbuf(old);
     std::cin.clear();
     EXPECT_EQ(seats, (std::vector<int>{kHostSeat, -1, 3}));
+}
+
+// Every wait of the console's keyboard does the side work, and so does an
+// answer a computer gives with no pause to wait in: the other terminals are
+// shown each screen as it is shown here.
+TEST(SideWork, EveryWaitAndEveryAnswerGivenAtNoPaceSeesToTheOtherTerminals) {
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    termios raw;
+    ::tcgetattr(slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Model, &sink);
+    screen.resize(40, 10);
+    screen.assumeCleared(7);
+    KeyboardBuffer keyboard(slave, &screen, true);
+    std::streambuf* old = std::cin.rdbuf(&keyboard);
+    std::vector<std::string> seen;
+    {
+        Console console(screen, &keyboard);
+        Table table(console);
+        table.answerers().set(2, [](const Asked&) { return std::string("R"); });
+        table.routeAnswers(0);
+        SideWork work;
+        work.beforeWait = [&] {
+            screen.flushPending();
+            seen.push_back(sink);
+        };
+        table.setSideWork(std::move(work));
+        ASSERT_EQ(::write(master, "E\n", 2), 2);
+        EXPECT_EQ(readKey(table, {Question::Menu, 1}), 'E');
+        ASSERT_EQ(seen.size(), 1u);  // the person's wait, though the line was there
+        EXPECT_EQ(readKey(table, {Question::Menu, 2}), 'R');
+        ASSERT_EQ(seen.size(), 2u);                       // the answer, with no pause to wait in
+        EXPECT_NE(seen[1].find('R'), std::string::npos);  // shown here before
+        table.setSideWork(SideWork());
+        EXPECT_EQ(readKey(table, {Question::Menu, 2}), 'R');
+        EXPECT_EQ(seen.size(), 2u);  // no side work, none done
+    }
+    std::cin.rdbuf(old);
+    std::cin.clear();
+    ::close(master);
+    ::close(slave);
 }
 
 }  // namespace
