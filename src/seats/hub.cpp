@@ -198,16 +198,6 @@ void SeatHub::closeSeat(Seat& seat) {
     }
 }
 
-// What a seat's terminal is told while it is too small: the notice the host's
-// own terminal shows, on a cleared screen.
-std::string noticeFor(TerminalSize size) {
-    std::string out = "\x1b[0;37;40m\x1b[H\x1b[2J\x1b[3J";
-    for (char c : sizeNotice(size)) {
-        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    }
-    return out;
-}
-
 void SeatHub::sized(Seat& seat, TerminalSize size) {
     seat.size = size;
     if (seat.screen != nullptr) {
@@ -248,7 +238,7 @@ void SeatHub::flushSeats() {
             seat.outbox.clear();
             if (seat.connection >= 0 && !seat.noticeSent) {
                 seat.noticeSent = true;
-                listener_.sendOutput(seat.connection, noticeFor(seat.size));
+                listener_.sendOutput(seat.connection, sizeNoticeScreen(seat.size));
             }
             continue;
         }
