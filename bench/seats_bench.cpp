@@ -83,7 +83,7 @@ void BM_HostedBytesPerWait(benchmark::State& state) {
             Console console(screens[0].screen);
             console.assumeShown(7);
             ScreenFanOut fanOut;
-            const int places[3] = {kHostSeat, 2, 3};
+            const int places[3] = {kHostSeat, 1, 2};
             for (int i = 0; i < 3; ++i) {
                 fanOut.setScreen(places[i], &screens[i].screen);
             }
@@ -93,8 +93,8 @@ void BM_HostedBytesPerWait(benchmark::State& state) {
             hooks.registrationSeats = [] { return 1; };
             hooks.registrationSeat = [](int) { return kHostSeat; };
             hooks.registrationEnded = [&table] {
-                table.seating().seatPlayer(1, 2);  // Bob
-                table.seating().seatPlayer(6, 3);  // Cy
+                table.seating().seatPlayer(1, 1);  // Bob
+                table.seating().seatPlayer(6, 2);  // Cy
             };
             hooks.joinLine = [] { return std::string("Others join with: murk --join K7QX2M"); };
             table.seating().setHooks(std::move(hooks));
@@ -128,8 +128,8 @@ void BM_HostedBytesPerWait(benchmark::State& state) {
     };
     state.counters["single_bytes_per_wait"] = perWait(single, singleWaits);
     state.counters["host_bytes_per_wait"] = perWait(seats[0], hostedWaits);
-    state.counters["seat2_bytes_per_wait"] = perWait(seats[1], hostedWaits);
-    state.counters["seat3_bytes_per_wait"] = perWait(seats[2], hostedWaits);
+    state.counters["seat1_bytes_per_wait"] = perWait(seats[1], hostedWaits);
+    state.counters["seat2_bytes_per_wait"] = perWait(seats[2], hostedWaits);
     state.counters["single_waits"] = static_cast<double>(singleWaits);
     state.counters["hosted_waits"] = static_cast<double>(hostedWaits);
 }
