@@ -4,6 +4,7 @@
 
 #include "console/fanout.h"
 #include "console/keyboardbuffer.h"
+#include "console/sidework.h"
 
 namespace {
 
@@ -114,14 +115,13 @@ Table::Audience Table::allBut(int player) {
 }
 
 void Table::setSideWork(SideWork work) {
-    sideWork_ = std::move(work);
-    hasSideWork_ =
-        sideWork_.beforeWait || sideWork_.descriptors || sideWork_.serve || sideWork_.timeoutMs;
+    const bool any = work.beforeWait || work.descriptors || work.serve || work.timeoutMs;
+    sideWork_ = any ? std::make_unique<SideWork>(std::move(work)) : nullptr;
     if (KeyboardBuffer* keyboard = console_.keyboard()) {
-        keyboard->setSideWork(hasSideWork_ ? &sideWork_ : nullptr);
+        keyboard->setSideWork(sideWork_.get());
     }
 }
 
-int Table::waitWithSideWork(pollfd* fds, nfds_t count, int timeoutMs) {
-    return pollWithSideWork(hasSideWork_ ? &sideWork_ : nullptr, fds, count, timeoutMs);
+int Table::waitWithSideWork(pollfd* fds, size_t count, int timeoutMs) {
+    return pollWithSideWork(sideWork_.get(), fds, static_cast<nfds_t>(count), timeoutMs);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <istream>
 #include <memory>
 #include <streambuf>
 
 #include "console/console.h"
-#include "console/sidework.h"
 #include "table/answers.h"
 #include "table/linerecorder.h"
 #include "table/question.h"
@@ -16,6 +16,8 @@
 class GameJournal;
 class KeyboardBuffer;
 class ScreenFanOut;
+struct SideWork;
+struct pollfd;
 
 // The one object between the game and its players, for the run of one game.
 // The game is given it wherever it writes a screen or asks a question; it
@@ -109,7 +111,7 @@ class Table {
     void setSideWork(SideWork work);
     // A wait of the table's own: poll(2) on `fds` with the side work, as
     // pollWithSideWork.
-    int waitWithSideWork(pollfd* fds, nfds_t count, int timeoutMs);
+    int waitWithSideWork(pollfd* fds, size_t count, int timeoutMs);
 
     // The journal of the game played at the table, while it journals; the
     // game marks it through the table, which never calls it itself.
@@ -130,8 +132,7 @@ class Table {
     std::unique_ptr<LineRecorder> recorder_;
     std::function<void(const Asked& asked)> askListener_;
     GameJournal* journal_ = nullptr;
-    SideWork sideWork_;
-    bool hasSideWork_ = false;
+    std::unique_ptr<SideWork> sideWork_;  // nullptr: none
     ReturnRule rule_;
     std::streambuf* inputTop_ = nullptr;
     bool inputChained_ = false;

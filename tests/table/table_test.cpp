@@ -16,6 +16,7 @@
 #include "console/fanout.h"
 #include "console/keyboardbuffer.h"
 #include "console/screenbuffer.h"
+#include "console/sidework.h"
 #include "support/transcript.h"
 
 namespace {
