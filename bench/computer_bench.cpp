@@ -21,15 +21,16 @@
 #include "benchgame.h"
 #include "board/board.h"
 #include "computer/seats.h"
-#include "console/answers.h"
 #include "console/console.h"
-#include "console/keyboard.h"
 #include "console/screenbuffer.h"
 #include "flow/game.h"
 #include "flow/player.h"
 #include "flow/turnloop.h"
 #include "oldsharp.h"
 #include "support/datadir.h"
+#include "table/answers.h"
+#include "table/reads.h"
+#include "table/table.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void tapCards(int suspect, const OwnCards& cards) {
     dealt[suspect] = cards;
 }
 
-void tapTurn(int suspect, std::uint64_t seed, const Board& shown) {
+void tapTurn(int suspect, std::uint64_t seed, const Board& shown, Answerers& answerers) {
     board = &shown;
     if (std::find(watch.firstTurns.begin(), watch.firstTurns.end(), suspect) ==
         watch.firstTurns.end()) {
@@ -71,7 +72,8 @@ void tapTurn(int suspect, std::uint64_t seed, const Board& shown) {
             player->takeDeal(dealt[suspect]);
             oldsharp::Player* raw = player.get();
             olds[suspect] = std::move(player);
-            setAnswerer(suspect, [raw](const Asked& asked) { return raw->answer(asked, *board); });
+            answerers.set(suspect,
+                          [raw](const Asked& asked) { return raw->answer(asked, *board); });
         }
     }
     auto old = olds.find(suspect);
@@ -169,12 +171,14 @@ Outcome play(const std::string& list, unsigned seed, std::vector<bool> old = {},
             computerStyle(watch.winner, current->winnerStyle);
         }
     };
-    onAsk = noteAsk;
     seatsTap = SeatsTap{tapCards, tapTurn, tapMenu, tapDie, tapSuggestion};
-    runGame(console, options);
+    {
+        Table table(console);
+        table.setAskListener(noteAsk);
+        runGame(table, options);
+    }
     seatsTap = SeatsTap{};
     afterTurn = nullptr;
-    onAsk = nullptr;
     std::cout.rdbuf(oldOut);
     std::cin.rdbuf(oldIn);
     std::cin.clear();

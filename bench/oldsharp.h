@@ -8,7 +8,7 @@
 #include "cards/card.h"
 #include "computer/dice.h"
 #include "computer/sights.h"
-#include "console/question.h"
+#include "table/question.h"
 
 class Board;
 

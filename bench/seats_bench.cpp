@@ -16,8 +16,9 @@
 #include "console/console.h"
 #include "console/fanout.h"
 #include "console/screenbuffer.h"
-#include "console/seating.h"
 #include "flow/game.h"
+#include "table/seating.h"
+#include "table/table.h"
 
 namespace {
 
@@ -82,21 +83,21 @@ void BM_HostedBytesPerWait(benchmark::State& state) {
             Console console(screens[0].screen);
             console.assumeShown(7);
             ScreenFanOut fanOut;
-            const int places[3] = {kHostSeat, 2, 3};
+            const int places[3] = {kHostSeat, 1, 2};
             for (int i = 0; i < 3; ++i) {
                 fanOut.setScreen(places[i], &screens[i].screen);
             }
-            console.setFanOut(&fanOut);
+            Table table(console);
+            table.showOn(&fanOut);
             SeatingHooks hooks;
             hooks.registrationSeats = [] { return 1; };
             hooks.registrationSeat = [](int) { return kHostSeat; };
-            hooks.registrationEnded = [] {
-                seatPlayer(1, 2);  // Bob
-                seatPlayer(6, 3);  // Cy
+            hooks.registrationEnded = [&table] {
+                table.seating().seatPlayer(1, 1);  // Bob
+                table.seating().seatPlayer(6, 2);  // Cy
             };
             hooks.joinLine = [] { return std::string("Others join with: murk --join K7QX2M"); };
-            setSeatingHooks(std::move(hooks));
-            std::streambuf* old = std::cout.rdbuf(&fanOut);
+            table.seating().setHooks(std::move(hooks));
             hostedWaits = 0;
             {
                 ScriptKeyboard keyboard(hostedScript(), [&] {
@@ -105,14 +106,14 @@ void BM_HostedBytesPerWait(benchmark::State& state) {
                         seat.screen.flushPending();
                     }
                 });
-                runGame(console, 12345);
+                GameOptions options;
+                options.seed = 12345;
+                runGame(table, options);
             }
             for (ModelScreen& seat : screens) {
                 seat.screen.flushPending();
             }
-            std::cout.rdbuf(old);
-            console.setFanOut(nullptr);
-            clearSeating();
+            table.showOn(nullptr);
         }
         for (int i = 0; i < 3; ++i) {
             seats[i] = screens[i].screen.bytesFlushed();
@@ -127,8 +128,8 @@ void BM_HostedBytesPerWait(benchmark::State& state) {
     };
     state.counters["single_bytes_per_wait"] = perWait(single, singleWaits);
     state.counters["host_bytes_per_wait"] = perWait(seats[0], hostedWaits);
-    state.counters["seat2_bytes_per_wait"] = perWait(seats[1], hostedWaits);
-    state.counters["seat3_bytes_per_wait"] = perWait(seats[2], hostedWaits);
+    state.counters["seat1_bytes_per_wait"] = perWait(seats[1], hostedWaits);
+    state.counters["seat2_bytes_per_wait"] = perWait(seats[2], hostedWaits);
     state.counters["single_waits"] = static_cast<double>(singleWaits);
     state.counters["hosted_waits"] = static_cast<double>(hostedWaits);
 }

@@ -111,11 +111,7 @@ void runListenerScript(const uint8_t* data, size_t size) {
                 break;
             case 5:
                 for (int seat : listener.seats()) {
-                    if (arg == 0) {
-                        listener.sendNotice(seat, "Ada is reading her cards.");
-                    } else {
-                        listener.sendOutput(seat, std::string(arg * 512, 'o'));
-                    }
+                    listener.sendOutput(seat, std::string(arg == 0 ? 25 : arg * 512, 'o'));
                 }
                 break;
             case 6:

@@ -4,9 +4,9 @@
 
 #include "board/board.h"
 #include "board/geometry.h"
-#include "console/console.h"
-#include "console/keyboard.h"
 #include "flow/player.h"
+#include "table/reads.h"
+#include "table/table.h"
 
 namespace {
 
@@ -33,18 +33,19 @@ bool isDeadEnd(const Board& board, int x, int y) {
            !isWayOn(board, x, y, x - 1, y);
 }
 
-void endAtDeadEnd(const Player& player, int& movesLeft) {
+void endAtDeadEnd(Table& table, const Player& player, int& movesLeft) {
     std::cout << "\n        All spaces blocked.  Turn is over.\n";
     movesLeft = -1;
-    waitForReturn(ReturnWait::AfterAnswer, player.getSuspect());
+    waitForReturn(table, ReturnWait::AfterAnswer, player.getSuspect());
 }
 
 // Asks for a door number until the character names a door of the room whose
 // exit square is open.
-const Door& chooseDoor(const RoomDoors& doors, const Board& board, const Player& player) {
+const Door& chooseDoor(Table& table, const RoomDoors& doors, const Board& board,
+                       const Player& player) {
     for (;;) {
         std::cout << "        Please enter Door Number:  ";
-        const char key = readKey({Question::Door, player.getSuspect()});
+        const char key = readKey(table, {Question::Door, player.getSuspect()});
         if (key < '1' || key >= '1' + doors.count) {
             std::cout << "        ***INVALID DOOR ID***\n";
             continue;
@@ -60,18 +61,18 @@ const Door& chooseDoor(const RoomDoors& doors, const Board& board, const Player&
 
 // The first step of a movement that starts in a room. The doors of the room
 // stay closed until the movement ends, so it cannot be entered again.
-void leaveRoom(Player& player, Board& board, int room, int movesLeft, Console& console) {
+void leaveRoom(Player& player, Board& board, int room, int movesLeft, Table& table) {
     const RoomDoors doors = doorsOf(room);
     const Door* chosen = doors.first;
     if (doors.count == 1) {
         board.showDoors(room, DoorsShown::Closed);
-        waitForReturn(ReturnWait::AfterAnswer, player.getSuspect());
+        waitForReturn(table, ReturnWait::AfterAnswer, player.getSuspect());
     } else {
         board.showDoors(room, DoorsShown::Numbered);
-        redrawBoard(board, console);
-        keepInView(console, drawnLineOf(player.getY()));
+        redrawBoard(board, table.console());
+        keepInView(table.console(), drawnLineOf(player.getY()));
         writeMovesLeft(player, movesLeft);
-        chosen = &chooseDoor(doors, board, player);
+        chosen = &chooseDoor(table, doors, board, player);
         board.showDoors(room, DoorsShown::Closed);
     }
     player.setPosition(chosen->exit.x, chosen->exit.y);
@@ -108,11 +109,11 @@ bool directionOf(char key, Direction& direction) {
 
 // One step in the corridor, asked again until it is taken; refusals cost
 // nothing.
-void stepInCorridor(Player& player, Board& board, int& movesLeft) {
+void stepInCorridor(Table& table, Player& player, Board& board, int& movesLeft) {
     for (;;) {
         std::cout << "        Please enter direction:  ";
         Direction direction{0, 0};
-        if (!directionOf(readKey({Question::Direction, player.getSuspect()}), direction)) {
+        if (!directionOf(readKey(table, {Question::Direction, player.getSuspect()}), direction)) {
             std::cout << "        ***INVALID DIRECTION!***\n";
             continue;
         }
@@ -146,37 +147,37 @@ void stepInCorridor(Player& player, Board& board, int& movesLeft) {
 
 }  // namespace
 
-void moveByDie(Player& player, Board& board, int& movesLeft, Console& console) {
+void moveByDie(Player& player, Board& board, int& movesLeft, Table& table) {
     player.canRoll = false;
     writeMovesLeft(player, movesLeft);
     const int room = board[player.getX()][player.getY()].roomNumber();
     // A room number without doors (none on a sound board) is walked like the
     // corridor rather than read past the door table.
     if (room != 0 && doorsOf(room).count > 0) {
-        leaveRoom(player, board, room, movesLeft, console);
+        leaveRoom(player, board, room, movesLeft, table);
     } else if (isDeadEnd(board, player.getX(), player.getY())) {
         // Boxed in before the first step: without this the direction prompt
         // would refuse every answer for ever.
-        endAtDeadEnd(player, movesLeft);
+        endAtDeadEnd(table, player, movesLeft);
         board.openAllDoors();
         return;
     } else {
-        stepInCorridor(player, board, movesLeft);
+        stepInCorridor(table, player, board, movesLeft);
     }
     for (;;) {
-        redrawBoard(board, console);
-        keepInView(console, drawnLineOf(player.getY()));
+        redrawBoard(board, table.console());
+        keepInView(table.console(), drawnLineOf(player.getY()));
         if (isDeadEnd(board, player.getX(), player.getY())) {
-            endAtDeadEnd(player, movesLeft);
+            endAtDeadEnd(table, player, movesLeft);
         }
         --movesLeft;
         if (movesLeft <= 0) {
             break;
         }
         writeMovesLeft(player, movesLeft);
-        stepInCorridor(player, board, movesLeft);
+        stepInCorridor(table, player, board, movesLeft);
     }
     board.openAllDoors();
     // What follows is written below the walk, and read at the bottom.
-    keepInView(console, ScreenModel::kNoLine);
+    keepInView(table.console(), ScreenModel::kNoLine);
 }

@@ -5,8 +5,8 @@
 #include "board/board.h"
 #include "cards/card.h"
 #include "cards/pickers.h"
-#include "console/console.h"
-#include "console/keyboard.h"
+#include "table/reads.h"
+#include "table/table.h"
 
 namespace {
 
@@ -36,19 +36,19 @@ void writeHeading(int colour, const char* heading, Console& console) {
     setTextAttribute(console, 7);
 }
 
-int askItem(const ItemQuestion& question, int player, const Board& board, Console& console) {
+int askItem(const ItemQuestion& question, int player, const Board& board, Table& table) {
     for (;;) {
-        writeHeading(question.headingColour, question.heading, console);
+        writeHeading(question.headingColour, question.heading, table.console());
         std::cout << question.title;
         question.showMenu();
         std::cout << question.prompt;
-        const char answer = readKey({question.question, player});
+        const char answer = readKey(table, {question.question, player});
         const bool valid = answer >= '1' && answer < '1' + question.count;
         if (!valid) {
             std::cout << question.invalid;
-            waitForReturn(ReturnWait::AfterAnswer, player);
+            waitForReturn(table, ReturnWait::AfterAnswer, player);
         }
-        redrawBoard(board, console);
+        redrawBoard(board, table.console());
         if (valid) {
             return answer - '0';
         }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "console/question.h"
+#include "table/question.h"
 
 class Board;
 class Console;
+class Table;
 
 // One question of a suggestion or an accusation: which suspect, weapon or
 // room. The heading opens in its own colour; everything after it is in 7.
@@ -28,4 +29,4 @@ void writeHeading(int colour, const char* heading, Console& console);
 // answer gets its message and a wait for RETURN; every answer, right or
 // wrong, then clears the screen and redraws the board. Returns the item
 // number. The rest of the typed line stays waiting for the next question.
-int askItem(const ItemQuestion& question, int player, const Board& board, Console& console);
+int askItem(const ItemQuestion& question, int player, const Board& board, Table& table);

@@ -7,9 +7,9 @@
 #include "cards/card.h"
 #include "cards/itemquestion.h"
 #include "cards/random.h"
-#include "console/console.h"
-#include "console/keyboard.h"
 #include "flow/player.h"
+#include "table/reads.h"
+#include "table/table.h"
 
 namespace {
 
@@ -48,8 +48,8 @@ int disprovingKind(const int items[], const Player& solution, const Player& curr
 
 }  // namespace
 
-SuggestionShown makeSuggestion(Player& current, const Player& solution, Board& board,
-                               Console& console, Player slots[]) {
+SuggestionShown makeSuggestion(Player& current, const Player& solution, Board& board, Table& table,
+                               Player slots[]) {
     // Indexed by kind: items[Suspect], items[Weapon], items[Room].
     int items[4] = {0, 0, 0, 0};
     for (;;) {
@@ -64,17 +64,17 @@ SuggestionShown makeSuggestion(Player& current, const Player& solution, Board& b
             return SuggestionShown{};
         }
 
-        items[Suspect] = askItem(kSuspectQuestion, current.getSuspect(), board, console);
-        items[Weapon] = askItem(kWeaponQuestion, current.getSuspect(), board, console);
+        items[Suspect] = askItem(kSuspectQuestion, current.getSuspect(), board, table);
+        items[Weapon] = askItem(kWeaponQuestion, current.getSuspect(), board, table);
         items[Room] = room;
 
-        writeHeading(kHeadingColour, kHeading, console);
+        writeHeading(kHeadingColour, kHeading, table.console());
         std::cout << "\n        " << current.getName() << " suggests that:\n"
                   << "        " << announcedName(Suspect, items[Suspect]) << " used the "
                   << announcedName(Weapon, items[Weapon]) << " in the "
                   << announcedName(Room, items[Room]) << ".\n"
                   << "        Is this correct? (y/n)  ";
-        const char answer = readKey({Question::Confirmation, current.getSuspect()});
+        const char answer = readKey(table, {Question::Confirmation, current.getSuspect()});
         if (answer == 'Y' || answer == 'y') {
             break;
         }
@@ -82,7 +82,7 @@ SuggestionShown makeSuggestion(Player& current, const Player& solution, Board& b
     }
 
     placeSuggested(items[Room], items[Suspect], items[Weapon], slots, board);
-    redrawBoard(board, console);
+    redrawBoard(board, table.console());
 
     const int kind = disprovingKind(items, solution, current);
     SuggestionShown shown{items[Suspect], items[Weapon], items[Room], 0};
@@ -95,6 +95,6 @@ SuggestionShown makeSuggestion(Player& current, const Player& solution, Board& b
         std::cout << ", but I can disprove your suggestion by code number " << shown.code
                   << std::endl;
     }
-    dropTypedAheadLines();
+    dropTypedAheadLines(table);
     return shown;
 }

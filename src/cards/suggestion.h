@@ -1,7 +1,7 @@
 #pragma once
 
 class Board;
-class Console;
+class Table;
 class Player;
 
 // The current player suggests a suspect and a weapon in the room the token
@@ -15,5 +15,5 @@ struct SuggestionShown {
     int room = 0;
     int code = 0;  // 0: nothing disproves it; also when no suggestion could be made
 };
-SuggestionShown makeSuggestion(Player& current, const Player& solution, Board& board,
-                               Console& console, Player slots[]);
+SuggestionShown makeSuggestion(Player& current, const Player& solution, Board& board, Table& table,
+                               Player slots[]);

@@ -1,7 +1,7 @@
 #include "computer/seats.h"
 
 #include "board/board.h"
-#include "console/answers.h"
+#include "table/answers.h"
 
 namespace {
 
@@ -57,14 +57,15 @@ std::string computerName(int suspect) {
     return std::string("Bot-") + (suspect >= 1 && suspect <= 6 ? kSurnames[suspect] : "");
 }
 
-ComputerSeats::ComputerSeats(std::vector<Style> styles, unsigned seed, const Board& board)
-    : styles_(std::move(styles)), seed_(seed), board_(board) {
+ComputerSeats::ComputerSeats(std::vector<Style> styles, unsigned seed, const Board& board,
+                             Answerers& answerers)
+    : styles_(std::move(styles)), seed_(seed), board_(board), answerers_(answerers) {
     active = this;
 }
 
 ComputerSeats::~ComputerSeats() {
     for (const auto& seat : seats_) {
-        setAnswerer(seat.first, nullptr);
+        answerers_.set(seat.first, nullptr);
     }
     if (active == this) {
         active = nullptr;
@@ -87,8 +88,8 @@ std::vector<int> ComputerSeats::seat(const bool taken[7]) {
         const int suspect = free[static_cast<size_t>(dice.below(static_cast<int>(free.size())))];
         seats_.emplace(suspect, Seat(suspect, style));
         seated.push_back(suspect);
-        setAnswerer(suspect,
-                    [this, suspect](const Asked& asked) { return answer(suspect, asked); });
+        answerers_.set(suspect,
+                       [this, suspect](const Asked& asked) { return answer(suspect, asked); });
     }
     return seated;
 }
@@ -126,7 +127,7 @@ void ComputerSeats::turnStarts(int suspect) {
                                              static_cast<std::uint64_t>(turns_));
         seat->second.strategy.startTurn(seed);
         if (seatsTap.turnStarts != nullptr) {
-            seatsTap.turnStarts(suspect, seed, board_);
+            seatsTap.turnStarts(suspect, seed, board_, answerers_);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "computer/sights.h"
 #include "computer/strategy.h"
 
+class Answerers;
 class Board;
 
 // Reads the computers asked for on the command line: "sharp" and "casual"
@@ -26,7 +27,8 @@ std::string computerName(int suspect);
 // no seats exist those do nothing.
 class ComputerSeats {
   public:
-    ComputerSeats(std::vector<Style> styles, unsigned seed, const Board& board);
+    ComputerSeats(std::vector<Style> styles, unsigned seed, const Board& board,
+                  Answerers& answerers);
     ~ComputerSeats();
 
     ComputerSeats(const ComputerSeats&) = delete;
@@ -67,16 +69,19 @@ class ComputerSeats {
     std::vector<Style> styles_;
     unsigned seed_;
     const Board& board_;
+    Answerers& answerers_;
     std::map<int, Seat> seats_;
     int turns_ = 0;
 };
 
 // Told all the computer seats are told, after them, while a program that
 // measures computers against each other plays some seats its own way (it
-// sets their answerers itself). Unset in the game.
+// sets their answerers itself, in the table's answerers it is handed). Unset
+// in the game.
 struct SeatsTap {
     void (*cards)(int suspect, const OwnCards& cards) = nullptr;
-    void (*turnStarts)(int suspect, std::uint64_t seed, const Board& board) = nullptr;
+    void (*turnStarts)(int suspect, std::uint64_t seed, const Board& board,
+                       Answerers& answerers) = nullptr;
     void (*menu)(int suspect, const MenuSeen& menu) = nullptr;
     void (*die)(int suspect, int value) = nullptr;
     void (*suggestion)(const SuggestionSeen& suggestion) = nullptr;

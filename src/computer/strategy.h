@@ -9,7 +9,7 @@
 #include "computer/knowledge.h"
 #include "computer/rivals.h"
 #include "computer/sights.h"
-#include "console/question.h"
+#include "table/question.h"
 
 class Board;
 

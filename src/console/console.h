@@ -6,6 +6,8 @@
 #include "console/fanout.h"
 #include "console/screenbuffer.h"
 
+class KeyboardBuffer;
+
 // The console output handle: where colours are set and the screen is cleared.
 // The game obtains one at start and passes it to everything that colours or
 // clears the screen. Text itself goes through std::cout, whose stream buffer
@@ -14,10 +16,14 @@
 // and clears go through it as well.
 class Console {
   public:
-    explicit Console(ScreenBuffer& screen) : screen_(&screen) {}
+    // `keyboard` is the terminal's keyboard behind std::cin, if it has one
+    // the game reads itself; nullptr for a pipe or a file.
+    explicit Console(ScreenBuffer& screen, KeyboardBuffer* keyboard = nullptr)
+        : screen_(&screen), keyboard_(keyboard) {}
 
     // The terminal the game runs on.
     ScreenBuffer& screen() const { return *screen_; }
+    KeyboardBuffer* keyboard() const { return keyboard_; }
 
     // The fan-out in front of every seat's screen, this terminal's among
     // them; nullptr gives the screen back to this terminal alone.
@@ -36,6 +42,7 @@ class Console {
 
   private:
     ScreenBuffer* screen_;
+    KeyboardBuffer* keyboard_;
     ScreenFanOut* fanOut_ = nullptr;
 };
 

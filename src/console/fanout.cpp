@@ -18,6 +18,25 @@ void ScreenFanOut::setScreen(int seat, ScreenBuffer* screen) {
     }
 }
 
+void ScreenFanOut::setPublicScreen(ScreenBuffer* screen) {
+    public_ = screen;
+    if (screen != nullptr && silent_) {
+        screen->setSilent(true);
+    }
+}
+
+template <typename Call>
+void ScreenFanOut::forAddressed(Call call) {
+    for (size_t place = 0; place < screens_.size(); ++place) {
+        if (screens_[place] != nullptr && addressed_[place]) {
+            call(*screens_[place]);
+        }
+    }
+    if (public_ != nullptr && publicAddressed_) {
+        call(*public_);
+    }
+}
+
 ScreenBuffer* ScreenFanOut::screen(int seat) const {
     return seat >= 0 && static_cast<size_t>(seat) < screens_.size()
                ? screens_[static_cast<size_t>(seat)]
@@ -31,11 +50,13 @@ bool ScreenFanOut::addressed(int seat) const {
 
 void ScreenFanOut::addressEveryone() {
     everyone_ = true;
+    publicAddressed_ = true;
     addressed_.assign(addressed_.size(), true);
 }
 
 void ScreenFanOut::addressOnly(int seat) {
     everyone_ = false;
+    publicAddressed_ = false;
     for (size_t place = 0; place < addressed_.size(); ++place) {
         addressed_[place] = static_cast<int>(place) == seat;
     }
@@ -43,6 +64,7 @@ void ScreenFanOut::addressOnly(int seat) {
 
 void ScreenFanOut::addressAllBut(int seat) {
     everyone_ = false;
+    publicAddressed_ = true;
     for (size_t place = 0; place < addressed_.size(); ++place) {
         addressed_[place] = static_cast<int>(place) != seat;
     }
@@ -54,23 +76,18 @@ void ScreenFanOut::setColours(int attribute) {
             screen->setColours(attribute);
         }
     }
+    if (public_ != nullptr) {
+        public_->setColours(attribute);
+    }
 }
 
 void ScreenFanOut::clear() {
-    for (size_t place = 0; place < screens_.size(); ++place) {
-        if (screens_[place] != nullptr && addressed_[place]) {
-            screens_[place]->clear();
-        }
-    }
+    forAddressed([](ScreenBuffer& screen) { screen.clear(); });
 }
 
 bool ScreenFanOut::showWarning(std::string_view line) {
     bool shown = true;
-    for (size_t place = 0; place < screens_.size(); ++place) {
-        if (screens_[place] != nullptr && addressed_[place]) {
-            shown = screens_[place]->showWarning(line) && shown;
-        }
-    }
+    forAddressed([&](ScreenBuffer& screen) { shown = screen.showWarning(line) && shown; });
     return shown;
 }
 
@@ -80,6 +97,9 @@ void ScreenFanOut::setSilent(bool silent) {
         if (screen != nullptr) {
             screen->setSilent(silent);
         }
+    }
+    if (public_ != nullptr) {
+        public_->setSilent(silent);
     }
 }
 
@@ -92,10 +112,6 @@ ScreenFanOut::int_type ScreenFanOut::overflow(int_type ch) {
 }
 
 std::streamsize ScreenFanOut::xsputn(const char* text, std::streamsize count) {
-    for (size_t place = 0; place < screens_.size(); ++place) {
-        if (screens_[place] != nullptr && addressed_[place]) {
-            screens_[place]->sputn(text, count);
-        }
-    }
+    forAddressed([&](ScreenBuffer& screen) { screen.sputn(text, count); });
     return count;
 }

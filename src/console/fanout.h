@@ -22,6 +22,10 @@ class ScreenFanOut : public std::streambuf {
     void setScreen(int seat, ScreenBuffer* screen);
     ScreenBuffer* screen(int seat) const;
     int places() const { return static_cast<int>(screens_.size()); }
+    // A screen of no seat's, which takes everything not addressed to one
+    // seat alone: the public screen as a newcomer is to see it. nullptr for
+    // none.
+    void setPublicScreen(ScreenBuffer* screen);
 
     // Who the following output is for: everyone, one seat, or every seat
     // but one.
@@ -44,8 +48,14 @@ class ScreenFanOut : public std::streambuf {
     int sync() override { return 0; }
 
   private:
+    // Every screen addressed, the public one included.
+    template <typename Call>
+    void forAddressed(Call call);
+
     std::vector<ScreenBuffer*> screens_;
     std::vector<bool> addressed_;
+    ScreenBuffer* public_ = nullptr;
+    bool publicAddressed_ = true;
     bool everyone_ = true;
     bool silent_ = false;
 };

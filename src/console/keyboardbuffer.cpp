@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "console/keyboard.h"
+#include "console/linelength.h"
 #include "console/screenbuffer.h"
 #include "console/sidework.h"
 #include "platform/input.h"
@@ -14,8 +14,7 @@ KeyboardBuffer::KeyboardBuffer(platform::Handle keys, ScreenBuffer* screen, bool
     : keys_(keys),
       screen_(screen),
       terminal_(terminal),
-      decoder_(screen != nullptr ? screen->charset() : Charset::Utf8),
-      dropsSeen_(typedAheadDropsAsked()) {
+      decoder_(screen != nullptr ? screen->charset() : Charset::Utf8) {
     setg(nullptr, nullptr, nullptr);
 }
 
@@ -39,7 +38,7 @@ bool KeyboardBuffer::waitForKeys() {
     platform::Waited waits[2] = {{keys_, platform::kReadable, 0},
                                  {wakeup_, platform::kReadable, 0}};
     const size_t count = wakeup_ != platform::kNoHandle ? 2 : 1;
-    if (pollWithSideWork(waits, count, -1) < 0) {
+    if (pollWithSideWork(work_, waits, count, -1) < 0) {
         return false;  // a signal; whatever it noted is seen to below
     }
     if (count == 2 && (waits[1].found & platform::kReadable) != 0) {
@@ -167,9 +166,8 @@ KeyboardBuffer::int_type KeyboardBuffer::underflow() {
 }
 
 void KeyboardBuffer::seeToDrops() {
-    const unsigned long dropsAsked = typedAheadDropsAsked();
-    if (dropsAsked != dropsSeen_) {
-        dropsSeen_ = dropsAsked;
+    if (dropOwed_) {
+        dropOwed_ = false;
         if (terminal_) {
             dropCompleteLines();
         }

@@ -9,6 +9,7 @@
 #include "platform/handle.h"
 
 class ScreenBuffer;
+struct SideWork;
 
 // The stream buffer behind std::cin: reads the keyboard as it comes, turns
 // typed bytes into code page 437 bytes, and flushes the screen when, and only
@@ -20,7 +21,7 @@ class ScreenBuffer;
 // line at a time, so that lines typed ahead stay here until asked for (the
 // newest kMaxLinesKept of them; older ones are dropped).
 //
-// Every line is bounded by kMaxLineLength (keyboard.h): from a terminal the
+// Every line is bounded by kMaxLineLength (linelength.h): from a terminal the
 // line editor takes no more, from a pipe the bytes past it are dropped up to
 // the line end.
 class KeyboardBuffer : public std::streambuf {
@@ -35,6 +36,16 @@ class KeyboardBuffer : public std::streambuf {
     // What wakes the wait when a signal wants the screen seen to (see
     // platform/wakeup.h), and what to call then; the wait goes on after it.
     void setWakeup(platform::Handle wakeup, void (*onWake)());
+    // What every wait does meanwhile for the other terminals (sidework.h);
+    // nullptr for nothing.
+    void setSideWork(SideWork* work) { work_ = work; }
+
+    // Read key by key and echoed here (not a pipe or a file).
+    bool terminal() const { return terminal_; }
+
+    // The whole lines typed so far are dropped at the next fetch of a line,
+    // on a terminal; what is left of the line being read is still read.
+    void dropTypedAhead() { dropOwed_ = true; }
 
     // Waits for a RETURN, which is taken, or for `done` to hold after a
     // wakeup. Returns false at the end of input.
@@ -72,8 +83,8 @@ class KeyboardBuffer : public std::streambuf {
     // Whole lines past the handed ones, beyond kMaxLinesKept, oldest first.
     void keepNewestLines(size_t handed);
     void dropCompleteLines();
-    // Drops the lines typed ahead when a drop was asked for since the last
-    // fetch of a line.
+    // Drops the lines typed ahead when a drop was owed since the last fetch
+    // of a line.
     void seeToDrops();
 
     // After a wait that woke on wakeup_: readies it again and sees to what
@@ -85,11 +96,12 @@ class KeyboardBuffer : public std::streambuf {
     bool terminal_;
     platform::Handle wakeup_ = platform::kNoHandle;
     void (*onWake_)() = nullptr;
+    SideWork* work_ = nullptr;
     TypedInput decoder_;
     LineEditor editor_;
     std::string ready_;  // bytes for the game: from a terminal, whole lines
     std::string decoded_;
-    size_t lineSoFar_ = 0;     // from a pipe: bytes of the line being handed on
-    unsigned long dropsSeen_;  // of typedAheadDropsAsked, at the last fetch
+    size_t lineSoFar_ = 0;  // from a pipe: bytes of the line being handed on
+    bool dropOwed_ = false;
     bool ended_ = false;
 };

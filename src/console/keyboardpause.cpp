@@ -28,7 +28,7 @@ bool KeyboardBuffer::pause(int ms) {
         platform::Waited waits[2] = {{keys_, platform::kReadable, 0},
                                      {wakeup_, platform::kReadable, 0}};
         const size_t count = wakeup_ != platform::kNoHandle ? 2 : 1;
-        const int ready = pollWithSideWork(waits, count, static_cast<int>(left));
+        const int ready = pollWithSideWork(work_, waits, count, static_cast<int>(left));
         if (ready < 0) {
             if (errno == EINTR) {
                 continue;
@@ -62,7 +62,7 @@ void KeyboardBuffer::echo(const std::string& line) {
     echoLine(line, *model);
     screen_->flushPending();
     // With no pause to wait in, the other terminals are shown the screen here.
-    doSideWorkNow();
+    doSideWorkNow(work_);
 }
 
 void KeyboardBuffer::echoLineEnd() {

@@ -1,6 +1,6 @@
 #include "console/lineeditor.h"
 
-#include "console/keyboard.h"
+#include "console/linelength.h"
 
 namespace {
 

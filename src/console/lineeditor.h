@@ -17,7 +17,7 @@
 //    line end;
 //  - Ctrl-D on an empty line is the end of input; on a line with text it
 //    hands that text on as it is, and what follows continues the same line;
-//  - a line takes at most kMaxLineLength bytes (keyboard.h), its line end
+//  - a line takes at most kMaxLineLength bytes (linelength.h), its line end
 //    included, counting what Ctrl-D handed on: bytes typed past that are
 //    dropped, unechoed, until RETURN;
 //  - escape sequences (arrow and function keys, paste markers) are dropped

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "console/giveback.h"
-#include "console/keyboard.h"
 #include "console/sizenotice.h"
 #include "console/stop.h"
 #include "console/suspendnotice.h"
@@ -168,7 +167,7 @@ TerminalSession::TerminalSession(Charset charset)
       keyboard_(platform::standardInput(), &screen_,
                 platform::isTerminal(platform::standardInput()) &&
                     platform::isTerminal(platform::standardOutput())),
-      console_(screen_),
+      console_(screen_, &keyboard_),
       oldOut_(std::cout.rdbuf(&screen_)),
       oldIn_(std::cin.rdbuf(&keyboard_)) {
     activeScreen = &screen_;
@@ -176,9 +175,6 @@ TerminalSession::TerminalSession(Charset charset)
     restored = 0;
     modelled = screen_.mode() == ScreenMode::Model;
     ownEcho = modelled && platform::isTerminal(platform::standardInput());
-    // A keyboard the game reads itself: one RETURN is one RETURN. A journal
-    // taken up later sets the rule it was played under.
-    setReturnRule(ownEcho ? ReturnRule::Terminal : ReturnRule::Stream);
     platform::saveTerminalModes();
     takeTerminal();
     installHandlers();
@@ -217,7 +213,6 @@ TerminalSession::~TerminalSession() {
     }
     activeScreen = nullptr;
     activeConsole = nullptr;
-    setReturnRule(ReturnRule::Stream);
     std::cout.rdbuf(oldOut_);
     std::cin.rdbuf(oldIn_);
 }

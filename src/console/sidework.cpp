@@ -2,25 +2,11 @@
 
 #include <algorithm>
 
-namespace {
-
-SideWork* current = nullptr;
-
-}  // namespace
-
-void setSideWork(SideWork* work) {
-    current = work;
-}
-
-SideWork* sideWork() {
-    return current;
-}
-
-int pollWithSideWork(platform::Waited* streams, size_t count, int timeoutMs) {
-    if (current == nullptr) {
+int pollWithSideWork(SideWork* side, platform::Waited* streams, size_t count, int timeoutMs) {
+    if (side == nullptr) {
         return platform::waitFor(streams, count, timeoutMs);
     }
-    SideWork& work = *current;
+    SideWork& work = *side;
     if (work.beforeWait) {
         work.beforeWait();
     }
@@ -48,8 +34,8 @@ int pollWithSideWork(platform::Waited* streams, size_t count, int timeoutMs) {
     return own;
 }
 
-void doSideWorkNow() {
-    if (current != nullptr) {
-        pollWithSideWork(nullptr, 0, 0);
+void doSideWorkNow(SideWork* work) {
+    if (work != nullptr) {
+        pollWithSideWork(work, nullptr, 0, 0);
     }
 }

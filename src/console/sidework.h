@@ -20,16 +20,13 @@ struct SideWork {
     std::function<int()> timeoutMs;
 };
 
-// The side work in force, or nullptr.
-void setSideWork(SideWork* work);
-SideWork* sideWork();
-
 // A wait on `streams` and the side work's, which are served before it
-// returns. Returns how many of `streams` are ready: 0 after the timeout or
-// when only the side work was, -1 on an error (a signal).
-int pollWithSideWork(platform::Waited* streams, size_t count, int timeoutMs);
+// returns; without side work (nullptr), the wait alone. Returns how many of
+// `streams` are ready: 0 after the timeout or when only the side work was, -1
+// on an error (a signal).
+int pollWithSideWork(SideWork* work, platform::Waited* streams, size_t count, int timeoutMs);
 
 // The side work without a wait, for a screen shown while the game goes on
 // (an answer given at no pace): the other terminals' output leaves with it,
-// and what they sent is taken in.
-void doSideWorkNow();
+// and what they sent is taken in. Nothing without side work.
+void doSideWorkNow(SideWork* work);

@@ -93,3 +93,11 @@ std::string sizeNotice(TerminalSize size) {
     }
     return out + "\n" + std::string(margin, ' ');
 }
+
+std::string sizeNoticeScreen(TerminalSize size) {
+    std::string out = "\x1b[0;37;40m\x1b[H\x1b[2J\x1b[3J";
+    for (char c : sizeNotice(size)) {
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    return out;
+}

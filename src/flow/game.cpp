@@ -1,6 +1,7 @@
 #include "flow/game.h"
 
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -11,10 +12,6 @@
 #include "cards/pickers.h"
 #include "cards/random.h"
 #include "computer/seats.h"
-#include "console/answers.h"
-#include "console/console.h"
-#include "console/keyboard.h"
-#include "console/seating.h"
 #include "flow/gamejournal.h"
 #include "flow/player.h"
 #include "flow/privatescreens.h"
@@ -23,6 +20,8 @@
 #include "screens/graphic.h"
 #include "screens/rules.h"
 #include "seats/hub.h"
+#include "table/reads.h"
+#include "table/table.h"
 
 namespace {
 
@@ -48,20 +47,20 @@ struct Game {
 
 // Hosted, the screens where seats may join say how; a line of its own under
 // the screen, where the prompt's answer is not.
-void showJoinLine() {
-    const std::string line = joinLine();
+void showJoinLine(const Table& table) {
+    const std::string line = table.seating().joinLine();
     if (!line.empty()) {
         std::cout << "\n        " << line << "\n";
     }
 }
 
-void showTitle() {
+void showTitle(Table& table) {
     std::cout << "\n\n\n\n\n                        M  U  R  K\n"
               << "\n\n\n\n\n               For best results, maximize window\n"
               << "                     or view full screen.\n"
               << "                  Press [return] when ready\n";
-    showJoinLine();
-    waitForReturn(ReturnWait::Fresh);
+    showJoinLine(table);
+    waitForReturn(table, ReturnWait::Fresh);
 }
 
 void setUpSlots(Game& game) {
@@ -77,108 +76,113 @@ void setUpSlots(Game& game) {
     }
 }
 
-void askForInstructions(Console& console) {
+void askForInstructions(Table& table) {
     std::cout << "\n\n              Do you need instructions (y/n, default yes):  ";
-    const char answer = readKey({Question::Instructions, kNobody});
+    const char answer = readKey(table, {Question::Instructions, kNobody});
     if (answer != 'N' && answer != 'n') {
-        clearScreen(console);
-        showRules(console);
-        waitForReturn(ReturnWait::Fresh);
+        clearScreen(table.console());
+        showRules(table);
+        waitForReturn(table, ReturnWait::Fresh);
     }
 }
 
-std::string askForName(Console& console) {
-    showGraphic(console, "graphic_suspects.dat");
-    if (hosting()) {
-        showJoinLine();
-        std::cout << "        Registering the players at " << seatName(registeringSeat()) << ".";
+std::string askForName(Table& table) {
+    showGraphic(table.console(), "graphic_suspects.dat");
+    const Seating& seating = table.seating();
+    if (seating.hosting()) {
+        showJoinLine(table);
+        std::cout << "        Registering the players at "
+                  << seating.seatName(seating.registeringSeat()) << ".";
     }
     std::cout << "\n\n        " << kNamePrompt;
-    return readWord({Question::Name, kNobody});
+    return readWord(table, {Question::Name, kNobody});
 }
 
-int askForSuspect() {
+int askForSuspect(Table& table) {
     showSuspectMenu();
     std::cout << "\n        Please enter desired character:  ";
-    char key = readKey({Question::Character, kNobody});
+    char key = readKey(table, {Question::Character, kNobody});
     while (key < '1' || key > '6') {
         std::cout << "        Incorrect character choice.\n"
                   << "        Please enter desired character:  ";
-        key = readKey({Question::Character, kNobody});
+        key = readKey(table, {Question::Character, kNobody});
     }
     return key - '0';
 }
 
 // Registers the players at the keyboard asked, from the first name typed,
 // until "X" or until the seats for people are taken.
-void registerNames(Console& console, Game& game, int seatsForPeople, std::string name) {
+void registerNames(Table& table, Game& game, int seatsForPeople, std::string name) {
     while (!isQuit(name) && game.playerCount < seatsForPeople) {
-        const int suspect = askForSuspect();
+        const int suspect = askForSuspect(table);
         Player& slot = game.slots[suspect];
         if (slot.isInPlay()) {
             std::cout << "\n          That character has already been selected."
                       << "\n          Press [return] to resubmit data.";
-            waitForReturn(ReturnWait::AfterAnswer);
+            waitForReturn(table, ReturnWait::AfterAnswer);
         } else {
             slot.setCharacter(name, suspect, true);
-            if (hosting()) {
-                seatPlayer(suspect, registeringSeat());
+            Seating& seating = table.seating();
+            if (seating.hosting()) {
+                seating.seatPlayer(suspect, seating.registeringSeat());
             }
             ++game.playerCount;
         }
         if (game.playerCount == seatsForPeople) {
             break;
         }
-        clearScreen(console);
-        name = askForName(console);
+        clearScreen(table.console());
+        name = askForName(table);
     }
 }
 
 // Nobody registered, and no computer plays.
-void sayGoodbyeToNobody() {
+void sayGoodbyeToNobody(Table& table) {
     std::cout << "\n        So, I guess you don't want to play, then, huh?"
               << "\n        Oh well.  Have a nice day!  "
               << "\n           ...";
-    waitForReturn(ReturnWait::AfterAnswer);
+    waitForReturn(table, ReturnWait::AfterAnswer);
 }
 
 // Hosted: every seat registers its players in turn, the host's first, then
 // each joined seat in the order it joined; "X" ends a seat's list. A game
 // taken up registers as many seats as it did.
-void registerSeats(Console& console, Game& game, int seatsForPeople) {
+void registerSeats(Table& table, Game& game, int seatsForPeople) {
+    Seating& seating = table.seating();
     int seats = 0;
-    for (; seats < journalledSeats(registrationSeats()) && game.playerCount < seatsForPeople;
+    for (; seats < journalledSeats(table, seating.registrationSeats()) &&
+           game.playerCount < seatsForPeople;
          ++seats) {
-        makeRegistrationSeats(journalledSeats(registrationSeats()));
-        setRegisteringSeat(registrationSeat(seats));
+        seating.makeRegistrationSeats(journalledSeats(table, seating.registrationSeats()));
+        seating.setRegisteringSeat(seating.registrationSeat(seats));
         if (seats > 0) {
-            clearScreen(console);
+            clearScreen(table.console());
         }
-        registerNames(console, game, seatsForPeople, askForName(console));
+        registerNames(table, game, seatsForPeople, askForName(table));
     }
-    noteRegisteredSeats(seats);
-    endRegistration();
+    noteRegisteredSeats(table, seats);
+    seating.endRegistration();
 }
 
 // Registers players until "X" or the sixth player; with computers asked
 // for, until the suspects left are theirs. Returns false when nobody wants to
 // play, which with computers means watching them.
-bool registerPlayers(Console& console, Game& game, int computers) {
+bool registerPlayers(Table& table, Game& game, int computers) {
     const int seatsForPeople = kSlotCount - 1 - computers;
-    if (hosting()) {
-        registerSeats(console, game, seatsForPeople);
+    if (table.seating().hosting()) {
+        registerSeats(table, game, seatsForPeople);
         if (game.playerCount == 0 && computers == 0) {
-            sayGoodbyeToNobody();
+            sayGoodbyeToNobody(table);
             return false;
         }
         return true;
     }
-    const std::string name = askForName(console);
+    const std::string name = askForName(table);
     if (isQuit(name) && computers == 0) {
-        sayGoodbyeToNobody();
+        sayGoodbyeToNobody(table);
         return false;
     }
-    registerNames(console, game, seatsForPeople, name);
+    registerNames(table, game, seatsForPeople, name);
     return true;
 }
 
@@ -188,14 +192,14 @@ const char* styleName(Style style) {
 
 // The computers take the suspects nobody chose, and are named on a screen of
 // their own before the deal.
-void seatComputers(Console& console, Game& game, ComputerSeats& computers) {
+void seatComputers(Table& table, Game& game, ComputerSeats& computers) {
     bool taken[kSlotCount] = {};
     for (int s = 1; s < kSlotCount; ++s) {
         taken[s] = game.slots[s].isInPlay();
     }
     const bool peoplePlay = game.playerCount > 0;
     const std::vector<int> seated = computers.seat(taken);
-    clearScreen(console);
+    clearScreen(table.console());
     std::cout << "\n\n        Computer players:\n\n";
     for (int suspect : seated) {
         game.slots[suspect].setCharacter(computerName(suspect), suspect, true);
@@ -205,13 +209,13 @@ void seatComputers(Console& console, Game& game, ComputerSeats& computers) {
                   << "\n";
     }
     std::cout << "\n        Press [return] when ready\n";
-    dropTypedAheadLines();
+    dropTypedAheadLines(table);
     // Watched alone, the computers go on by themselves; the name's line end
     // was the watcher's and is not theirs to take.
     if (peoplePlay || seated.empty()) {
-        waitForReturn(ReturnWait::AfterAnswer);
+        waitForReturn(table, ReturnWait::AfterAnswer);
     } else {
-        waitForReturn(ReturnWait::Fresh, seated.front());
+        waitForReturn(table, ReturnWait::Fresh, seated.front());
     }
 }
 
@@ -236,31 +240,34 @@ void showComputersTheirCards(const Game& game, const ComputerSeats& computers) {
     }
 }
 
-void showWinner(Console& console, Game& game) {
+void showWinner(Table& table, Game& game) {
     // A game taken up after it was cut off recording its win goes live here.
     PendingWin win;
-    const bool resumed = resumeJournalledWin(win);
-    clearScreen(console);
-    showWinnerGraphic(console, game.current);
-    setTextAttribute(console, 14);
+    const bool resumed = resumeJournalledWin(table, win);
+    clearScreen(table.console());
+    showWinnerGraphic(table.console(), game.current);
+    setTextAttribute(table.console(), 14);
     std::cout << "\n\n          List of Winners in Years Past & Present:\n\n";
-    setTextAttribute(console, 7);
+    setTextAttribute(table.console(), 7);
     // Recorded once: the journal says the win is being recorded before the
     // roll is rewritten, and goes once it is; a roll that cannot be written
     // keeps it for the next start.
-    if (recordWinner(console, game.current, game.playerCount - 1, win,
-                     resumed ? nullptr : claimWinInJournal)) {
-        endJournal();
-    } else {
-        keepJournal();
+    std::function<bool(const PendingWin&)> claim;
+    if (!resumed) {
+        claim = [&table](const PendingWin& claimed) { return claimWinInJournal(table, claimed); };
     }
-    dropTypedAheadLines();
-    waitForReturn(ReturnWait::Fresh);
-    clearScreen(console);
+    if (recordWinner(table.console(), game.current, game.playerCount - 1, win, claim)) {
+        endJournal(table);
+    } else {
+        keepJournal(table);
+    }
+    dropTypedAheadLines(table);
+    waitForReturn(table, ReturnWait::Fresh);
+    clearScreen(table.console());
     std::cout << "\n\n\n\n\n                    Thanks for Playing!\n\n\n\n\n        ";
-    setTextAttribute(console, 0);
-    dropTypedAheadLines();
-    waitForReturn(ReturnWait::Fresh);
+    setTextAttribute(table.console(), 0);
+    dropTypedAheadLines(table);
+    waitForReturn(table, ReturnWait::Fresh);
 }
 
 // The files still to be opened once players have registered: a game is never
@@ -273,7 +280,7 @@ void checkFilesAhead() {
     checkWinnersFile();
 }
 
-int playGame(Console& console, Game& game, const GameOptions& options) {
+int playGame(Table& table, Game& game, const GameOptions& options) {
     std::vector<Style> styles;
     std::string problem;
     if (!options.computers.empty()) {
@@ -281,62 +288,38 @@ int playGame(Console& console, Game& game, const GameOptions& options) {
     }
     std::unique_ptr<ComputerSeats> computers;
     if (!styles.empty()) {
-        computers = std::make_unique<ComputerSeats>(styles, options.seed, game.board);
+        computers =
+            std::make_unique<ComputerSeats>(styles, options.seed, game.board, table.answerers());
     }
     const int computerCount = computers ? computers->count() : 0;
-    showTitle();
-    clearScreen(console);
+    showTitle(table);
+    clearScreen(table.console());
     loadBoard(game.board);
     setUpSlots(game);
-    showGraphic(console, "graphic_murk.dat");
-    askForInstructions(console);
+    showGraphic(table.console(), "graphic_murk.dat");
+    askForInstructions(table);
     checkFilesAhead();
-    clearScreen(console);
-    if (!registerPlayers(console, game, computerCount)) {
-        endJournal();
+    clearScreen(table.console());
+    if (!registerPlayers(table, game, computerCount)) {
+        endJournal(table);
         return EXIT_SUCCESS;
     }
     if (computers) {
-        seatComputers(console, game, *computers);
+        seatComputers(table, game, *computers);
     }
     dealCards(game.suspectDeck, game.weaponDeck, game.roomDeck, game.slots, game.playerCount);
     makeCodeSheets(game.suspectDeck, game.weaponDeck, game.roomDeck, game.slots);
     if (computers) {
         showComputersTheirCards(game, *computers);
     }
-    showPrivateScreens(console, game.slots);
+    showPrivateScreens(table, game.slots);
     const TurnLoopEnd end = playTurns(game.slots, game.current, game.board, game.turnCounter,
-                                      game.gameOver, game.dieRoll, console);
+                                      game.gameOver, game.dieRoll, table);
     if (end == TurnLoopEnd::Won) {
-        showWinner(console, game);
+        showWinner(table, game);
     }
     return EXIT_SUCCESS;
 }
-
-// While computers play, their answers and the keyboard's lines meet in front
-// of the keyboard, behind the journal; the keyboard is given back after.
-class AnswerRouting {
-  public:
-    AnswerRouting() = default;
-    ~AnswerRouting() {
-        if (input_) {
-            std::cin.rdbuf(keyboard_);
-        }
-        clearAnswerers();
-    }
-    AnswerRouting(const AnswerRouting&) = delete;
-    AnswerRouting& operator=(const AnswerRouting&) = delete;
-
-    void install(int pace) {
-        keyboard_ = std::cin.rdbuf();
-        input_ = std::make_unique<AnswerInput>(keyboard_, pace);
-        std::cin.rdbuf(input_.get());
-    }
-
-  private:
-    std::streambuf* keyboard_ = nullptr;
-    std::unique_ptr<AnswerInput> input_;
-};
 
 }  // namespace
 
@@ -347,9 +330,13 @@ int runGame(Console& console, unsigned seed) {
 }
 
 int runGame(Console& console, const GameOptions& options) {
-    console.screen().setClassic(options.classic);
-    AnswerRouting routing;
-    GameJournal journal(console);
+    Table table(console);
+    return runGame(table, options);
+}
+
+int runGame(Table& table, const GameOptions& options) {
+    table.console().screen().setClassic(options.classic);
+    GameJournal journal(table);
     std::unique_ptr<SeatHub> hub;
     try {
         // A game taken up is played with its own seed, computers and rule.
@@ -358,7 +345,7 @@ int runGame(Console& console, const GameOptions& options) {
             effective = journal.offer(options);
         }
         if (effective.host) {
-            hub = std::make_unique<SeatHub>(console);
+            hub = std::make_unique<SeatHub>(table);
             std::string problem;
             if (!hub->open(HostSettings{effective.group}, problem)) {
                 hub.reset();
@@ -368,14 +355,14 @@ int runGame(Console& console, const GameOptions& options) {
         // The computers and the other terminals answer beneath the journal,
         // so that their answers are journalled and replayed like typed ones.
         if (!effective.computers.empty() || hub) {
-            routing.install(effective.pace);
+            table.routeAnswers(effective.pace);
         }
         if (options.journal) {
             journal.start(effective);
         }
         seedRandom(effective.seed);
         Game game;
-        return playGame(console, game, effective);
+        return playGame(table, game, effective);
     } catch (const InputEnded&) {
         // The keyboard is gone: nobody is left to play. A journal is kept for
         // the next start.

@@ -3,6 +3,7 @@
 #include <string>
 
 class Console;
+class Table;
 
 // Plays one whole game on std::cin and std::cout, from the title screen to the
 // goodbye, with the random generator seeded from `seed`. Returns the exit
@@ -32,3 +33,6 @@ struct GameOptions {
 
 // The same, with the options given.
 int runGame(Console& console, const GameOptions& options);
+// The same at a table made over std::cin and std::cout and the console (its
+// seating, answerers and listener as they are set).
+int runGame(Table& table, const GameOptions& options);

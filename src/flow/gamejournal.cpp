@@ -10,9 +10,10 @@
 
 #include "cards/card.h"
 #include "console/console.h"
-#include "console/keyboard.h"
-#include "console/linerecorder.h"
 #include "flow/player.h"
+#include "table/linerecorder.h"
+#include "table/reads.h"
+#include "table/table.h"
 
 namespace {
 
@@ -24,7 +25,6 @@ constexpr size_t kMaxOffered = 4;
 constexpr size_t kMaxLookedAt = 64;
 
 // The journal the marks of this run go to; none when the run keeps none.
-GameJournal* active = nullptr;
 
 std::string startTime(long long started) {
     const std::time_t when = static_cast<std::time_t>(started);
@@ -127,17 +127,17 @@ struct GameJournal::Unfinished {
     JournalContents contents;
 };
 
-GameJournal::GameJournal(Console& console) : console_(console) {}
+GameJournal::GameJournal(Table& table) : table_(table), console_(table.console()) {}
 
 GameJournal::~GameJournal() {
-    if (active == this) {
-        active = nullptr;
+    if (table_.journal() == this) {
+        table_.setJournal(nullptr);
     }
     if (replaying_) {
         console_.setSilent(false);
     }
-    if (oldIn_ != nullptr) {
-        std::cin.rdbuf(oldIn_);
+    if (recorder_ != nullptr) {
+        table_.stopRecording();
     }
 }
 
@@ -207,10 +207,10 @@ bool GameJournal::askToTakeUp(const Unfinished& game) {
     }
     std::cout << "        can be taken up " << goesOnFrom(game.contents) << '\n';
     std::cout << "\n        Take it up (y/n)?  ";
-    char answer = readKey({Question::TakeUp, kNobody});
+    char answer = readKey(table_, {Question::TakeUp, kNobody});
     while (answer != 'y' && answer != 'Y' && answer != 'n' && answer != 'N') {
         std::cout << "        Please answer y or n:  ";
-        answer = readKey({Question::TakeUp, kNobody});
+        answer = readKey(table_, {Question::TakeUp, kNobody});
     }
     // The rest of the answer's line belongs to no screen of the game.
     std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
@@ -232,20 +232,18 @@ int GameJournal::askWhich(const std::vector<Unfinished>& games) {
     const char last = static_cast<char>('0' + games.size());
     std::cout << "\n        Take up which one (1-" << last
               << ", or n for a new game; the others wait)?  ";
-    char answer = readKey({Question::TakeUp, kNobody});
+    char answer = readKey(table_, {Question::TakeUp, kNobody});
     while (!(answer >= '1' && answer <= last) && answer != 'n' && answer != 'N') {
         std::cout << "        Please answer 1 to " << last << ", or n:  ";
-        answer = readKey({Question::TakeUp, kNobody});
+        answer = readKey(table_, {Question::TakeUp, kNobody});
     }
     std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
     return answer == 'n' || answer == 'N' ? -1 : answer - '1';
 }
 
 void GameJournal::start(const GameOptions& options) {
-    active = this;
-    oldIn_ = std::cin.rdbuf();
-    recorder_ =
-        std::make_unique<LineRecorder>(oldIn_, [this](std::string_view line) { onLine(line); });
+    table_.setJournal(this);
+    recorder_ = &table_.recordLines([this](std::string_view line) { onLine(line); });
     recorder_->beforeFetch([this] {
         // A replay that runs out before its last mark goes live before the
         // keyboard is read, with the screen the game has written so far.
@@ -254,7 +252,6 @@ void GameJournal::start(const GameOptions& options) {
         }
         tellFailure();
     });
-    std::cin.rdbuf(recorder_.get());
     if (!takingUp_) {
         header_.format = 2;
         header_.seed = options.seed;
@@ -262,11 +259,11 @@ void GameJournal::start(const GameOptions& options) {
         header_.gameVersion = gameVersion();
         header_.computers = options.computers;
         header_.ruleKnown = true;
-        header_.rule = returnRule();
+        header_.rule = table_.returnRule();
         return;
     }
     if (unfinished_.header.ruleKnown) {
-        setReturnRule(unfinished_.header.rule);
+        table_.setReturnRule(unfinished_.header.rule);
     }
     // Lines after the last mark are dropped: the game goes on from the mark.
     if (!file_->cutBack(unfinished_.lastMarkEnd)) {
@@ -381,15 +378,15 @@ void GameJournal::tellFailure() {
     }
 }
 
-void markLookAway(const Player& player, const Player slots[]) {
-    if (active != nullptr) {
-        active->mark(markFor(MarkKind::LookAway, player, slots));
+void markLookAway(Table& table, const Player& player, const Player slots[]) {
+    if (GameJournal* journal = table.journal()) {
+        journal->mark(markFor(MarkKind::LookAway, player, slots));
     }
 }
 
-void markTurnStart(const Player& current, const Player slots[]) {
-    if (active != nullptr) {
-        active->mark(markFor(MarkKind::TurnStart, current, slots));
+void markTurnStart(Table& table, const Player& current, const Player slots[]) {
+    if (GameJournal* journal = table.journal()) {
+        journal->mark(markFor(MarkKind::TurnStart, current, slots));
     }
 }
 
@@ -407,32 +404,35 @@ void GameJournal::noteSeats(int seats) {
     }
 }
 
-int journalledSeats(int live) {
-    return active != nullptr ? active->seatsToRegister(live) : live;
+int journalledSeats(Table& table, int live) {
+    GameJournal* journal = table.journal();
+    return journal != nullptr ? journal->seatsToRegister(live) : live;
 }
 
-void noteRegisteredSeats(int seats) {
-    if (active != nullptr) {
-        active->noteSeats(seats);
+void noteRegisteredSeats(Table& table, int seats) {
+    if (GameJournal* journal = table.journal()) {
+        journal->noteSeats(seats);
     }
 }
 
-bool resumeJournalledWin(PendingWin& win) {
-    return active != nullptr && active->resumeWin(win);
+bool resumeJournalledWin(Table& table, PendingWin& win) {
+    GameJournal* journal = table.journal();
+    return journal != nullptr && journal->resumeWin(win);
 }
 
-bool claimWinInJournal(const PendingWin& win) {
-    return active == nullptr || active->claimWin(win);
+bool claimWinInJournal(Table& table, const PendingWin& win) {
+    GameJournal* journal = table.journal();
+    return journal == nullptr || journal->claimWin(win);
 }
 
-void endJournal() {
-    if (active != nullptr) {
-        active->end(true);
+void endJournal(Table& table) {
+    if (GameJournal* journal = table.journal()) {
+        journal->end(true);
     }
 }
 
-void keepJournal() {
-    if (active != nullptr) {
-        active->end(false);
+void keepJournal(Table& table) {
+    if (GameJournal* journal = table.journal()) {
+        journal->end(false);
     }
 }

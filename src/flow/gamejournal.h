@@ -12,6 +12,7 @@
 #include "records/winners.h"
 
 class Console;
+class Table;
 class LineRecorder;
 class Player;
 
@@ -22,7 +23,7 @@ class Player;
 // held locked until the game ends.
 class GameJournal {
   public:
-    explicit GameJournal(Console& console);
+    explicit GameJournal(Table& table);
     ~GameJournal();
 
     GameJournal(const GameJournal&) = delete;
@@ -60,10 +61,10 @@ class GameJournal {
     void noteFailure();
     void tellFailure();
 
+    Table& table_;
     Console& console_;
     std::unique_ptr<JournalFile> file_;
-    std::unique_ptr<LineRecorder> recorder_;
-    std::streambuf* oldIn_ = nullptr;
+    LineRecorder* recorder_ = nullptr;  // the table's, while journalling
     JournalContents unfinished_;
     JournalHeader header_;
     std::string beforeFirstMark_;  // the header is written with the first mark
@@ -78,26 +79,26 @@ class GameJournal {
 // Where a game may be taken up again: the start of a player's look-away
 // screen, and the start of a turn, before the board is drawn. Both are safe
 // to open on: neither shows anything private.
-void markLookAway(const Player& player, const Player slots[]);
-void markTurnStart(const Player& current, const Player slots[]);
+void markLookAway(Table& table, const Player& player, const Player slots[]);
+void markTurnStart(Table& table, const Player& current, const Player slots[]);
 
-// The same, for the game's journal, if any.
-int journalledSeats(int live);
-void noteRegisteredSeats(int seats);
+// The same, for the journal of the game at the table, if any.
+int journalledSeats(Table& table, int live);
+void noteRegisteredSeats(Table& table, int seats);
 
 // The win of a game taken up that was cut off while its win was recorded:
 // true, with the win as journalled, and the screen live again from here.
-bool resumeJournalledWin(PendingWin& win);
+bool resumeJournalledWin(Table& table, PendingWin& win);
 
 // Journals the win about to be added to the roll (recordWinner's claim). A
 // journal that cannot say so is removed, so that the win can never be played
 // again; false when not even that can be done.
-bool claimWinInJournal(const PendingWin& win);
+bool claimWinInJournal(Table& table, const PendingWin& win);
 
 // The game has come to a normal end (a winner recorded, nobody left in play,
 // nobody registered): there is nothing left to take up.
-void endJournal();
+void endJournal(Table& table);
 
 // The game is over but its journal stays for the next start: its win could
 // not be recorded.
-void keepJournal();
+void keepJournal(Table& table);

@@ -125,10 +125,6 @@ std::string optionTitle(const OptionEntry& entry) {
 
 }  // namespace
 
-const std::vector<OptionEntry>& gameOptions() {
-    return kOptions;
-}
-
 bool parseOptions(int argc, const char* const argv[], Options& options, std::string& problem) {
     return parseOptions(kOptions, argc, argv, options, problem);
 }

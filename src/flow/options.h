@@ -36,10 +36,6 @@ struct OptionEntry {
     bool (*apply)(Options& options, const std::string& value, std::string& problem);
 };
 
-// The one list of the game's options, in the order the help shows them.
-// Adding an option is one entry here (in options.cpp), with its handling.
-const std::vector<OptionEntry>& gameOptions();
-
 // Reads the arguments after the program name, in order, each one an entry of
 // `table`. An option taking a value reads it from the next argument or after
 // '=' ("--name VALUE", "--name=VALUE"); --help and --version stop the

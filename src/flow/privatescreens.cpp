@@ -4,57 +4,57 @@
 
 #include "cards/listings.h"
 #include "computer/seats.h"
-#include "console/console.h"
-#include "console/keyboard.h"
-#include "console/seating.h"
 #include "flow/gamejournal.h"
 #include "flow/player.h"
 #include "screens/graphic.h"
+#include "table/reads.h"
+#include "table/table.h"
 
 namespace {
 
 // Every private screen begins on a cleared screen with the same picture.
-void beginPrivateScreen(Console& console) {
-    clearScreen(console);
-    showGraphic(console, "graphic_protection.dat");
+void beginPrivateScreen(Table& table) {
+    clearScreen(table.console());
+    showGraphic(table.console(), "graphic_protection.dat");
 }
 
 // The hand and the code sheet end on a prompt and wait for a RETURN typed
 // after it was shown.
-void endPrivateScreen(const char* prompt, const Player& player) {
+void endPrivateScreen(Table& table, const char* prompt, const Player& player) {
     std::cout << prompt;
-    dropTypedAheadLines();
-    waitForReturn(ReturnWait::Fresh, player.getSuspect());
+    dropTypedAheadLines(table);
+    waitForReturn(table, ReturnWait::Fresh, player.getSuspect());
 }
 
-void showLookAway(Console& console, const Player& player) {
-    beginPrivateScreen(console);
+void showLookAway(Table& table, const Player& player) {
+    beginPrivateScreen(table);
     std::cout << "\n        Will all players but " << player.getName()
               << " look away from the screen.\n"
               << "        Once everyone is looking away, and you have your notebook ready,\n"
               << "        " << player.getName() << " may press [RETURN]\n";
-    dropTypedAheadLines();
-    waitForReturn(ReturnWait::AfterAnswer, player.getSuspect());
+    dropTypedAheadLines(table);
+    waitForReturn(table, ReturnWait::AfterAnswer, player.getSuspect());
 }
 
-void showHand(Console& console, const Player& player) {
-    beginPrivateScreen(console);
+void showHand(Table& table, const Player& player) {
+    beginPrivateScreen(table);
     std::cout << "        You were dealt the following cards:  \n";
     listHand(player);
-    endPrivateScreen("\n\n        When you are ready to copy your code, press [RETURN]", player);
+    endPrivateScreen(table, "\n\n        When you are ready to copy your code, press [RETURN]",
+                     player);
 }
 
-void showCodeSheet(Console& console, const Player& player) {
-    beginPrivateScreen(console);
+void showCodeSheet(Table& table, const Player& player) {
+    beginPrivateScreen(table);
     std::cout << "\n\n        Please copy the following code that will be used\n"
               << "        in disproving suggestions:\n\n";
     listCodeSheet(player);
-    endPrivateScreen("\n\n        When you are finished, please press [RETURN]", player);
+    endPrivateScreen(table, "\n\n        When you are finished, please press [RETURN]", player);
 }
 
 }  // namespace
 
-void showPrivateScreens(Console& console, Player slots[]) {
+void showPrivateScreens(Table& table, Player slots[]) {
     // Slot order, which is suspect order, not turn order.
     for (int slot = 1; slot < kSlotCount; ++slot) {
         const Player& player = slots[slot];
@@ -62,21 +62,20 @@ void showPrivateScreens(Console& console, Player slots[]) {
         if (!player.isInPlay() || isComputerSeat(slot)) {
             continue;
         }
-        markLookAway(player, slots);
-        if (hosting()) {
+        markLookAway(table, player, slots);
+        if (table.seating().hosting()) {
             // The other terminals are told who is reading; the screens
             // themselves go to the player's terminal alone.
-            addressAllBut(console, player.getSuspect());
-            clearScreen(console);
+            auto others = table.allBut(player.getSuspect());
+            clearScreen(table.console());
             std::cout << "\n\n\n        " << player.getName() << " is reading their cards.\n";
-            addressSeatOf(console, player.getSuspect());
         }
+        auto only = table.privateTo(player.getSuspect());
         // Nobody else at the player's terminal: nobody to look away.
-        if (!aloneAtSeat(player.getSuspect())) {
-            showLookAway(console, player);
+        if (!table.seating().aloneAtSeat(player.getSuspect())) {
+            showLookAway(table, player);
         }
-        showHand(console, player);
-        showCodeSheet(console, player);
-        addressEveryone(console);
+        showHand(table, player);
+        showCodeSheet(table, player);
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-class Console;
+class Table;
 class Player;
 
 // For every slot in play that a person plays, in slot order: the look-away notice, the dealt
 // cards, and the code sheet, each on its own screen.
-void showPrivateScreens(Console& console, Player slots[]);
+void showPrivateScreens(Table& table, Player slots[]);

@@ -10,12 +10,12 @@
 #include "cards/random.h"
 #include "cards/suggestion.h"
 #include "computer/seats.h"
-#include "console/console.h"
-#include "console/keyboard.h"
 #include "flow/gamejournal.h"
 #include "flow/player.h"
 #include "records/accusation.h"
 #include "screens/turnmenu.h"
+#include "table/reads.h"
+#include "table/table.h"
 
 namespace {
 
@@ -65,11 +65,11 @@ void setStartOfTurnFlags(Player& current, Player slots[], const Board& board) {
 }
 
 void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, bool& gameOver,
-              int& dieRoll, Console& console) {
+              int& dieRoll, Table& table) {
     current = slots[nextPlayer(slots, turnCounter)];
-    markTurnStart(current, slots);
+    markTurnStart(table, current, slots);
     seatsSeeTurnStart(current.getSuspect());
-    redrawBoard(board, console);
+    redrawBoard(board, table.console());
     setStartOfTurnFlags(current, slots, board);
 
     char choice;
@@ -79,8 +79,8 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                                                     current.canRoll,
                                                     current.canUsePassage,
                                                     current.canSuggest});
-        choice = turnMenu(current);
-        redrawBoard(board, console);
+        choice = turnMenu(table, current);
+        redrawBoard(board, table.console());
         switch (choice) {
             case 'R':
                 current.canRoll = false;
@@ -89,29 +89,29 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                 current.canSuggest = false;
                 dieRoll = randomInt(6);
                 seatsSeeDie(current.getSuspect(), dieRoll);
-                moveByDie(current, board, dieRoll, console);
+                moveByDie(current, board, dieRoll, table);
                 break;
             case 'P':
                 current.movedBySuggestion = false;
                 current.canUsePassage = false;
                 useSecretPassage(current, board);
-                redrawBoard(board, console);
+                redrawBoard(board, table.console());
                 break;
             case 'S': {
                 current.movedBySuggestion = false;
                 current.canSuggest = false;
                 const SuggestionShown shown =
-                    makeSuggestion(current, slots[0], board, console, slots);
+                    makeSuggestion(current, slots[0], board, table, slots);
                 if (shown.room != 0) {
                     seatsSeeSuggestion(SuggestionSeen{current.getSuspect(), shown.suspect,
                                                       shown.weapon, shown.room, shown.code});
                 }
-                waitForReturn(ReturnWait::AfterAnswer, current.getSuspect());
-                redrawBoard(board, console);
+                waitForReturn(table, ReturnWait::AfterAnswer, current.getSuspect());
+                redrawBoard(board, table.console());
                 break;
             }
             case 'A':
-                makeAccusation(slots[0], current, gameOver, board, console);
+                makeAccusation(slots[0], current, gameOver, board, table);
                 if (!current.isInPlay()) {
                     seatsSeeOut(current.getSuspect());
                 }
@@ -120,7 +120,7 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                 current.canRoll = false;
                 current.canUsePassage = false;
                 choice = 'E';  // an accusation ends the turn, right or wrong
-                waitForReturn(ReturnWait::AfterAnswer, current.getSuspect());
+                waitForReturn(table, ReturnWait::AfterAnswer, current.getSuspect());
                 break;
             default:
                 break;
@@ -152,14 +152,14 @@ bool anyoneInPlay(Player slots[]) {
     return false;
 }
 
-void announceNobodyWon(Player slots[], Console& console) {
-    endJournal();
+void announceNobodyWon(Player slots[], Table& table) {
+    endJournal(table);
     std::cout << "\n\n        Nobody won!  The solution was:  \n";
     listHand(slots[0]);
     std::cout << "\n        Thanks for playing!\n        ";
-    setTextAttribute(console, 0);
-    dropTypedAheadLines();
-    waitForReturn(ReturnWait::Fresh);
+    setTextAttribute(table.console(), 0);
+    dropTypedAheadLines(table);
+    waitForReturn(table, ReturnWait::Fresh);
 }
 
 }  // namespace
@@ -183,14 +183,14 @@ int nextPlayer(Player slots[], int& turnCounter) {
 }
 
 TurnLoopEnd playTurns(Player slots[], Player& current, Board& board, int& turnCounter,
-                      bool& gameOver, int& dieRoll, Console& console) {
+                      bool& gameOver, int& dieRoll, Table& table) {
     while (!gameOver) {
-        playTurn(slots, current, board, turnCounter, gameOver, dieRoll, console);
+        playTurn(slots, current, board, turnCounter, gameOver, dieRoll, table);
         if (afterTurn != nullptr) {
             afterTurn(slots, board);
         }
         if (!gameOver && !anyoneInPlay(slots)) {
-            announceNobodyWon(slots, console);
+            announceNobodyWon(slots, table);
             return TurnLoopEnd::NobodyLeft;
         }
     }

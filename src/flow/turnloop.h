@@ -1,7 +1,7 @@
 #pragma once
 
 class Board;
-class Console;
+class Table;
 class Player;
 
 // The slot whose turn it is: the in-play slot whose turn order comes next
@@ -22,4 +22,4 @@ extern void (*afterTurn)(const Player slots[], const Board& board);
 
 // Plays turns until an accusation is correct or nobody is left in play.
 TurnLoopEnd playTurns(Player slots[], Player& current, Board& board, int& turnCounter,
-                      bool& gameOver, int& dieRoll, Console& console);
+                      bool& gameOver, int& dieRoll, Table& table);

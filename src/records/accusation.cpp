@@ -5,9 +5,9 @@
 #include "board/board.h"
 #include "cards/card.h"
 #include "cards/itemquestion.h"
-#include "console/console.h"
-#include "console/keyboard.h"
 #include "flow/player.h"
+#include "table/reads.h"
+#include "table/table.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr char kHeading[] = "\n        ACCUSATION:\n\n";
 }  // namespace
 
 void makeAccusation(const Player& solutionHolder, Player& current, bool& gameOver, Board& board,
-                    Console& console) {
+                    Table& table) {
     // Putting the player out of play resets the square; the token stays here.
     const int x = current.getX();
     const int y = current.getY();
@@ -27,24 +27,24 @@ void makeAccusation(const Player& solutionHolder, Player& current, bool& gameOve
     for (;;) {
         for (int kind = Suspect; kind <= Room; ++kind) {
             items[kind] = askItem(itemQuestion(kind, kHeadingColour, kHeading),
-                                  current.getSuspect(), board, console);
+                                  current.getSuspect(), board, table);
         }
 
-        writeHeading(kHeadingColour, kHeading, console);
+        writeHeading(kHeadingColour, kHeading, table.console());
         std::cout << "\n        " << current.getName() << " accuses:\n        "
                   << announcedName(Suspect, items[Suspect]) << " of using the "
                   << announcedName(Weapon, items[Weapon]) << " in the "
                   << announcedName(Room, items[Room]) << ".\n"
                   << "        Is this correct? Remember, if your accusation is wrong\n"
                   << "        you will no longer be allowed to play.  (y/n)  ";
-        const char answer = readKey({Question::Confirmation, current.getSuspect()});
+        const char answer = readKey(table, {Question::Confirmation, current.getSuspect()});
         if (answer == 'Y' || answer == 'y') {
             break;
         }
         // Anything else starts over under the question; nothing has changed.
     }
 
-    dropTypedAheadLines();
+    dropTypedAheadLines(table);
     bool correct = true;
     for (int kind = Suspect; kind <= Room && correct; ++kind) {
         correct = solutionHolder.holdsCard(kind, items[kind]);

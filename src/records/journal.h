@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/keyboard.h"
 #include "records/winners.h"
+#include "table/reads.h"
 
 // The journal of a game in progress: the seed, then every line read from the
 // keyboard, with marks where the game may be taken up again. A game is

@@ -63,7 +63,7 @@ void checkWinnersFile() {
 }
 
 bool recordWinner(Console& console, const Player& winner, int defeated, PendingWin& win,
-                  bool (*claim)(const PendingWin& win)) {
+                  const std::function<bool(const PendingWin& win)>& claim) {
     if (win.date.empty()) {
         const std::time_t now = std::time(nullptr);
         std::tm local{};

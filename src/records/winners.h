@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "records/rollfile.h"
@@ -31,7 +32,7 @@ bool recordWinner(Console& console, const Player& winner, int defeated, const st
 // goes into before that roll is rewritten; when it returns false the roll is
 // left as it is.
 bool recordWinner(Console& console, const Player& winner, int defeated, PendingWin& win,
-                  bool (*claim)(const PendingWin& win));
+                  const std::function<bool(const PendingWin& win)>& claim);
 
 // The date of a win as the roll shows it.
 std::string winDate(const std::tm& when);

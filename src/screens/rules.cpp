@@ -3,9 +3,9 @@
 #include <iostream>
 #include <vector>
 
-#include "console/console.h"
-#include "console/keyboard.h"
 #include "screens/graphic.h"
+#include "table/reads.h"
+#include "table/table.h"
 
 namespace {
 
@@ -213,18 +213,19 @@ const std::vector<Page> kPages = {
 
 }  // namespace
 
-void showRules(Console& console) {
+void showRules(Table& table) {
     for (size_t page = 0; page < kPages.size(); ++page) {
-        showGraphic(console, "graphic_instructions.dat");
+        showGraphic(table.console(), "graphic_instructions.dat");
         for (const Piece& piece : kPages[page].pieces) {
-            setTextAttribute(console, piece.attribute);
+            setTextAttribute(table.console(), piece.attribute);
             std::cout << piece.text;
         }
         if (kPages[page].reads > 0) {
-            waitForReturn(kPages[page].reads == 2 ? ReturnWait::AfterAnswer : ReturnWait::Fresh);
+            waitForReturn(table,
+                          kPages[page].reads == 2 ? ReturnWait::AfterAnswer : ReturnWait::Fresh);
         }
         if (page + 1 < kPages.size()) {
-            clearScreen(console);
+            clearScreen(table.console());
         }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-class Console;
+class Table;
 
 // The eight rules pages, each under the instructions picture, with a wait for
 // RETURN after every page but the last.
-void showRules(Console& console);
+void showRules(Table& table);

@@ -2,10 +2,10 @@
 
 #include <iostream>
 
-#include "console/keyboard.h"
 #include "flow/player.h"
+#include "table/reads.h"
 
-char turnMenu(const Player& player) {
+char turnMenu(Table& table, const Player& player) {
     std::cout << "        Please choose one of the following:\n";
     if (player.canRoll) {
         std::cout << "             [R]oll the die\n";
@@ -20,7 +20,7 @@ char turnMenu(const Player& player) {
     std::cout << "             [E]nd Turn\n";
     for (;;) {
         std::cout << "        Selection:  ";
-        switch (readKey({Question::Menu, player.getSuspect()})) {
+        switch (readKey(table, {Question::Menu, player.getSuspect()})) {
             case 'A':
             case 'a':
                 return 'A';

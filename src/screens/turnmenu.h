@@ -1,7 +1,8 @@
 #pragma once
 
 class Player;
+class Table;
 
 // Offers the actions the player's flags allow and returns the choice in upper
 // case: 'R', 'P', 'S', 'A' or 'E'.
-char turnMenu(const Player& player);
+char turnMenu(Table& table, const Player& player);

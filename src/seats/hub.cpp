@@ -7,21 +7,16 @@
 #include <cerrno>
 #include <iostream>
 
-#include "console/answers.h"
 #include "console/console.h"
 #include "console/keyboardbuffer.h"
-#include "console/seating.h"
 #include "console/session.h"
 #include "console/sizenotice.h"
 #include "console/terminalcaps.h"
 #include "seats/joincode.h"
 #include "seats/seatfolder.h"
+#include "table/table.h"
 
 namespace {
-
-// The place of the public screen in the fan-out; seats on other terminals
-// come after it.
-constexpr int kPublicPlace = 1;
 
 // A terminal type fit to look up: a name, never a path.
 bool plainTerminalName(const std::string& term) {
@@ -58,8 +53,10 @@ bool makeKeyPipe(int& in, int& out) {
 
 }  // namespace
 
-SeatHub::SeatHub(Console& console)
-    : console_(console), publicScreen_(ScreenMode::Model, &publicSink_, Charset::Utf8) {}
+SeatHub::SeatHub(Table& table)
+    : table_(table),
+      console_(table.console()),
+      publicScreen_(ScreenMode::Model, &publicSink_, Charset::Utf8) {}
 
 bool SeatHub::open(const HostSettings& settings, std::string& problem) {
     const FolderPlace place = placeFromEnvironment();
@@ -97,12 +94,12 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
     publicScreen_.setColours(host.attribute());
     publicScreen_.setClassic(host.classic());
     fanOut_.setScreen(kHostSeat, &host);
-    fanOut_.setScreen(kPublicPlace, &publicScreen_);
-    oldOut_ = std::cout.rdbuf(&fanOut_);
-    console_.setFanOut(&fanOut_);
+    fanOut_.setPublicScreen(&publicScreen_);
+    table_.showOn(&fanOut_);
 
-    work_.beforeWait = [this] { flushSeats(); };
-    work_.descriptors = [this](std::vector<platform::Waited>& streams) {
+    SideWork work;
+    work.beforeWait = [this] { flushSeats(); };
+    work.descriptors = [this](std::vector<platform::Waited>& streams) {
         std::vector<pollfd> fds;
         listener_.pollSet(fds);
         for (const pollfd& p : fds) {
@@ -111,9 +108,9 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
             streams.push_back({p.fd, wanted, 0});
         }
     };
-    work_.serve = [this](const platform::Waited* streams, size_t count) { serve(streams, count); };
-    work_.timeoutMs = [this] { return listener_.timeoutMs(SeatClock::now()); };
-    setSideWork(&work_);
+    work.serve = [this](const platform::Waited* streams, size_t count) { serve(streams, count); };
+    work.timeoutMs = [this] { return listener_.timeoutMs(SeatClock::now()); };
+    table_.setSideWork(std::move(work));
 
     SeatingHooks hooks;
     hooks.registrationSeats = [this] { return static_cast<int>(registration_.size()); };
@@ -131,7 +128,7 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
             Hello usual;
             newScreen(seat, usual, publicScreen_);
             fanOut_.setScreen(number, seat.screen.get());
-            setSeatKeyboard(number, seat.keyboard.get());
+            table_.seatInput().setKeyboard(number, seat.keyboard.get());
             registration_.push_back(number);
         }
         updateStatus();
@@ -141,7 +138,7 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
         for (auto& [number, seat] : seats_) {
             bool hasPlayers = false;
             for (int player = 1; player <= 6; ++player) {
-                hasPlayers = hasPlayers || (seatOf(player) == number);
+                hasPlayers = hasPlayers || (table_.seating().seatOf(player) == number);
             }
             seat.plays = seat.plays && hasPlayers;
         }
@@ -153,12 +150,12 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
             return std::string("the host's terminal");
         }
         const std::string user = printableLine(it->second.user, 32);
-        return "seat " + std::to_string(number - 1) +
-               (user.empty() ? "" : ", " + user + "'s terminal");
+        return "seat " + std::to_string(number) + (user.empty() ? "" : ", " + user + "'s terminal");
     };
-    setSeatingHooks(std::move(hooks));
-    setSeatWait([this](int seat) { waitFor(seat); });
-    setEchoElsewhere([this](int seat, const std::string& line) { echoElsewhere(seat, line); });
+    table_.seating().setHooks(std::move(hooks));
+    table_.seatInput().setWait([this](int seat) { waitFor(seat); });
+    table_.seatInput().setEchoElsewhere(
+        [this](int seat, const std::string& line) { echoElsewhere(seat, line); });
     return true;
 }
 
@@ -166,9 +163,9 @@ SeatHub::~SeatHub() {
     if (!opened_) {
         return;
     }
-    setSideWork(nullptr);
-    clearSeatKeyboards();
-    clearSeating();
+    table_.setSideWork(SideWork());
+    table_.seatInput().clear();
+    table_.seating().clear();
     std::cout.flush();
     flushSeats();
     std::vector<int> dismissed;
@@ -196,8 +193,7 @@ SeatHub::~SeatHub() {
         events.clear();
         listener_.service(SeatClock::now(), events);
     }
-    console_.setFanOut(nullptr);
-    std::cout.rdbuf(oldOut_);
+    table_.showOn(nullptr);
     for (auto& [number, seat] : seats_) {
         closeSeat(seat);
     }
@@ -211,16 +207,6 @@ void SeatHub::closeSeat(Seat& seat) {
             *fd = -1;
         }
     }
-}
-
-// What a seat's terminal is told while it is too small: the notice the host's
-// own terminal shows, on a cleared screen.
-std::string noticeFor(TerminalSize size) {
-    std::string out = "\x1b[0;37;40m\x1b[H\x1b[2J\x1b[3J";
-    for (char c : sizeNotice(size)) {
-        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    }
-    return out;
 }
 
 void SeatHub::sized(Seat& seat, TerminalSize size) {
@@ -263,7 +249,7 @@ void SeatHub::flushSeats() {
             seat.outbox.clear();
             if (seat.connection >= 0 && !seat.noticeSent) {
                 seat.noticeSent = true;
-                listener_.sendOutput(seat.connection, noticeFor(seat.size));
+                listener_.sendOutput(seat.connection, sizeNoticeScreen(seat.size));
             }
             continue;
         }
@@ -341,7 +327,7 @@ void SeatHub::joined(const SeatEvent& event) {
                 seat.user = userName(event.uid);
                 newScreen(seat, event.hello, picture);
                 fanOut_.setScreen(number, seat.screen.get());
-                setSeatKeyboard(number, seat.keyboard.get());
+                table_.seatInput().setKeyboard(number, seat.keyboard.get());
                 if (shownWaiting_ == number) {
                     shownWaiting_ = -1;
                 }
@@ -359,7 +345,7 @@ void SeatHub::joined(const SeatEvent& event) {
     fanOut_.setScreen(number, seat.screen.get());
     if (seat.plays) {
         registration_.push_back(number);
-        setSeatKeyboard(number, seat.keyboard.get());
+        table_.seatInput().setKeyboard(number, seat.keyboard.get());
     }
 }
 
@@ -374,7 +360,7 @@ void SeatHub::keys(int number, const std::string& bytes) {
         return;
     }
     // Only the seat asked types.
-    if (askedSeat() != number || seat.keysOut < 0) {
+    if (table_.seating().askedSeat() != number || seat.keysOut < 0) {
         if (seat.screen != nullptr) {
             idleKeys(seat.idleKeys, *seat.screen, bytes.data(), bytes.size());
         }
@@ -392,7 +378,7 @@ void SeatHub::keys(int number, const std::string& bytes) {
 
 void SeatHub::removeSeat(int number) {
     fanOut_.setScreen(number, nullptr);
-    setSeatKeyboard(number, nullptr);
+    table_.seatInput().setKeyboard(number, nullptr);
     closeSeat(seats_[number]);
     seats_.erase(number);
 }
@@ -409,8 +395,9 @@ void SeatHub::left(int number) {
         // Before registration every seat may go; during it, those after the
         // one registering.
         size_t from = 0;
-        if (registeringSeat() >= 0) {
-            while (from < registration_.size() && registration_[from] != registeringSeat()) {
+        const int registering = table_.seating().registeringSeat();
+        if (registering >= 0) {
+            while (from < registration_.size() && registration_[from] != registering) {
                 ++from;
             }
             ++from;
@@ -431,7 +418,7 @@ std::string SeatHub::waitingLine(int number, bool waited) const {
     const std::string who = it != seats_.end() && !it->second.user.empty()
                                 ? printableLine(it->second.user, 32)
                                 : "a player";
-    return (waited ? " Waiting for " : " Away: ") + who + " (seat " + std::to_string(number - 1) +
+    return (waited ? " Waiting for " : " Away: ") + who + " (seat " + std::to_string(number) +
            (waited ? ") to come back" : ")") + ": murk --join " + code_;
 }
 
@@ -457,17 +444,18 @@ void SeatHub::updateStatus() {
 void SeatHub::handToHost(int number) {
     Seat& seat = seats_[number];
     seat.handed = true;
-    moveSeatPlayers(number, kHostSeat);
-    if (registeringSeat() == number) {
-        setRegisteringSeat(kHostSeat);
+    Seating& seating = table_.seating();
+    seating.moveSeatPlayers(number, kHostSeat);
+    if (seating.registeringSeat() == number) {
+        seating.setRegisteringSeat(kHostSeat);
     }
     for (int& registering : registration_) {
         if (registering == number) {
             registering = kHostSeat;
         }
     }
-    setSeatKeyboard(number, nullptr);
-    setAskedSeat(kHostSeat);
+    table_.seatInput().setKeyboard(number, nullptr);
+    seating.setAskedSeat(kHostSeat);
     shownWaiting_ = -1;
     updateStatus();
     flushSeats();
@@ -488,7 +476,7 @@ void SeatHub::waitFor(int number) {
     // of who plays instead of a seat that is away.
     platform::Waited fds[2] = {{wake, platform::kReadable, 0},
                                {hostKeysEnded_ ? -1 : 0, platform::kReadable, 0}};
-    pollWithSideWork(fds, 2, -1);
+    table_.waitWithSideWork(fds, 2, -1);
     if (wake >= 0 && (fds[0].found & platform::kReadable) != 0) {
         seeToTerminal();
     }
@@ -528,18 +516,19 @@ void SeatHub::echoElsewhere(int typedAt, const std::string& line) {
     if (!fanOut_.everyoneAddressed()) {
         return;
     }
+    const auto echoOn = [&line](ScreenBuffer* screen) {
+        ScreenModel* model = screen != nullptr ? screen->echoModel() : nullptr;
+        if (model != nullptr) {
+            echoLine(line, *model);
+            model->lineEnd();
+        }
+    };
     for (int place = 0; place < fanOut_.places(); ++place) {
-        ScreenBuffer* screen = fanOut_.screen(place);
         // The host's own echo shows what it typed and what a computer gave.
         const bool own = place == typedAt || (place == kHostSeat && typedAt < 0);
-        if (screen == nullptr || own) {
-            continue;
+        if (!own) {
+            echoOn(fanOut_.screen(place));
         }
-        ScreenModel* model = screen->echoModel();
-        if (model == nullptr) {
-            continue;
-        }
-        echoLine(line, *model);
-        model->lineEnd();
     }
+    echoOn(&publicScreen_);
 }

@@ -16,6 +16,7 @@
 
 class Console;
 class KeyboardBuffer;
+class Table;
 
 // What a hosted game is opened with.
 struct HostSettings {
@@ -25,10 +26,11 @@ struct HostSettings {
 // The host's side of seats on other terminals. A seat is a terminal, with a
 // screen of its own (a model, painted for that terminal's size, character
 // set and capabilities) and a keyboard of its own; the one the game runs on
-// is seat 0. Once opened, std::cout writes to every seat through a fan-out,
-// every wait for a keyboard sees to the seats, and each question is answered
-// from the seat of the player it is put to (console/seating.h), so that the
-// game goes on writing screens and reading answers as it always did.
+// is seat 0. Once opened, the table shows the game's output on every seat
+// through a fan-out, every wait for a keyboard sees to the seats, and each
+// question is answered from the seat of the player it is put to
+// (table/seating.h), so that the game goes on writing screens and reading
+// answers as it always did.
 //
 // A seat that joins while players register registers its own after the
 // seats before it; one that joins later, or only to watch, watches. A seat
@@ -37,7 +39,7 @@ struct HostSettings {
 // host's keyboard (H).
 class SeatHub {
   public:
-    explicit SeatHub(Console& console);
+    explicit SeatHub(Table& table);
     ~SeatHub();
     SeatHub(const SeatHub&) = delete;
     SeatHub& operator=(const SeatHub&) = delete;
@@ -94,22 +96,21 @@ class SeatHub {
     void sized(Seat& seat, TerminalSize size);
     void removeSeat(int seat);
 
+    Table& table_;
     Console& console_;
     std::string code_;
     SeatListener listener_;
     ScreenFanOut fanOut_;
-    std::streambuf* oldOut_ = nullptr;
     // The public screen as a newcomer is to see it: everything not addressed
     // to one seat alone.
     std::string publicSink_;
     ScreenBuffer publicScreen_;
-    std::map<int, Seat> seats_;  // from 2
-    int nextSeat_ = 2;
+    std::map<int, Seat> seats_;  // from 1, as the players are told them
+    int nextSeat_ = 1;
     std::vector<int> registration_;  // the seats that register, 0 first
     bool registrationOpen_ = true;
     int shownWaiting_ = -1;  // the seat the waiting line is up for
     LineEditor hostIdleKeys_;
     bool hostKeysEnded_ = false;
-    SideWork work_;
     bool opened_ = false;
 };

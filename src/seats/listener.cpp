@@ -469,14 +469,6 @@ void SeatListener::sendOutput(int seat, const std::string& bytes) {
     flush(c);
 }
 
-void SeatListener::sendNotice(int seat, const std::string& line) {
-    auto it = connections_.find(seat);
-    if (it != connections_.end() && it->second.state == State::Seated) {
-        queue(it->second, encodeNotice(line));
-        flush(it->second);
-    }
-}
-
 void SeatListener::dismiss(int seat, const std::string& line) {
     auto it = connections_.find(seat);
     if (it == connections_.end()) {

@@ -82,7 +82,6 @@ class SeatListener {
 
     // Queues bytes for a seated connection's terminal.
     void sendOutput(int seat, const std::string& bytes);
-    void sendNotice(int seat, const std::string& line);
     // Says bye with a line and closes; no Left event follows.
     void dismiss(int seat, const std::string& line);
 

@@ -11,11 +11,12 @@
 #include "board/board.h"
 #include "board/geometry.h"
 #include "board/looks.h"
-#include "console/keyboard.h"
 #include "flow/player.h"
 #include "support/handboard.h"
 #include "support/terminalscreen.h"
 #include "support/transcript.h"
+#include "table/reads.h"
+#include "table/table.h"
 
 namespace {
 
@@ -315,7 +316,7 @@ TEST(MoveByDie, Cases) {
         std::string keysLeft;
         {
             Transcript t(c.keys);
-            moveByDie(player, board, movesLeft, t.console());
+            moveByDie(player, board, movesLeft, t.table());
             text = t.text();
             keysLeft = t.keysLeft();
         }
@@ -380,7 +381,7 @@ TEST(MoveByDie, DoorChoiceShowsNumbersThenTheRoomStaysClosed) {
     std::string text;
     {
         Transcript t("3\nlR\n");
-        moveByDie(player, board, movesLeft, t.console());
+        moveByDie(player, board, movesLeft, t.table());
         text = t.text();
     }
     const Screens screens = splitScreens(text);
@@ -408,14 +409,14 @@ TEST(MoveByDie, DoorsOfTheRoomLeftAreOpenForTheNextMovement) {
     int movesLeft = 1;
     {
         Transcript t("\n\n");
-        moveByDie(player, board, movesLeft, t.console());
+        moveByDie(player, board, movesLeft, t.table());
     }
     ASSERT_EQ(player.getX(), 7);
     ASSERT_EQ(player.getY(), 7);
 
     movesLeft = 2;
     Transcript t("u\n");
-    moveByDie(player, board, movesLeft, t.console());
+    moveByDie(player, board, movesLeft, t.table());
     EXPECT_EQ(player.getX(), suspectSquare(1, 1).x);
     EXPECT_EQ(player.getY(), suspectSquare(1, 1).y);
     EXPECT_TRUE(player.canSuggest);
@@ -438,7 +439,7 @@ TEST(MoveByDie, EveryEntryLandsOnTheOwnSquareWhateverTheDoor) {
                                                         : 'r';
             int movesLeft = 6;
             Transcript t(std::string(1, key) + "\n");
-            moveByDie(player, board, movesLeft, t.console());
+            moveByDie(player, board, movesLeft, t.table());
             const Square own = suspectSquare(door.room, suspect);
             EXPECT_EQ(player.getX(), own.x);
             EXPECT_EQ(player.getY(), own.y);
@@ -457,7 +458,7 @@ TEST(MoveByDie, EndedInputStopsTheMovement) {
     openSquare(board, 11, 5);
     int movesLeft = 3;
     Transcript t("x");
-    EXPECT_THROW(moveByDie(player, board, movesLeft, t.console()), InputEnded);
+    EXPECT_THROW(moveByDie(player, board, movesLeft, t.table()), InputEnded);
 }
 
 // A walk on an 80 x 24 terminal: what the terminal shows whenever the game
@@ -487,12 +488,6 @@ struct WalkWatch {
     }
 };
 
-WalkWatch* watching = nullptr;
-
-void takeFrame(const Asked&) {
-    watching->take();
-}
-
 // Ann walks six squares up a corridor from (8, 9) to (8, 3), the top of the
 // board, on an 80 x 24 terminal, classic or not.
 std::vector<WalkFrame> walkUpAt80By24(bool classic, Board& board, Player& player) {
@@ -513,23 +508,21 @@ std::vector<WalkFrame> walkUpAt80By24(bool classic, Board& board, Player& player
     watch.terminal = &terminal;
     watch.player = &player;
     std::istringstream keys("uuuuuu\n");
-    // The streams and the hook go back however the walk ends.
+    // The streams go back however the walk ends.
     struct Streams {
         std::streambuf* out;
         std::streambuf* in;
         ~Streams() {
-            onAsk = nullptr;
-            watching = nullptr;
             std::cout.rdbuf(out);
             std::cin.rdbuf(in);
             std::cin.clear();
         }
     } streams{std::cout.rdbuf(&screen), std::cin.rdbuf(keys.rdbuf())};
-    watching = &watch;
-    onAsk = takeFrame;
+    Table table(console);
+    table.setAskListener([&watch](const Asked&) { watch.take(); });
     int movesLeft = 6;
     try {
-        moveByDie(player, board, movesLeft, console);
+        moveByDie(player, board, movesLeft, table);
     } catch (const InputEnded&) {
         ADD_FAILURE() << "the walk asked for more keys at (" << player.getX() << ", "
                       << player.getY() << ")";

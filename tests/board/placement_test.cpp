@@ -79,7 +79,7 @@ TEST(PlaceSuggested, CorridorSquareOfANonPlayerIsFreedAndSteppable) {
     putInCorridor(table.board, walker, start.x, start.y + 1);
     int movesLeft = 1;
     Transcript t("u\n");
-    moveByDie(walker, table.board, movesLeft, t.console());
+    moveByDie(walker, table.board, movesLeft, t.table());
     EXPECT_EQ(walker.getX(), start.x);
     EXPECT_EQ(walker.getY(), start.y);
 }
@@ -182,7 +182,7 @@ TEST(UseSecretPassage, TargetsAndFlags) {
 
         // The menu then offers a suggestion, and no roll or passage.
         Transcript t("s\n");
-        EXPECT_EQ(turnMenu(player), 'S');
+        EXPECT_EQ(turnMenu(t.table(), player), 'S');
         EXPECT_EQ(t.text(),
                   "        Please choose one of the following:\n"
                   "             Make a [S]uggestion\n"

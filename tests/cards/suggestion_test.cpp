@@ -14,12 +14,12 @@
 #include "cards/card.h"
 #include "cards/pickers.h"
 #include "cards/random.h"
-#include "console/keyboard.h"
 #include "flow/player.h"
 #include "support/datadir.h"
 #include "support/dialogue.h"
 #include "support/handboard.h"
 #include "support/transcript.h"
+#include "table/reads.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ struct Table {
     }
 
     void suggest(Transcript& screen) {
-        makeSuggestion(ann, slots[0], board, screen.console(), slots);
+        makeSuggestion(ann, slots[0], board, screen.table(), slots);
     }
 
     std::string redraw() const { return CLS + drawn(board); }
@@ -408,7 +408,7 @@ TEST(Suggestion, NamesTheRoomOfTheSquareOnTheShippedBoard) {
         ann.setPosition(square.x, square.y);
         ScriptedDraws draws({0});
         Transcript screen("1\n1\nn\n");
-        EXPECT_THROW(makeSuggestion(ann, slots[0], board, screen.console(), slots), InputEnded);
+        EXPECT_THROW(makeSuggestion(ann, slots[0], board, screen.table(), slots), InputEnded);
         const std::string named = std::string(" in the ") + announcedName(Room, room) + ".\n";
         EXPECT_NE(screen.text().find(named), std::string::npos);
     }

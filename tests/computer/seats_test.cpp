@@ -9,12 +9,12 @@
 
 #include "board/board.h"
 #include "board/geometry.h"
-#include "console/question.h"
 #include "flow/game.h"
 #include "flow/player.h"
 #include "flow/turnloop.h"
 #include "support/datadir.h"
 #include "support/transcript.h"
+#include "table/question.h"
 
 namespace {
 
@@ -164,7 +164,8 @@ std::vector<std::string> scriptedAnswers(const std::vector<Card>& mine,
     DataDir dir;
     Board board;
     loadBoard(board);
-    ComputerSeats seats({Style::Sharp, Style::Sharp}, 11, board);
+    Answerers answerers;
+    ComputerSeats seats({Style::Sharp, Style::Sharp}, 11, board, answerers);
     const bool taken[7] = {};
     const std::vector<int> seated = seats.seat(taken);
     const int me = seated.at(0);

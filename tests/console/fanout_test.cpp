@@ -87,6 +87,29 @@ TEST_F(FanOut, ColoursReachEveryScreen) {
     }
 }
 
+// The public screen is no seat's: it takes everything not addressed to one
+// seat alone, and every colour.
+TEST_F(FanOut, ThePublicScreenTakesWhatIsNotForOneSeatAlone) {
+    std::string publicSink;
+    ScreenBuffer shared(ScreenMode::Transcript, &publicSink);
+    fanOut.setPublicScreen(&shared);
+    out << "all" << std::flush;
+    fanOut.addressOnly(1);
+    fanOut.setColours(12);
+    out << "-one" << std::flush;
+    fanOut.addressAllBut(1);
+    fanOut.clear();
+    out << "-others" << std::flush;
+    fanOut.addressOnly(0);
+    out << "-host" << std::flush;
+    fanOut.addressEveryone();
+    out << "-all" << std::flush;
+    shared.flushPending();
+    EXPECT_EQ(publicSink, "all" + A(12) + CLS + "-others-all");
+    EXPECT_EQ(shown(1), "all" + A(12) + "-one-all");
+    EXPECT_EQ(fanOut.places(), 3);  // it takes no seat's place
+}
+
 // A screen put in place later is addressed as everyone is while everyone is,
 // and not while one seat alone is; a place taken out gets nothing.
 TEST_F(FanOut, AScreenAddedLater) {

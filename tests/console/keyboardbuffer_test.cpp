@@ -13,9 +13,10 @@
 #include <thread>
 
 #include "console/console.h"
-#include "console/keyboard.h"
 #include "console/screenbuffer.h"
 #include "support/threadstate.h"
+#include "table/reads.h"
+#include "table/table.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ void writeAll(int fd, const std::string& bytes) {
 }
 
 // One game read, by name: 'k' the formatted character read, 'r' the raw one.
-char gameRead(char kind) {
-    return kind == 'k' ? readKey({Question::Menu, kNobody}) : readRawChar();
+char gameRead(Table& table, char kind) {
+    return kind == 'k' ? readKey(table, {Question::Menu, kNobody}) : readRawChar();
 }
 
 // A pseudo-terminal whose slave end is the game's keyboard, read through
@@ -113,13 +114,15 @@ TEST_F(TypedAhead, WholeLinesTypedBeforeTheScreenAreDroppedAndTheRestIsRead) {
         KeyboardBuffer keyboard(fds[0], &screen, c.terminal);
         PassThrough journal(&keyboard);
         std::streambuf* oldIn = std::cin.rdbuf(&journal);
+        Console console(screen, &keyboard);
+        Table table(console);
         writeAll(fds[1], c.typedAhead);
         const int typedAhead = static_cast<int>(c.typedAhead.size());
         ASSERT_TRUE(waitUntil([&] { return bytesWaiting(fds[0]) == typedAhead; }));
         for (char kind : c.before) {
-            gameRead(kind);
+            gameRead(table, kind);
         }
-        dropTypedAheadLines();
+        dropTypedAheadLines(table);
         // Typed once the game waits for keys at the screen.
         const pid_t game = threadId();
         std::thread typist([&] {
@@ -128,7 +131,7 @@ TEST_F(TypedAhead, WholeLinesTypedBeforeTheScreenAreDroppedAndTheRestIsRead) {
         });
         std::string got;
         for (char kind : c.after) {
-            got += gameRead(kind);
+            got += gameRead(table, kind);
         }
         typist.join();
         std::cin.rdbuf(oldIn);
@@ -141,9 +144,8 @@ TEST_F(TypedAhead, WholeLinesTypedBeforeTheScreenAreDroppedAndTheRestIsRead) {
     }
 }
 
-// A drop asked for before the keyboard was made is none of its business.
+// A keyboard owes no drop it was not asked for.
 TEST_F(TypedAhead, WithoutTheDropLinesTypedAheadAreAllRead) {
-    dropTypedAheadLines();
     std::string sink;
     ScreenBuffer screen(ScreenMode::Model, &sink);
     screen.resize(40, 10);

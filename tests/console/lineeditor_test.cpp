@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/keyboard.h"
+#include "console/linelength.h"
 
 namespace {
 

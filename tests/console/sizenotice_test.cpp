@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/terminalscreen.h"
+
 namespace {
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -116,6 +118,25 @@ TEST(SizeNotice, ReadsAsBeforeOnAWideTerminal) {
     EXPECT_EQ(lines[3], "        to show the board with its menus.");
     // The cursor waits at the margin below the text.
     EXPECT_EQ(sizeNotice({80, 24}).substr(sizeNotice({80, 24}).size() - 10), "\n\n        ");
+}
+
+// Sent to a terminal as it is, the notice stands alone from the top left of
+// a screen that showed something else.
+TEST(SizeNotice, AsBytesItReplacesTheScreenOnATerminal) {
+    const auto trimmed = [](std::string text) {
+        return text.substr(0, text.find_last_not_of('\n') + 1);
+    };
+    for (TerminalSize size : {TerminalSize{24, 30}, TerminalSize{79, 24}, TerminalSize{40, 20}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        TerminalScreen terminal(size.width, size.height);
+        terminal.feed("\x1b[31mold picture\r\nand more");
+        terminal.feed(sizeNoticeScreen(size));
+        std::string expected;
+        for (const std::string& line : linesOf(sizeNotice(size))) {
+            expected += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+        }
+        EXPECT_EQ(trimmed(terminal.text()), trimmed(expected));
+    }
 }
 
 }  // namespace

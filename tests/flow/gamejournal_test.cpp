@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/keyboard.h"
 #include "console/screenbuffer.h"
 #include "flow/game.h"
 #include "records/journal.h"
@@ -29,6 +28,7 @@
 #include "support/stopmessage.h"
 #include "support/terminalscreen.h"
 #include "support/transcript.h"
+#include "table/reads.h"
 
 namespace {
 
@@ -80,6 +80,7 @@ struct Answer {
 struct Played {
     std::string text;
     std::vector<Answer> exchanges;
+    ReturnRule rule = ReturnRule::Stream;  // the table's at the end
 };
 
 // One run of the game with the journal on, in the current data directory,
@@ -102,7 +103,11 @@ Played play(const std::function<std::string(const std::string&)>& answer, unsign
     GameOptions options;
     options.seed = seed;
     options.journal = true;
-    EXPECT_EQ(runGame(t.console(), options), 0);
+    {
+        Table table(t.console());
+        EXPECT_EQ(runGame(table, options), 0);
+        run.rule = table.returnRule();
+    }
     keyboard.uninstall();
     run.text = t.text();
     return run;
@@ -643,9 +648,7 @@ TEST(TakeUp, AGameTakenUpFollowsTheRuleItWasBegunUnder) {
     const size_t headerSize = encodeHeader(journal.header).size();
     journal.header.rule = ReturnRule::Terminal;
     dir.write(theJournal(), encodeHeader(journal.header) + bytes.substr(headerSize));
-    play(typing({"y\n"}), kLaterSeed);
-    EXPECT_EQ(returnRule(), ReturnRule::Terminal);
-    setReturnRule(ReturnRule::Stream);
+    EXPECT_EQ(play(typing({"y\n"}), kLaterSeed).rule, ReturnRule::Terminal);
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 #include "cards/deal.h"
 #include "cards/listings.h"
 #include "cards/random.h"
-#include "console/keyboard.h"
 #include "flow/player.h"
 #include "support/datadir.h"
 #include "support/ptygame.h"
 #include "support/transcript.h"
+#include "table/reads.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ TEST_F(PrivateScreens, SlotOrderTextsAndReads) {
     // Four reads per player: two on the first screen, one on each other.
     Transcript t(std::string(12, '\n') + "rest");
     const std::string expected = screensOf(t, 1) + screensOf(t, 3) + screensOf(t, 5);
-    showPrivateScreens(t.console(), slots);
+    showPrivateScreens(t.table(), slots);
     EXPECT_EQ(t.take(), expected);
     EXPECT_EQ(t.keysLeft(), "rest");
 }
@@ -81,7 +81,7 @@ TEST_F(PrivateScreens, ReturnsEachScreenWaitsFor) {
     const int screensShown[] = {1, 1, 2, 3, 4, 4, 5, 6, 7, 7, 8, 9};
     for (int keys = 0; keys < 12; ++keys) {
         Transcript t(std::string(static_cast<size_t>(keys), '\n'));
-        EXPECT_THROW(showPrivateScreens(t.console(), slots), InputEnded) << keys;
+        EXPECT_THROW(showPrivateScreens(t.table(), slots), InputEnded) << keys;
         const std::string out = t.text();
         int screens = 0;
         for (size_t at = out.find(CLS); at != std::string::npos; at = out.find(CLS, at + 1)) {
@@ -98,8 +98,8 @@ TEST_F(PrivateScreens, LineEndLeftWaitingCountsOnTheFirstScreenOnly) {
     // The character typed last, then one RETURN per screen of Bob and one
     // for Cid's first screen.
     Transcript t("3\n\n\n\n\n");
-    EXPECT_EQ(readKey({Question::Character, kNobody}), '3');
-    EXPECT_THROW(showPrivateScreens(t.console(), slots), InputEnded);
+    EXPECT_EQ(readKey(t.table(), {Question::Character, kNobody}), '3');
+    EXPECT_THROW(showPrivateScreens(t.table(), slots), InputEnded);
     const std::string out = t.text();
     const std::string cidWaits = "        Cid may press [RETURN]\n";
     EXPECT_EQ(out.substr(out.size() - cidWaits.size()), cidWaits);
@@ -110,9 +110,9 @@ TEST_F(PrivateScreens, LineEndLeftWaitingCountsOnTheFirstScreenOnly) {
 // screens after the first included, and the line end the character read left
 // waiting passes none of them.
 TEST_F(PrivateScreens, OnATerminalOneReturnAtEachScreenGoesOn) {
-    PtyGame game([this](Console& console) {
-        readKey({Question::Character, kNobody});
-        showPrivateScreens(console, slots);
+    PtyGame game([this](Table& table) {
+        readKey(table, {Question::Character, kNobody});
+        showPrivateScreens(table, slots);
     });
     EXPECT_EQ(game.awaitWait(), "");
     game.type("3\n");
@@ -141,7 +141,7 @@ TEST_F(PrivateScreens, NobodyInPlayShowsNothing) {
         slots[j].setCharacter("Computer", j, false);
     }
     Transcript t("\n");
-    showPrivateScreens(t.console(), slots);
+    showPrivateScreens(t.table(), slots);
     EXPECT_EQ(t.text(), "");
     EXPECT_EQ(t.keysLeft(), "\n");
 }

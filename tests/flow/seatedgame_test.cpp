@@ -13,11 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "console/answers.h"
+#include "cards/card.h"
 #include "console/fanout.h"
-#include "console/keyboard.h"
 #include "console/keyboardbuffer.h"
-#include "console/seating.h"
 #include "flow/game.h"
 #include "platform/files.h"
 #include "records/journalfile.h"
@@ -27,6 +25,10 @@
 #include "support/screenplayer.h"
 #include "support/screentext.h"
 #include "support/transcript.h"
+#include "table/answers.h"
+#include "table/reads.h"
+#include "table/seating.h"
+#include "table/table.h"
 
 namespace {
 
@@ -54,10 +56,6 @@ struct Ask {
 };
 std::vector<Ask> asks;
 
-void noteAsk(const Asked& asked) {
-    asks.push_back({askedSeat(), asked});
-}
-
 // One screen of the game's, a transcript, read as the seat's player reads it.
 struct SeatScreen {
     std::string sink;
@@ -76,9 +74,9 @@ struct SeatScreen {
     }
 };
 
-// Stands in for the host: the hooks, the fan-out behind std::cout, a pipe
-// and a keyboard for seats 2 and 3, and the host's keyboard answering from
-// the host's screen; all of it given back at the end.
+// Stands in for the host: the table's hooks, the fan-out behind std::cout, a
+// pipe and a keyboard for seats 2 and 3, and the host's keyboard answering
+// from the host's screen; all of it given back at the end.
 class SeatedGame {
   public:
     SeatedGame()
@@ -90,34 +88,16 @@ class SeatedGame {
         for (int i = 0; i < 3; ++i) {
             fanOut_.setScreen(kSeats[i], &screens_[i].screen);
         }
-        oldOut_ = std::cout.rdbuf(&fanOut_);
-        console_.setFanOut(&fanOut_);
-        SeatingHooks hooks;
-        hooks.registrationSeats = [] { return 3; };
-        hooks.registrationSeat = [](int index) { return kSeats[index]; };
-        hooks.seatName = [](int seat) {
-            return seat == kHostSeat ? std::string("the host's terminal")
-                                     : "seat " + std::to_string(seat - 1);
-        };
-        setSeatingHooks(std::move(hooks));
         for (int i = 1; i < 3; ++i) {
             if (::pipe(pipes_[i]) != 0) {
                 ADD_FAILURE() << "no pipe";
             }
             keyboards_[i] = std::make_unique<KeyboardBuffer>(pipes_[i][0], &screens_[i].screen);
-            setSeatKeyboard(kSeats[i], keyboards_[i].get());
         }
-        setSeatWait([this](int seat) { type(seat == 2 ? 1 : 2); });
         asks.clear();
-        onAsk = noteAsk;
     }
 
     ~SeatedGame() {
-        onAsk = nullptr;
-        clearSeatKeyboards();
-        clearSeating();
-        console_.setFanOut(nullptr);
-        std::cout.rdbuf(oldOut_);
         for (int i = 1; i < 3; ++i) {
             keyboards_[i].reset();
             ::close(pipes_[i][0]);
@@ -132,9 +112,28 @@ class SeatedGame {
     }
     int play(const GameOptions& options) {
         hostKeyboard_.install();
-        AnswerInput input(std::cin.rdbuf(), 0);
-        std::cin.rdbuf(&input);
-        const int status = runGame(console_, options);
+        int status = 0;
+        {
+            Table table(console_);
+            table.showOn(&fanOut_);
+            SeatingHooks hooks;
+            hooks.registrationSeats = [] { return 3; };
+            hooks.registrationSeat = [](int index) { return kSeats[index]; };
+            hooks.seatName = [](int seat) {
+                return seat == kHostSeat ? std::string("the host's terminal")
+                                         : "seat " + std::to_string(seat - 1);
+            };
+            table.seating().setHooks(std::move(hooks));
+            for (int i = 1; i < 3; ++i) {
+                table.seatInput().setKeyboard(kSeats[i], keyboards_[i].get());
+            }
+            table.seatInput().setWait([this](int seat) { type(seat == 2 ? 1 : 2); });
+            table.setAskListener([&table](const Asked& asked) {
+                asks.push_back({table.seating().askedSeat(), asked});
+            });
+            table.routeAnswers(0);
+            status = runGame(table, options);
+        }
         hostKeyboard_.uninstall();
         return status;
     }
@@ -161,7 +160,6 @@ class SeatedGame {
     SeatScreen screens_[3];
     Console console_;
     ScreenFanOut fanOut_;
-    std::streambuf* oldOut_ = nullptr;
     int pipes_[3][2] = {};
     std::unique_ptr<KeyboardBuffer> keyboards_[3];
     LiveKeyboard hostKeyboard_;

@@ -8,12 +8,12 @@
 
 #include "board/board.h"
 #include "board/geometry.h"
-#include "console/keyboard.h"
 #include "flow/player.h"
 #include "support/handboard.h"
 #include "support/ptygame.h"
 #include "support/slots.h"
 #include "support/transcript.h"
+#include "table/reads.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ class Turns {
     std::string play(const std::string& keys) {
         Transcript t(keys);
         try {
-            end = playTurns(slots, current, board, counter, gameOver, die, t.console());
+            end = playTurns(slots, current, board, counter, gameOver, die, t.table());
             ended = true;
         } catch (const InputEnded&) {
         }
@@ -219,8 +219,8 @@ TEST(Turn, TheRestOfAYesAtTheSuggestionPassesNoScreenOnATerminal) {
         putInRoom(t.board, t.slots[5], 6);
         t.slots[5].movedBySuggestion = true;
         PtyGame game(
-            [&t](Console& console) {
-                playTurns(t.slots, t.current, t.board, t.counter, t.gameOver, t.die, console);
+            [&t](Table& table) {
+                playTurns(t.slots, t.current, t.board, t.counter, t.gameOver, t.die, table);
             },
             rule);
         ASSERT_TRUE(endsWith(game.awaitWait(), menuEnd));

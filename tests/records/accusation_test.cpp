@@ -80,7 +80,7 @@ struct Table {
     }
 
     void accuse(Transcript& screen) {
-        makeAccusation(solution, ann, gameOver, board, screen.console());
+        makeAccusation(solution, ann, gameOver, board, screen.table());
     }
 
     std::string redraw() const { return CLS + drawn(board); }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/linerecorder.h"
+#include "table/linerecorder.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "console/keyboard.h"
 #include "support/datadir.h"
 #include "support/transcript.h"
+#include "table/reads.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ class Rules : public testing::Test {
     // The pages of a run with enough RETURNs for all of them.
     std::vector<std::string> pages() {
         Transcript t(std::string(8, '\n'));
-        showRules(t.console());
+        showRules(t.table());
         EXPECT_EQ(t.console().attribute(), 7);
         const std::string out = t.text();
         std::vector<std::string> result;
@@ -237,7 +237,7 @@ TEST_F(Rules, WaitsOncePerPageAndClearsBetweenPages) {
         Transcript t(std::string(static_cast<size_t>(keys), '\n'));
         bool ended = false;
         try {
-            showRules(t.console());
+            showRules(t.table());
         } catch (const InputEnded&) {
             ended = true;
         }

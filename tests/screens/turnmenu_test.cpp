@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console/keyboard.h"
 #include "flow/player.h"
 #include "support/transcript.h"
+#include "table/reads.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST(TurnMenu, Cases) {
         player.canUsePassage = c.canUsePassage;
         player.canSuggest = c.canSuggest;
         Transcript t(c.keys);
-        EXPECT_EQ(turnMenu(player), c.result);
+        EXPECT_EQ(turnMenu(t.table(), player), c.result);
         // Exact text: the menu sets no attribute and clears nothing.
         EXPECT_EQ(t.text(), c.screen);
         EXPECT_EQ(t.keysLeft(), c.keysLeft);
@@ -75,7 +75,7 @@ TEST(TurnMenu, Cases) {
 TEST(TurnMenu, EndedInputIsNotAskedAgain) {
     Player player;
     Transcript t("x\n");
-    EXPECT_THROW(turnMenu(player), InputEnded);
+    EXPECT_THROW(turnMenu(t.table(), player), InputEnded);
 }
 
 }  // namespace

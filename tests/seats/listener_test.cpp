@@ -115,14 +115,12 @@ TEST(SeatListener, OutputReachesTheSeatAndASeatThatGoesIsNoticed) {
     const int seat = host.seat(*end);
     ASSERT_GT(seat, 0);
     host.listener.sendOutput(seat, "\x1b[Hpainted");
-    host.listener.sendNotice(seat, "Ada is reading her cards.");
-    serviceUntil(host.listener, [&](const auto&) { return end->has(FrameKind::Notice); },
+    serviceUntil(host.listener, [&](const auto&) { return end->has(FrameKind::Output); },
                  {end.get()});
-    ASSERT_EQ(end->frames.size(), 3u);
+    ASSERT_EQ(end->frames.size(), 2u);
     EXPECT_EQ(end->frames[0].kind, FrameKind::Welcome);
     EXPECT_EQ(end->frames[1].kind, FrameKind::Output);
     EXPECT_EQ(end->frames[1].bytes, "\x1b[Hpainted");
-    EXPECT_EQ(end->frames[2].bytes, "Ada is reading her cards.");
     end.reset();  // the seat's program is gone
     const std::vector<SeatEvent> left = serviceUntil(host.listener, until(Type::Left));
     ASSERT_EQ(left.size(), 1u);

@@ -10,7 +10,7 @@
 
 #include "support/threadstate.h"
 
-PtyGame::PtyGame(std::function<void(Console&)> play, ReturnRule rule) : oldRule_(returnRule()) {
+PtyGame::PtyGame(std::function<void(Table&)> play, ReturnRule rule) {
     if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) {
         ADD_FAILURE() << "no pseudo-terminal";
         return;
@@ -28,16 +28,17 @@ PtyGame::PtyGame(std::function<void(Console&)> play, ReturnRule rule) : oldRule_
     screenWrite_ = ends[1];
     ::fcntl(screenRead_, F_SETFL, ::fcntl(screenRead_, F_GETFL) | O_NONBLOCK);
     screen_ = std::make_unique<ScreenBuffer>(ScreenMode::Transcript, screenWrite_);
-    console_ = std::make_unique<Console>(*screen_);
     keyboard_ = std::make_unique<KeyboardBuffer>(slave_, screen_.get(), true);
+    console_ = std::make_unique<Console>(*screen_, keyboard_.get());
     oldIn_ = std::cin.rdbuf(keyboard_.get());
     oldOut_ = std::cout.rdbuf(screen_.get());
     std::cin.clear();
-    setReturnRule(rule);
+    table_ = std::make_unique<Table>(*console_);
+    table_->setReturnRule(rule);
     game_ = std::thread([this, play] {
         tid_ = threadId();
         try {
-            play(*console_);
+            play(*table_);
         } catch (const InputEnded&) {
             inputEnded_ = true;
         }
@@ -62,9 +63,9 @@ PtyGame::~PtyGame() {
         std::cout.rdbuf(oldOut_);
         std::cin.clear();
     }
-    setReturnRule(oldRule_);
-    keyboard_.reset();
+    table_.reset();
     console_.reset();
+    keyboard_.reset();
     screen_.reset();
     for (int fd : {master_, slave_, screenRead_, screenWrite_}) {
         if (fd >= 0) {

@@ -10,19 +10,20 @@
 #include <thread>
 
 #include "console/console.h"
-#include "console/keyboard.h"
 #include "console/keyboardbuffer.h"
 #include "console/screenbuffer.h"
+#include "table/reads.h"
+#include "table/table.h"
 
 // Part of a game played on a pseudo-terminal, as a player meets it: `play`
 // runs on its own thread with std::cin reading the slave end key by key (a
-// KeyboardBuffer in terminal mode, under the given rule for RETURN) and the
-// screen written as a transcript into a pipe. The test types on the master
-// end whenever the game waits. The streams and the rule are given back when
-// the object goes; a game still waiting then meets the end of its input.
+// KeyboardBuffer in terminal mode, its table under the given rule for RETURN)
+// and the screen written as a transcript into a pipe. The test types on the
+// master end whenever the game waits. The streams are given back when the
+// object goes; a game still waiting then meets the end of its input.
 class PtyGame {
   public:
-    PtyGame(std::function<void(Console&)> play, ReturnRule rule = ReturnRule::Terminal);
+    PtyGame(std::function<void(Table&)> play, ReturnRule rule = ReturnRule::Terminal);
     ~PtyGame();
 
     PtyGame(const PtyGame&) = delete;
@@ -44,11 +45,11 @@ class PtyGame {
     int screenRead_ = -1;
     int screenWrite_ = -1;
     std::unique_ptr<ScreenBuffer> screen_;
-    std::unique_ptr<Console> console_;
     std::unique_ptr<KeyboardBuffer> keyboard_;
+    std::unique_ptr<Console> console_;
+    std::unique_ptr<Table> table_;
     std::streambuf* oldIn_ = nullptr;
     std::streambuf* oldOut_ = nullptr;
-    ReturnRule oldRule_;
     std::string shown_;
     std::atomic<pid_t> tid_{0};
     std::atomic<bool> finished_{false};

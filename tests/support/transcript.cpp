@@ -12,9 +12,17 @@ Transcript::Transcript(const std::string& keys)
 }
 
 Transcript::~Transcript() {
+    table_.reset();
     std::cout.rdbuf(oldOut_);
     std::cin.rdbuf(oldIn_);
     std::cin.clear();
+}
+
+Table& Transcript::table() {
+    if (!table_) {
+        table_ = std::make_unique<Table>(console_);
+    }
+    return *table_;
 }
 
 std::string Transcript::text() {

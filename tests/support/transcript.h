@@ -1,14 +1,17 @@
 #pragma once
 
+#include <memory>
 #include <sstream>
 #include <streambuf>
 #include <string>
 
 #include "console/console.h"
 #include "console/screenbuffer.h"
+#include "table/table.h"
 
 // Puts a transcript screen behind std::cout and a scripted keyboard behind
-// std::cin for the life of the object, and gives both streams back after.
+// std::cin for the life of the object, with a table over them, and gives both
+// streams back after.
 class Transcript {
   public:
     explicit Transcript(const std::string& keys = std::string());
@@ -18,6 +21,8 @@ class Transcript {
     Transcript& operator=(const Transcript&) = delete;
 
     Console& console() { return console_; }
+    // The table over the streams as they stand at the first call.
+    Table& table();
 
     // Everything written so far.
     std::string text();
@@ -33,6 +38,7 @@ class Transcript {
     std::istringstream keys_;
     std::streambuf* oldOut_;
     std::streambuf* oldIn_;
+    std::unique_ptr<Table> table_;
     size_t taken_ = 0;
 };
 

@@ -1,11 +1,14 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 
-#include "console/question.h"
+#include "console/linelength.h"
+#include "table/question.h"
 
-// The game's keyboard reads, all on std::cin. Each names what it asks and of
+class Table;
+
+// The game's keyboard reads, all on std::cin, whose buffers the table puts
+// in place (table.h). Each names what it asks and of
 // whom (see question.h). When the input has ended (the terminal closed, end of
 // file typed) each of them throws InputEnded, so no loop ever asks a closed
 // keyboard again; the game ends where it is caught. Any other failure beneath
@@ -15,11 +18,11 @@ struct InputEnded {};
 
 // Formatted character read: skips blanks and line ends, takes one character
 // and leaves the rest of the typed line waiting for the next read.
-char readKey(Asked asked);
+char readKey(Table& table, Asked asked);
 
 // Formatted word read: skips blanks and line ends, takes one word up to the
 // next blank or line end, which stays waiting.
-std::string readWord(Asked asked);
+std::string readWord(Table& table, Asked asked);
 
 // Which reads a wait for RETURN makes.
 //  Stream:   raw character reads, as below (a pipe, a file, a script).
@@ -30,12 +33,9 @@ std::string readWord(Asked asked);
 //            a keyboard on a terminal, and a journal's recorder in front of
 //            any keyboard, hold one line at a time. The end of input before
 //            the fresh line's end throws InputEnded.
-// The rule is read at every wait: set it before play (the terminal session
-// does for a keyboard the game reads itself; taking up a journal sets the
-// rule it was played under).
+// The table holds the rule, and it is read at every wait (taking up a
+// journal sets the rule it was played under).
 enum class ReturnRule { Stream, Terminal };
-void setReturnRule(ReturnRule rule);
-ReturnRule returnRule();
 
 // A wait for RETURN, as the game's screens make it. Under the Stream rule:
 //  Fresh:       one raw read;
@@ -46,32 +46,15 @@ ReturnRule returnRule();
 // where letters are left, they are what is read. Under the Terminal rule both
 // forms do the same: drop the rest of the line, then read one fresh line.
 enum class ReturnWait { Fresh, AfterAnswer };
-void waitForReturn(ReturnWait wait, int player = kNobody);
-
-// The longest line the game takes, its line end included. What is typed past
-// it on the same line is dropped, from a keyboard and from a pipe alike, so
-// that every line the game reads fits one journal record; the keyboard's echo
-// does not show the dropped bytes.
-constexpr size_t kMaxLineLength = 4096;
+void waitForReturn(Table& table, ReturnWait wait, int player = kNobody);
 
 // The stream's raw character read beneath waitForReturn: the next character,
 // a line end included; waits for a typed line when nothing is waiting.
 char readRawChar();
-
-// Called before every read above with what it asks, when set, after the
-// answer routing (answers.h) has been told.
-// Seam for tests: the game keeps nullptr; a test records the questions a game
-// asks.
-extern void (*onAsk)(const Asked& asked);
 
 // Before a screen that must not be passed unseen: from a terminal, every whole
 // line typed before the screen is shown is dropped, so that the wait is for a
 // RETURN typed after it. What is left of the line being read is still read as
 // usual, and the dropping happens when the keyboard next fetches a line.
 // Input from a pipe or a file is never dropped.
-void dropTypedAheadLines();
-
-// How many drops have been asked for so far. A keyboard's stream buffer keeps
-// the count it last saw: when the count has grown at its next fetch of a line,
-// it drops. A keyboard made later is owed nothing from before it.
-unsigned long typedAheadDropsAsked();
+void dropTypedAheadLines(Table& table);

@@ -1,4 +1,4 @@
-#include "console/question.h"
+#include "table/question.h"
 
 const char* questionName(Question question) {
     switch (question) {

@@ -1,4 +1,4 @@
-#include "console/linerecorder.h"
+#include "table/linerecorder.h"
 
 LineRecorder::LineRecorder(std::streambuf* source, Listener listener)
     : source_(source), listener_(std::move(listener)) {

@@ -1,7 +1,7 @@
 // The game's keyboard reads on std::cin: the two rules of a wait for RETURN,
 // with and without a recorder in front of the keyboard, and failures beneath
 // a read.
-#include "console/keyboard.h"
+#include "table/reads.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,33 +12,42 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
 #include "console/keyboardbuffer.h"
-#include "console/linerecorder.h"
+#include "console/screenbuffer.h"
 #include "support/failingkeyboard.h"
+#include "table/table.h"
 
 namespace {
 
-// std::cin reads the given keyboard, through a LineRecorder when asked, under
-// `rule`, for the life of the object.
+// std::cin reads the given keyboard, through the table's line recorder when
+// asked, under `rule`, for the life of the object.
 class Keys {
   public:
     Keys(std::streambuf* keyboard, bool recorded, ReturnRule rule)
-        : recorder_(keyboard, [](std::string_view) {}),
-          old_(std::cin.rdbuf(recorded ? static_cast<std::streambuf*>(&recorder_) : keyboard)),
-          oldRule_(returnRule()) {
+        : screen_(ScreenMode::Transcript, &sink_),
+          console_(screen_),
+          old_(std::cin.rdbuf(keyboard)),
+          table_(std::make_unique<Table>(console_)) {
         std::cin.clear();
-        setReturnRule(rule);
+        table_->setReturnRule(rule);
+        if (recorded) {
+            table_->recordLines([](std::string_view) {});
+        }
     }
     ~Keys() {
+        table_.reset();
         std::cin.rdbuf(old_);
         std::cin.clear();
-        setReturnRule(oldRule_);
     }
+    Table& table() { return *table_; }
 
   private:
-    LineRecorder recorder_;
+    std::string sink_;
+    ScreenBuffer screen_;
+    Console console_;
     std::streambuf* old_;
-    ReturnRule oldRule_;
+    std::unique_ptr<Table> table_;
 };
 
 // Keys typed into a pipe and read by the game's keyboard, which from a
@@ -110,9 +119,9 @@ TEST(WaitForReturn, StreamReadsRawCharactersTerminalDropsTheRestAndTakesOneLine)
                     Typed typed(c.keys, terminal);
                     Keys keys(typed.keyboard(), recorded, rule);
                     if (c.answerFirst) {
-                        readKey({Question::Menu, kNobody});
+                        readKey(keys.table(), {Question::Menu, kNobody});
                     }
-                    waitForReturn(c.wait);
+                    waitForReturn(keys.table(), c.wait);
                     EXPECT_EQ(rest(),
                               rule == ReturnRule::Terminal ? c.afterTerminal : c.afterStream);
                 }
@@ -127,9 +136,9 @@ TEST(WaitForReturn, UnderTheTerminalRuleTheEndOfInputBeforeALineEndIsTheEnd) {
         Typed typed(keys, true);
         Keys in(typed.keyboard(), false, ReturnRule::Terminal);
         if (*keys != '\0') {
-            readKey({Question::Menu, kNobody});
+            readKey(in.table(), {Question::Menu, kNobody});
         }
-        EXPECT_THROW(waitForReturn(ReturnWait::AfterAnswer), InputEnded);
+        EXPECT_THROW(waitForReturn(in.table(), ReturnWait::AfterAnswer), InputEnded);
     }
 }
 
@@ -138,19 +147,20 @@ TEST(WaitForReturn, UnderTheTerminalRuleTheEndOfInputBeforeALineEndIsTheEnd) {
 TEST(KeyboardReads, AFailureBeneathAReadIsThrownAsItIs) {
     const struct {
         const char* what;
-        void (*read)();
+        void (*read)(Table& table);
     } reads[] = {
         {"key",
-         [] {
-             readKey({Question::Menu, kNobody});
+         [](Table& table) {
+             readKey(table, {Question::Menu, kNobody});
          }},
         {"word",
-         [] {
-             readWord({Question::Name, kNobody});
+         [](Table& table) {
+             readWord(table, {Question::Name, kNobody});
          }},
-        {"raw", [] { readRawChar(); }},
-        {"fresh wait", [] { waitForReturn(ReturnWait::Fresh); }},
-        {"wait after an answer", [] { waitForReturn(ReturnWait::AfterAnswer); }},
+        {"raw", [](Table&) { readRawChar(); }},
+        {"fresh wait", [](Table& table) { waitForReturn(table, ReturnWait::Fresh); }},
+        {"wait after an answer",
+         [](Table& table) { waitForReturn(table, ReturnWait::AfterAnswer); }},
     };
     for (const auto& r : reads) {
         for (bool recorded : {false, true}) {
@@ -159,7 +169,7 @@ TEST(KeyboardReads, AFailureBeneathAReadIsThrownAsItIs) {
                              (rule == ReturnRule::Terminal ? ", terminal" : ", stream"));
                 FailingKeyboard keyboard("");
                 Keys keys(&keyboard, recorded, rule);
-                EXPECT_THROW(r.read(), std::bad_alloc);
+                EXPECT_THROW(r.read(keys.table()), std::bad_alloc);
             }
         }
     }

@@ -1,5 +1,5 @@
 // Lines replayed from memory, then read from the source and reported.
-#include "console/linerecorder.h"
+#include "table/linerecorder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,22 +1,10 @@
-#include "console/keyboard.h"
+#include "table/reads.h"
 
 #include <iostream>
 
-#include "console/answers.h"
-
-void (*onAsk)(const Asked& asked) = nullptr;
+#include "table/table.h"
 
 namespace {
-
-ReturnRule rule = ReturnRule::Stream;
-unsigned long dropsAsked = 0;
-
-void ask(const Asked& asked) {
-    noteAsked(asked);
-    if (onAsk != nullptr) {
-        onAsk(asked);
-    }
-}
 
 // std::cin, set to let an exception from its stream buffer through: by
 // default the stream swallows it into badbit, and the read would then look
@@ -43,24 +31,12 @@ void dropRestOfLine() {
 
 }  // namespace
 
-void setReturnRule(ReturnRule newRule) {
-    rule = newRule;
+void dropTypedAheadLines(Table& table) {
+    table.dropTypedAheadLines();
 }
 
-ReturnRule returnRule() {
-    return rule;
-}
-
-void dropTypedAheadLines() {
-    ++dropsAsked;
-}
-
-unsigned long typedAheadDropsAsked() {
-    return dropsAsked;
-}
-
-char readKey(Asked asked) {
-    ask(asked);
+char readKey(Table& table, Asked asked) {
+    table.ask(asked);
     char key = 0;
     if (!(keyboard() >> key)) {
         throw InputEnded{};
@@ -68,8 +44,8 @@ char readKey(Asked asked) {
     return key;
 }
 
-std::string readWord(Asked asked) {
-    ask(asked);
+std::string readWord(Table& table, Asked asked) {
+    table.ask(asked);
     std::string word;
     if (!(keyboard() >> word)) {
         throw InputEnded{};
@@ -85,9 +61,9 @@ char readRawChar() {
     return static_cast<char>(key);
 }
 
-void waitForReturn(ReturnWait wait, int player) {
-    ask(Asked{Question::Return, player});
-    if (rule == ReturnRule::Terminal) {
+void waitForReturn(Table& table, ReturnWait wait, int player) {
+    table.ask(Asked{Question::Return, player});
+    if (table.returnRule() == ReturnRule::Terminal) {
         dropRestOfLine();
         while (readRawChar() != '\n') {
         }

@@ -1,7 +1,7 @@
 // Answers typed by the game for a player, on a pseudo-terminal: their pace,
 // a key that ends a pause, and keys typed meanwhile kept from the person who
 // answers next.
-#include "console/answers.h"
+#include "table/answers.h"
 
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -15,8 +15,11 @@
 #include <string>
 #include <thread>
 
-#include "console/keyboard.h"
+#include "console/console.h"
 #include "console/keyboardbuffer.h"
+#include "console/screenbuffer.h"
+#include "table/reads.h"
+#include "table/table.h"
 
 namespace {
 
@@ -45,21 +48,27 @@ class Answers : public ::testing::Test {
         ::tcgetattr(slave_, &raw);
         ::cfmakeraw(&raw);
         ::tcsetattr(slave_, TCSANOW, &raw);
-        setAnswerer(2, [](const Asked& asked) {
-            return std::string(asked.question == Question::Menu ? "R" : "");
-        });
     }
     void TearDown() override {
-        clearAnswerers();
         ::close(master_);
         ::close(slave_);
     }
     // Plays reads through the answers in front of a terminal keyboard.
-    void withInput(int pace, void (*reads)(Answers&)) {
-        KeyboardBuffer keyboard(slave_, nullptr, true);
-        AnswerInput input(&keyboard, pace);
-        std::streambuf* old = std::cin.rdbuf(&input);
-        reads(*this);
+    // Player 2 is a computer that answers R at the menu.
+    void withInput(int pace, void (*reads)(Answers&, Table&)) {
+        std::string sink;
+        ScreenBuffer screen(ScreenMode::Transcript, &sink);
+        KeyboardBuffer keyboard(slave_, &screen, true);
+        std::streambuf* old = std::cin.rdbuf(&keyboard);
+        {
+            Console console(screen, &keyboard);
+            Table table(console);
+            table.answerers().set(2, [](const Asked& asked) {
+                return std::string(asked.question == Question::Menu ? "R" : "");
+            });
+            table.routeAnswers(pace);
+            reads(*this, table);
+        }
         std::cin.rdbuf(old);
         std::cin.clear();
     }
@@ -70,29 +79,29 @@ class Answers : public ::testing::Test {
 };
 
 TEST_F(Answers, EachAnswerWaitsThePaceAndAWaitForReturnLonger) {
-    withInput(120, [](Answers&) {
+    withInput(120, [](Answers&, Table& table) {
         Clock::time_point start = Clock::now();
-        EXPECT_EQ(readKey({Question::Menu, 2}), 'R');
+        EXPECT_EQ(readKey(table, {Question::Menu, 2}), 'R');
         EXPECT_GE(msSince(start), 120);
         start = Clock::now();
-        waitForReturn(ReturnWait::AfterAnswer, 2);
+        waitForReturn(table, ReturnWait::AfterAnswer, 2);
         EXPECT_GE(msSince(start), 540);
     });
 }
 
 TEST_F(Answers, AKeyEndsThePauseAndIsDropped) {
-    withInput(60000, [](Answers& test) {
+    withInput(60000, [](Answers& test, Table& table) {
         type(test.master_, "x");
         const Clock::time_point start = Clock::now();
-        EXPECT_EQ(readKey({Question::Menu, 2}), 'R');
+        EXPECT_EQ(readKey(table, {Question::Menu, 2}), 'R');
         EXPECT_LT(msSince(start), 30000);
         EXPECT_EQ(waiting(test.slave_), 0);
     });
 }
 
 TEST_F(Answers, KeysTypedWhileAComputerAnswersAreNotThePersonsAnswer) {
-    withInput(0, [](Answers& test) {
-        EXPECT_EQ(readKey({Question::Menu, 2}), 'R');
+    withInput(0, [](Answers& test, Table& table) {
+        EXPECT_EQ(readKey(table, {Question::Menu, 2}), 'R');
         // Typed during the computer's turn, with nothing pausing to take it.
         type(test.master_, "S\nA\n");
         // They have reached the keyboard before the person's read drops them.
@@ -106,25 +115,28 @@ TEST_F(Answers, KeysTypedWhileAComputerAnswersAreNotThePersonsAnswer) {
             }
             type(test.master_, "E\n");
         });
-        EXPECT_EQ(readKey({Question::Menu, 1}), 'E');
+        EXPECT_EQ(readKey(table, {Question::Menu, 1}), 'E');
         person.join();
     });
 }
 
 TEST(AnswersInAPipe, NoPauseAndAPersonsLeftoverNeverFeedsAComputer) {
-    setAnswerer(2, [](const Asked&) { return std::string("R"); });
     std::istringstream keys("E extra\nA\n");
-    AnswerInput input(keys.rdbuf(), 60000);
-    std::streambuf* old = std::cin.rdbuf(&input);
+    std::streambuf* old = std::cin.rdbuf(keys.rdbuf());
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Transcript, &sink);
+    Console console(screen);
+    Table table(console);
+    table.answerers().set(2, [](const Asked&) { return std::string("R"); });
+    table.routeAnswers(60000);
     const Clock::time_point start = Clock::now();
-    EXPECT_EQ(readKey({Question::Menu, 1}), 'E');
-    EXPECT_EQ(readKey({Question::Menu, 2}), 'R');
+    EXPECT_EQ(readKey(table, {Question::Menu, 1}), 'E');
+    EXPECT_EQ(readKey(table, {Question::Menu, 2}), 'R');
     EXPECT_LT(msSince(start), 30000);
     // The person's next read goes on with the person's next line.
-    EXPECT_EQ(readKey({Question::Menu, 1}), 'A');
+    EXPECT_EQ(readKey(table, {Question::Menu, 1}), 'A');
     std::cin.rdbuf(old);
     std::cin.clear();
-    clearAnswerers();
 }
 
 }  // namespace

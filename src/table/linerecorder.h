@@ -19,6 +19,9 @@ class LineRecorder : public std::streambuf {
     LineRecorder(const LineRecorder&) = delete;
     LineRecorder& operator=(const LineRecorder&) = delete;
 
+    // The buffer the lines come from, from the next fetch on.
+    void setSource(std::streambuf* source) { source_ = source; }
+
     void replay(std::deque<std::string> lines) { replay_ = std::move(lines); }
 
     // Called each time a line is about to be fetched from the source (not
