@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "console/streamwriter.h"
+
 namespace {
 
 // Joins the parts of a size so that wrapping never breaks it.
@@ -92,4 +94,12 @@ std::string sizeNotice(TerminalSize size) {
         out += "\n" + wrapped(paragraph, margin, measure);
     }
     return out + "\n" + std::string(margin, ' ');
+}
+
+std::string sizeNoticeScreen(TerminalSize size) {
+    std::string out = std::string("\x1b[0;37;40m") + kClearSequence;
+    for (char c : sizeNotice(size)) {
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    return out;
 }
