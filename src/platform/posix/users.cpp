@@ -8,8 +8,9 @@
 
 namespace platform {
 
-static_assert(std::is_same_v<UserId, uid_t> && std::is_same_v<GroupId, gid_t>,
-              "the system's ids are the game's");
+// The system's ids are the game's.
+static_assert(std::is_same_v<UserId, uid_t>);
+static_assert(std::is_same_v<GroupId, gid_t>);
 
 namespace {
 
