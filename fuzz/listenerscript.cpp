@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/wait.h"
 #include "seats/listener.h"
 #include "support/seatsupport.h"
 
@@ -132,14 +133,14 @@ void runListenerScript(const uint8_t* data, size_t size) {
         for (const SeatEvent& e : events) {
             check(e.type != SeatEvent::Type::Joined || e.hello.code == kCode);
         }
-        std::vector<pollfd> fds;
+        std::vector<platform::Waited> fds;
         listener.pollSet(fds);
         check(fds.size() <= 1 + settings.maxConnections);
         for (int seat : listener.seats()) {
             check(listener.queued(seat) <= settings.queueBound);
         }
         // At rest: nothing ready that the servicing left, nothing due.
-        check(::poll(fds.data(), fds.size(), 0) == 0);
+        check(platform::waitFor(fds.data(), fds.size(), 0) == 0);
         check(listener.timeoutMs(now) != 0);
         for (const auto& e : ends) {
             if (e->reading) {

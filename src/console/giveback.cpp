@@ -15,3 +15,8 @@ void restoreTerminal(bool mayBlock) {
     }
     platform::restoreTerminalModes();
 }
+
+void retakeTerminal(platform::KeyboardMode mode) {
+    platform::setKeyboardMode(mode);
+    platform::writeAll(platform::standardOutput(), kEnterSequence, std::strlen(kEnterSequence));
+}

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "console/streamwriter.h"
+
 namespace {
 
 // Joins the parts of a size so that wrapping never breaks it.
@@ -95,7 +97,7 @@ std::string sizeNotice(TerminalSize size) {
 }
 
 std::string sizeNoticeScreen(TerminalSize size) {
-    std::string out = "\x1b[0;37;40m\x1b[H\x1b[2J\x1b[3J";
+    std::string out = std::string("\x1b[0;37;40m") + kClearSequence;
     for (char c : sizeNotice(size)) {
         out += c == '\n' ? std::string("\r\n") : std::string(1, c);
     }

@@ -8,8 +8,7 @@
 // screens: its size, the size needed, and how to go on.
 std::string sizeNotice(TerminalSize size);
 
-// The same as the bytes for a terminal with no screen model behind it (a
-// seat's, while it is too small): the normal colours, the screen and its
-// scrollback cleared, the notice from the top left with its lines ended by
-// carriage return and line feed.
+// The notice as a whole screen for a terminal the game keeps no model of (a
+// seat's, while it is too small): cleared in the normal colours, its lines
+// ended as a terminal in raw mode needs them.
 std::string sizeNoticeScreen(TerminalSize size);

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "seats/joincode.h"
+#include "platform/random.h"
 
 std::optional<unsigned> gameSeed(bool hosted, std::time_t now) {
     if (!hosted) {
         return static_cast<unsigned>(now);
     }
     unsigned char bytes[sizeof(unsigned)];
-    if (!randomBytes(bytes, sizeof bytes)) {
+    if (!platform::randomBytes(bytes, sizeof bytes)) {
         return std::nullopt;
     }
     unsigned seed = 0;

@@ -1,25 +1,24 @@
 #include "seats/client.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <iostream>
 
 #include "console/giveback.h"
 #include "console/session.h"
 #include "console/terminalsize.h"
+#include "platform/handle.h"
+#include "platform/input.h"
 #include "platform/jobcontrol.h"
 #include "platform/output.h"
 #include "platform/signals.h"
+#include "platform/sockets.h"
 #include "platform/terminal.h"
+#include "platform/users.h"
+#include "platform/wait.h"
 #include "platform/wakeup.h"
 #include "seats/joincode.h"
 #include "seats/wire.h"
@@ -31,12 +30,11 @@ namespace {
 constexpr int kAnswerWaitMs = 60000;
 
 // State the signal handlers need; plain data, set before they are installed.
-int hostFd = -1;
-volatile sig_atomic_t taken = 0;
+platform::Handle hostFd = platform::kNoHandle;
+volatile std::sig_atomic_t taken = 0;
 
 void takeTerminal() {
-    platform::setKeyboardMode(platform::KeyboardMode::KeyByKey);
-    platform::writeAll(STDOUT_FILENO, kEnterSequence, std::strlen(kEnterSequence));
+    retakeTerminal(platform::KeyboardMode::KeyByKey);
     taken = 1;
 }
 
@@ -51,9 +49,9 @@ void giveTerminalBack(bool mayBlock) {
 
 // Ctrl-C, SIGTERM, SIGHUP, SIGQUIT: this seat leaves; the game goes on.
 void sayBye() {
-    if (hostFd >= 0) {
+    if (hostFd != platform::kNoHandle) {
         // A bye frame: kind and an empty length.
-        [[maybe_unused]] ssize_t ignored = ::send(hostFd, "B\0\0", 3, MSG_DONTWAIT | MSG_NOSIGNAL);
+        [[maybe_unused]] const std::ptrdiff_t ignored = platform::sendSome(hostFd, "B\0\0", 3);
     }
 }
 
@@ -69,29 +67,11 @@ void onSeatSuspend() {
     takeTerminal();
 }
 
-int connectTo(const std::string& path) {
-    sockaddr_un address{};
-    if (path.size() >= sizeof address.sun_path) {
-        return -1;
-    }
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return -1;
-    }
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 enum class Answer { Welcome, WrongCode, Refused, Gone };
 
 // Sends the hello and waits for the host's answer; notices before it go to
 // the error stream.
-Answer ask(int fd, const Hello& hello, FrameDecoder& decoder, std::string& line) {
+Answer ask(platform::Handle fd, const Hello& hello, FrameDecoder& decoder, std::string& line) {
     const std::string frame = encodeHello(hello);
     if (!platform::writeAll(fd, frame.data(), frame.size())) {
         return Answer::Gone;
@@ -121,14 +101,14 @@ Answer ask(int fd, const Hello& hello, FrameDecoder& decoder, std::string& line)
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                               until - std::chrono::steady_clock::now())
                               .count();
-        pollfd p{fd, POLLIN, 0};
-        if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) == 0) {
+        platform::Waited p{fd, platform::kReadable, 0};
+        if (left <= 0 || platform::waitFor(&p, 1, static_cast<int>(left)) == 0) {
             line = "the host did not answer";
             return Answer::Gone;
         }
         char buffer[4096];
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n < 0 && errno == EINTR) {
+        const std::ptrdiff_t n = platform::receiveSome(fd, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
             continue;
         }
         if (n <= 0) {
@@ -138,12 +118,12 @@ Answer ask(int fd, const Hello& hello, FrameDecoder& decoder, std::string& line)
     }
 }
 
-bool sendFrame(int fd, const std::string& frame) {
+bool sendFrame(platform::Handle fd, const std::string& frame) {
     return platform::writeAll(fd, frame.data(), frame.size());
 }
 
-bool sendSize(int fd) {
-    const TerminalSize size = terminalSize(STDOUT_FILENO);
+bool sendSize(platform::Handle fd) {
+    const TerminalSize size = terminalSize(platform::standardOutput());
     return sendFrame(fd, encodeResize(size.width, size.height));
 }
 
@@ -167,10 +147,10 @@ void restoreDefaultHandlers() {
 bool takeSeatAt(const std::string& hostName) {
     const std::string line = "Joined " + printableLine(hostName, 32) +
                              "'s game. Press RETURN to take your seat, or Ctrl-C to leave.\n";
-    platform::writeAll(STDOUT_FILENO, line.data(), line.size());
+    platform::writeAll(platform::standardOutput(), line.data(), line.size());
     while (true) {
         char key = 0;
-        const ssize_t n = ::read(STDIN_FILENO, &key, 1);
+        const std::ptrdiff_t n = platform::readInput(platform::standardInput(), &key, 1);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -184,8 +164,8 @@ bool takeSeatAt(const std::string& hostName) {
 }
 
 // The seated part: keys and sizes out, output in, until one end leaves.
-int play(int fd, FrameDecoder& decoder, std::string& message) {
-    const int wake = platform::watchTerminalEvents();
+int play(platform::Handle fd, FrameDecoder& decoder, std::string& message) {
+    const platform::Handle wake = platform::watchTerminalEvents();
     bool keyboardOpen = true;
     int status = 1;
     std::string notice;
@@ -197,7 +177,8 @@ int play(int fd, FrameDecoder& decoder, std::string& message) {
         while (!over && (next = decoder.next(got)) == FrameDecoder::Next::Frame) {
             switch (got.kind) {
                 case FrameKind::Output:
-                    if (!platform::writeAll(STDOUT_FILENO, got.bytes.data(), got.bytes.size())) {
+                    if (!platform::writeAll(platform::standardOutput(), got.bytes.data(),
+                                            got.bytes.size())) {
                         message = "the terminal took no more output";
                         over = true;
                     }
@@ -223,18 +204,18 @@ int play(int fd, FrameDecoder& decoder, std::string& message) {
             message = "the host sent " + decoder.problem();
             break;
         }
-        pollfd fds[3] = {
-            {fd, POLLIN, 0}, {keyboardOpen ? STDIN_FILENO : -1, POLLIN, 0}, {wake, POLLIN, 0}};
-        if (::poll(fds, 3, -1) < 0) {
+        platform::Waited fds[3] = {{fd, platform::kReadable, 0},
+                                   {keyboardOpen ? platform::standardInput() : platform::kNoHandle,
+                                    platform::kReadable, 0},
+                                   {wake, platform::kReadable, 0}};
+        if (platform::waitFor(fds, 3, -1) < 0) {
             if (errno == EINTR) {
                 continue;
             }
             break;
         }
-        if (fds[2].revents != 0) {
-            char drained[64];
-            while (::read(wake, drained, sizeof drained) > 0) {
-            }
+        if (fds[2].found != 0) {
+            platform::clearWakeup(wake);
             const bool resized = platform::takeTerminalEvent(platform::TerminalEvent::Resized);
             const bool continued = platform::takeTerminalEvent(platform::TerminalEvent::Continued);
             // A size, new or not, makes the host lay out and paint it all.
@@ -242,9 +223,10 @@ int play(int fd, FrameDecoder& decoder, std::string& message) {
                 break;
             }
         }
-        if (fds[1].revents != 0) {
+        if (fds[1].found != 0) {
             char keys[4096];
-            const ssize_t n = ::read(STDIN_FILENO, keys, sizeof keys);
+            const std::ptrdiff_t n =
+                platform::readInput(platform::standardInput(), keys, sizeof keys);
             if (n > 0) {
                 if (!sendFrame(fd, encodeKeys(std::string(keys, static_cast<size_t>(n))))) {
                     break;
@@ -253,9 +235,9 @@ int play(int fd, FrameDecoder& decoder, std::string& message) {
                 keyboardOpen = false;  // output goes on being shown
             }
         }
-        if (fds[0].revents != 0) {
+        if (fds[0].found != 0) {
             char buffer[16384];
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            const std::ptrdiff_t n = platform::receiveSome(fd, buffer, sizeof buffer);
             if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
                 continue;
             }
@@ -272,7 +254,7 @@ int play(int fd, FrameDecoder& decoder, std::string& message) {
 }  // namespace
 
 int listJoinableGames(const FolderPlace& place, std::ostream& out) {
-    const std::vector<HostedGame> games = joinableGames(place, ::getuid());
+    const std::vector<HostedGame> games = joinableGames(place, platform::processUser());
     if (games.empty()) {
         out << "No hosted game to join.\n";
         return 1;
@@ -299,13 +281,13 @@ int runSeat(const JoinRequest& request, const FolderPlace& place) {
                   << kJoinCodeLength << " letters and digits, as the host's screen shows it)\n";
         return 2;
     }
-    const std::vector<HostedGame> games = joinableGames(place, ::getuid());
+    const std::vector<HostedGame> games = joinableGames(place, platform::processUser());
     if (games.empty()) {
         std::cerr << "murk: no hosted game to join\n";
         return 1;
     }
-    signal(SIGPIPE, SIG_IGN);
-    const TerminalSize size = terminalSize(STDOUT_FILENO);
+    platform::ignoreBrokenPipes();
+    const TerminalSize size = terminalSize(platform::standardOutput());
     Hello hello;
     hello.code = code;
     hello.watch = request.watch;
@@ -323,23 +305,21 @@ int runSeat(const JoinRequest& request, const FolderPlace& place) {
         return 1;
     }
     for (const HostedGame& game : taking) {
-        const int fd = connectTo(game.socketPath);
-        if (fd < 0) {
+        const platform::Handle fd = platform::connectTo(game.socketPath);
+        if (fd == platform::kNoHandle) {
             continue;
         }
         // The code goes only to a host run by the socket's owner.
-        ucred peer{};
-        socklen_t length = sizeof peer;
-        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 ||
-            peer.uid != game.host) {
-            ::close(fd);
+        platform::Peer peer;
+        if (!platform::peerOf(fd, peer) || peer.user != game.host) {
+            platform::closeSocket(fd);
             continue;
         }
         FrameDecoder decoder(WireSide::Seat);
         std::string line;
         const Answer answer = ask(fd, hello, decoder, line);
         if (answer != Answer::Welcome) {
-            ::close(fd);
+            platform::closeSocket(fd);
             if (answer == Answer::Refused) {
                 refusal = line;
             }
@@ -348,11 +328,11 @@ int runSeat(const JoinRequest& request, const FolderPlace& place) {
         hostFd = fd;
         platform::saveTerminalModes();
         installHandlers();
-        if (game.host != ::getuid() && !takeSeatAt(game.hostName)) {
-            [[maybe_unused]] ssize_t ignored = ::send(fd, "B\0\0", 3, MSG_NOSIGNAL);
+        if (game.host != platform::processUser() && !takeSeatAt(game.hostName)) {
+            [[maybe_unused]] const std::ptrdiff_t ignored = platform::sendSome(fd, "B\0\0", 3);
             restoreDefaultHandlers();
-            hostFd = -1;
-            ::close(fd);
+            hostFd = platform::kNoHandle;
+            platform::closeSocket(fd);
             return 1;
         }
         takeTerminal();
@@ -360,8 +340,8 @@ int runSeat(const JoinRequest& request, const FolderPlace& place) {
         const int status = play(fd, decoder, message);
         giveTerminalBack(true);
         restoreDefaultHandlers();
-        hostFd = -1;
-        ::close(fd);
+        hostFd = platform::kNoHandle;
+        platform::closeSocket(fd);
         if (!message.empty()) {
             std::cerr << "murk: " << message << "\n";
         }

@@ -1,9 +1,5 @@
 #include "seats/hub.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <iostream>
 
@@ -12,6 +8,11 @@
 #include "console/session.h"
 #include "console/sizenotice.h"
 #include "console/terminalcaps.h"
+#include "platform/input.h"
+#include "platform/output.h"
+#include "platform/pipe.h"
+#include "platform/users.h"
+#include "platform/wait.h"
 #include "seats/joincode.h"
 #include "seats/seatfolder.h"
 #include "table/table.h"
@@ -41,16 +42,6 @@ TerminalCaps capsOf(const std::string& term) {
     return caps;
 }
 
-bool makeKeyPipe(int& in, int& out) {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
-        return false;
-    }
-    in = ends[0];
-    out = ends[1];
-    return true;
-}
-
 }  // namespace
 
 SeatHub::SeatHub(Table& table)
@@ -60,10 +51,10 @@ SeatHub::SeatHub(Table& table)
 
 bool SeatHub::open(const HostSettings& settings, std::string& problem) {
     const FolderPlace place = placeFromEnvironment();
-    const uid_t uid = ::getuid();
+    const platform::UserId uid = platform::processUser();
     long group = -1;
     if (!settings.group.empty()) {
-        gid_t gid = 0;
+        platform::GroupId gid = 0;
         if (!groupByName(settings.group, gid, problem)) {
             return false;
         }
@@ -100,13 +91,7 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
     SideWork work;
     work.beforeWait = [this] { flushSeats(); };
     work.descriptors = [this](std::vector<platform::Waited>& streams) {
-        std::vector<pollfd> fds;
-        listener_.pollSet(fds);
-        for (const pollfd& p : fds) {
-            const unsigned wanted = ((p.events & POLLIN) != 0 ? platform::kReadable : 0u) |
-                                    ((p.events & POLLOUT) != 0 ? platform::kWritable : 0u);
-            streams.push_back({p.fd, wanted, 0});
-        }
+        listener_.pollSet(streams);
     };
     work.serve = [this](const platform::Waited* streams, size_t count) { serve(streams, count); };
     work.timeoutMs = [this] { return listener_.timeoutMs(SeatClock::now()); };
@@ -187,9 +172,9 @@ SeatHub::~SeatHub() {
     const SeatClock::time_point end = SeatClock::now() + std::chrono::seconds(2);
     std::vector<SeatEvent> events;
     while (owed() && SeatClock::now() < end) {
-        std::vector<pollfd> fds;
-        listener_.pollSet(fds);
-        ::poll(fds.data(), fds.size(), 50);
+        std::vector<platform::Waited> streams;
+        listener_.pollSet(streams);
+        platform::waitFor(streams.data(), streams.size(), 50);
         events.clear();
         listener_.service(SeatClock::now(), events);
     }
@@ -201,10 +186,10 @@ SeatHub::~SeatHub() {
 
 void SeatHub::closeSeat(Seat& seat) {
     seat.keyboard.reset();
-    for (int* fd : {&seat.keysIn, &seat.keysOut}) {
-        if (*fd >= 0) {
-            ::close(*fd);
-            *fd = -1;
+    for (platform::Handle* end : {&seat.keysIn, &seat.keysOut}) {
+        if (*end != platform::kNoHandle) {
+            platform::closePipeEnd(*end);
+            *end = platform::kNoHandle;
         }
     }
 }
@@ -230,7 +215,7 @@ void SeatHub::newScreen(Seat& seat, const Hello& hello, ScreenBuffer& from) {
     seat.screen = std::move(screen);
     seat.noticeSent = false;
     sized(seat, TerminalSize{hello.width, hello.height});
-    if (makeKeyPipe(seat.keysIn, seat.keysOut)) {
+    if (platform::makePipe(seat.keysIn, seat.keysOut)) {
         seat.keyboard = std::make_unique<KeyboardBuffer>(seat.keysIn, seat.screen.get(), true);
     }
 }
@@ -360,7 +345,7 @@ void SeatHub::keys(int number, const std::string& bytes) {
         return;
     }
     // Only the seat asked types.
-    if (table_.seating().askedSeat() != number || seat.keysOut < 0) {
+    if (table_.seating().askedSeat() != number || seat.keysOut == platform::kNoHandle) {
         if (seat.screen != nullptr) {
             idleKeys(seat.idleKeys, *seat.screen, bytes.data(), bytes.size());
         }
@@ -368,7 +353,8 @@ void SeatHub::keys(int number, const std::string& bytes) {
     }
     size_t written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = ::write(seat.keysOut, bytes.data() + written, bytes.size() - written);
+        const std::ptrdiff_t n =
+            platform::writeSome(seat.keysOut, bytes.data() + written, bytes.size() - written);
         if (n <= 0) {
             break;  // more typed ahead than a pipe holds: the rest goes
         }
@@ -471,18 +457,20 @@ void SeatHub::waitFor(int number) {
         shownWaiting_ = number;
         updateStatus();
     }
-    const int wake = terminalWakeFd();
+    const platform::Handle wake = terminalWakeFd();
     // The host's keyboard moves its view meanwhile, and answers the question
     // of who plays instead of a seat that is away.
-    platform::Waited fds[2] = {{wake, platform::kReadable, 0},
-                               {hostKeysEnded_ ? -1 : 0, platform::kReadable, 0}};
+    platform::Waited fds[2] = {
+        {wake, platform::kReadable, 0},
+        {hostKeysEnded_ ? platform::kNoHandle : platform::standardInput(), platform::kReadable, 0}};
     table_.waitWithSideWork(fds, 2, -1);
-    if (wake >= 0 && (fds[0].found & platform::kReadable) != 0) {
+    if (wake != platform::kNoHandle && (fds[0].found & platform::kReadable) != 0) {
         seeToTerminal();
     }
     if (fds[1].found != 0) {
         char typed[256];
-        const ssize_t n = ::read(0, typed, sizeof typed);
+        const std::ptrdiff_t n =
+            platform::readInput(platform::standardInput(), typed, sizeof typed);
         if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
             hostKeysEnded_ = true;  // its end is seen at its own next read
             return;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +10,8 @@
 #include "console/screenbuffer.h"
 #include "console/sidework.h"
 #include "console/terminalsize.h"
+#include "platform/handle.h"
+#include "platform/users.h"
 #include "seats/listener.h"
 
 class Console;
@@ -52,7 +52,7 @@ class SeatHub {
   private:
     struct Seat {
         int connection = -1;  // the listener's, while connected
-        uid_t uid = 0;
+        platform::UserId uid = 0;
         std::string user;
         bool plays = false;   // registers players; otherwise watches
         bool handed = false;  // its players were given to the host
@@ -66,8 +66,8 @@ class SeatHub {
         TerminalCaps caps;
         std::string outbox;
         std::unique_ptr<ScreenBuffer> screen;
-        int keysIn = -1;
-        int keysOut = -1;
+        platform::Handle keysIn = platform::kNoHandle;
+        platform::Handle keysOut = platform::kNoHandle;
         std::unique_ptr<KeyboardBuffer> keyboard;
         // Keys typed while another terminal is asked.
         LineEditor idleKeys;

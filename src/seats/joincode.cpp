@@ -1,27 +1,11 @@
 #include "seats/joincode.h"
 
-#include <sys/random.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cstring>
 
-const char* const kJoinCodeAlphabet = "23456789ABCDEFGHJKMNPQRSTUVWXYZ";
+#include "platform/random.h"
 
-bool randomBytes(unsigned char* out, size_t count) {
-    size_t got = 0;
-    while (got < count) {
-        const ssize_t n = ::getrandom(out + got, count - got, 0);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        got += static_cast<size_t>(n);
-    }
-    return true;
-}
+const char* const kJoinCodeAlphabet = "23456789ABCDEFGHJKMNPQRSTUVWXYZ";
 
 std::string newJoinCode() {
     const size_t letters = std::strlen(kJoinCodeAlphabet);
@@ -31,7 +15,7 @@ std::string newJoinCode() {
     std::string code;
     while (code.size() < kJoinCodeLength) {
         unsigned char bytes[16];
-        if (!randomBytes(bytes, sizeof bytes)) {
+        if (!platform::randomBytes(bytes, sizeof bytes)) {
             return "";
         }
         for (unsigned char b : bytes) {

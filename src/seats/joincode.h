@@ -11,7 +11,7 @@
 constexpr size_t kJoinCodeLength = 6;
 extern const char* const kJoinCodeAlphabet;
 
-// A fresh code from getrandom(2); empty when the random source fails.
+// A fresh code from the system's random source; empty when it fails.
 std::string newJoinCode();
 
 // The code as typed, in the form codes are made in: letters upper-cased.
@@ -22,6 +22,3 @@ std::string normalisedJoinCode(const std::string& typed);
 // Whether `offered` is `code`, in a time that depends only on the length of
 // `code`, not on where they differ or on the length of `offered`.
 bool sameJoinCode(const std::string& code, const std::string& offered);
-
-// `count` bytes from getrandom(2); false when the source fails.
-bool randomBytes(unsigned char* out, size_t count);

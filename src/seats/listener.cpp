@@ -1,16 +1,14 @@
 #include "seats/listener.h"
 
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
+#include "platform/files.h"
 #include "platform/removeonexit.h"
+#include "platform/sockets.h"
+#include "platform/wait.h"
 #include "seats/joincode.h"
 #include "seats/seatfolder.h"
 
@@ -32,16 +30,17 @@ constexpr size_t kReadPerService = 16384;
 constexpr int kAcceptsPerService = 64;
 
 // Room in the socket again: the seat has read most of what it was sent.
-bool writable(int fd) {
-    pollfd p{fd, POLLOUT, 0};
-    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT) != 0;
+bool writable(platform::Handle fd) {
+    platform::Waited p{fd, platform::kWritable, 0};
+    return platform::waitFor(&p, 1, 0) == 1 && (p.found & platform::kWritable) != 0;
 }
 
 // The peer has closed its end (or the connection has failed), though it may
 // have left bytes unread.
-bool hungUp(int fd) {
-    pollfd p{fd, 0, 0};
-    return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR)) != 0;
+bool hungUp(platform::Handle fd) {
+    platform::Waited p{fd, 0, 0};
+    return platform::waitFor(&p, 1, 0) == 1 &&
+           (p.found & (platform::kHungUp | platform::kFailed)) != 0;
 }
 
 SeatEvent leftEvent(int seat, const std::string& why) {
@@ -76,14 +75,14 @@ SeatClock::duration SeatListener::delayAfter(int wrong) {
 
 SeatListener::~SeatListener() {
     for (auto& [id, c] : connections_) {
-        ::close(c.fd);
+        platform::closeSocket(c.fd);
     }
-    if (fd_ >= 0) {
-        ::close(fd_);
+    if (fd_ != platform::kNoHandle) {
+        platform::closeSocket(fd_);
         // Only the socket this listener made, not one put in its place.
-        struct stat st;
-        if (::lstat(path_.c_str(), &st) == 0 && st.st_ino == inode_) {
-            ::unlink(path_.c_str());
+        platform::FileStatus st;
+        if (platform::statusAt(path_, st) && st.inode == inode_) {
+            platform::removeFile(path_);
         }
         platform::keepOnExit(path_);
     }
@@ -91,55 +90,41 @@ SeatListener::~SeatListener() {
 
 bool SeatListener::open(const ListenerSettings& settings, std::string& problem) {
     settings_ = settings;
-    const std::string name =
-        settings.name.empty() ? newSocketName(::geteuid(), settings.code) : settings.name;
+    const std::string name = settings.name.empty()
+                                 ? newSocketName(platform::processUser(), settings.code)
+                                 : settings.name;
     if (name.empty()) {
         problem = "the system's random source failed";
         return false;
     }
     path_ = settings.folder + "/" + name;
-    sockaddr_un address{};
-    if (path_.size() >= sizeof address.sun_path) {
+    if (!platform::fitsSocketPath(path_)) {
         problem = "the socket's path is too long: " + path_;
         return false;
     }
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
-    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd_ < 0) {
-        problem = std::string("socket: ") + std::strerror(errno);
-        return false;
-    }
-    bool ok = ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    struct stat st;
-    ok = ok && ::lstat(path_.c_str(), &st) == 0;
-    if (ok) {
-        inode_ = st.st_ino;
-        // Gone with the host however it ends, a signal or a stop too.
-        platform::removeOnExit(path_);
-    }
-    // The folder keeps others out; the socket's own mode says the same.
-    ok = ok && (settings.group < 0 || ::chown(path_.c_str(), static_cast<uid_t>(-1),
-                                              static_cast<gid_t>(settings.group)) == 0);
-    ok = ok && ::chmod(path_.c_str(), settings.group < 0 ? 0600 : 0660) == 0;
-    ok = ok && ::listen(fd_, 16) == 0;
-    if (!ok) {
+    fd_ = platform::listenAt(path_, settings.group);
+    platform::FileStatus st;
+    if (fd_ == platform::kNoHandle || !platform::statusAt(path_, st)) {
         problem = path_ + ": " + std::strerror(errno);
         return false;
     }
+    inode_ = st.inode;
+    // Gone with the host however it ends, a signal or a stop too.
+    platform::removeOnExit(path_);
     return true;
 }
 
-void SeatListener::pollSet(std::vector<pollfd>& fds) const {
-    if (fd_ >= 0) {
-        fds.push_back({fd_, POLLIN, 0});
+void SeatListener::pollSet(std::vector<platform::Waited>& streams) const {
+    if (fd_ != platform::kNoHandle) {
+        streams.push_back({fd_, platform::kReadable, 0});
     }
     for (const auto& [id, c] : connections_) {
-        short events = c.state == State::Held || c.state == State::Closing ? 0 : POLLIN;
+        unsigned wanted =
+            c.state == State::Held || c.state == State::Closing ? 0u : platform::kReadable;
         if (!c.out.empty() || c.dropped) {
-            events |= POLLOUT;
+            wanted |= platform::kWritable;
         }
-        fds.push_back({c.fd, events, 0});
+        streams.push_back({c.fd, wanted, 0});
     }
 }
 
@@ -232,43 +217,43 @@ void SeatListener::service(SeatClock::time_point now, std::vector<SeatEvent>& ev
 }
 
 void SeatListener::accept(SeatClock::time_point now) {
-    if (fd_ < 0) {
+    if (fd_ == platform::kNoHandle) {
         return;
     }
     for (int taken = 0; taken < kAcceptsPerService; ++taken) {
-        const int fd = ::accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
+        const platform::Handle fd = platform::acceptConnection(fd_);
+        if (fd == platform::kNoHandle) {
             return;
         }
         Connection c;
         c.fd = fd;
         c.since = now;
-        ucred peer{};
-        socklen_t length = sizeof peer;
-        const bool known = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0;
+        platform::Peer peer;
+        const bool known = platform::peerOf(fd, peer);
         const bool allowed =
-            known && (peer.uid == ::geteuid() ||
-                      (settings_.group >= 0 &&
-                       userInGroup(peer.uid, peer.gid, static_cast<gid_t>(settings_.group))));
+            known &&
+            (peer.user == platform::processUser() ||
+             (settings_.group >= 0 &&
+              userInGroup(peer.user, peer.group, static_cast<platform::GroupId>(settings_.group))));
         if (!allowed) {
-            refuse(c, "this game is not open to " + (known ? userName(peer.uid) : "you"));
+            refuse(c, "this game is not open to " + (known ? userName(peer.user) : "you"));
             continue;
         }
-        if (waitingOf(peer.uid) >= settings_.waitingPerUser) {
+        if (waitingOf(peer.user) >= settings_.waitingPerUser) {
             refuse(c, "too many of your connections wait for the host");
             continue;
         }
-        if (connections_.size() >= settings_.maxConnections && !makeRoomFor(peer.uid)) {
+        if (connections_.size() >= settings_.maxConnections && !makeRoomFor(peer.user)) {
             refuse(c, "this game has no room for another connection");
             continue;
         }
-        c.uid = peer.uid;
-        c.gid = peer.gid;
+        c.uid = peer.user;
+        c.gid = peer.group;
         connections_.emplace(nextId_++, std::move(c));
     }
 }
 
-size_t SeatListener::waitingOf(uid_t uid) const {
+size_t SeatListener::waitingOf(platform::UserId uid) const {
     return static_cast<size_t>(
         std::count_if(connections_.begin(), connections_.end(), [uid](const auto& entry) {
             const Connection& c = entry.second;
@@ -276,10 +261,10 @@ size_t SeatListener::waitingOf(uid_t uid) const {
         }));
 }
 
-bool SeatListener::makeRoomFor(uid_t uid) {
+bool SeatListener::makeRoomFor(platform::UserId uid) {
     // The oldest waiting connection of the user with the most waiting, if
     // that user has more waiting than the newcomer's.
-    std::map<uid_t, size_t> waiting;
+    std::map<platform::UserId, size_t> waiting;
     for (const auto& [id, c] : connections_) {
         if (c.state == State::AwaitHello || c.state == State::Held) {
             ++waiting[c.uid];
@@ -293,7 +278,7 @@ bool SeatListener::makeRoomFor(uid_t uid) {
     if (most == waiting.end() || most->second <= own) {
         return false;
     }
-    const uid_t fullest = most->first;
+    const platform::UserId fullest = most->first;
     for (auto it = connections_.begin(); it != connections_.end(); ++it) {
         Connection& c = it->second;
         if (c.uid == fullest && (c.state == State::AwaitHello || c.state == State::Held)) {
@@ -314,7 +299,7 @@ void SeatListener::read(int id, Connection& c, SeatClock::time_point now,
         return;
     }
     while (taken < kReadPerService) {
-        const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        const std::ptrdiff_t n = platform::receiveSome(c.fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -428,8 +413,8 @@ void SeatListener::queue(Connection& c, std::string frame) {
 bool SeatListener::flush(Connection& c) {
     while (!c.out.empty()) {
         const std::string& front = c.out.front();
-        const ssize_t n = ::send(c.fd, front.data() + c.frontWritten, front.size() - c.frontWritten,
-                                 MSG_DONTWAIT | MSG_NOSIGNAL);
+        const std::ptrdiff_t n =
+            platform::sendSome(c.fd, front.data() + c.frontWritten, front.size() - c.frontWritten);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -489,17 +474,17 @@ void SeatListener::dismiss(int seat, const std::string& line) {
 void SeatListener::refuse(Connection& c, const std::string& line) {
     // One try: a refused peer is owed nothing that would make the host wait.
     const std::string frame = encodeRefusal(line);
-    [[maybe_unused]] ssize_t ignored =
-        ::send(c.fd, frame.data(), frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-    ::close(c.fd);
-    c.fd = -1;
+    [[maybe_unused]] const std::ptrdiff_t ignored =
+        platform::sendSome(c.fd, frame.data(), frame.size());
+    platform::closeSocket(c.fd);
+    c.fd = platform::kNoHandle;
 }
 
 void SeatListener::closeConnection(int id) {
     auto it = connections_.find(id);
     if (it != connections_.end()) {
-        if (it->second.fd >= 0) {
-            ::close(it->second.fd);
+        if (it->second.fd != platform::kNoHandle) {
+            platform::closeSocket(it->second.fd);
         }
         connections_.erase(it);
     }

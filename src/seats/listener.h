@@ -1,8 +1,5 @@
 #pragma once
 
-#include <poll.h>
-#include <sys/types.h>
-
 #include <chrono>
 #include <cstddef>
 #include <deque>
@@ -10,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/handle.h"
+#include "platform/users.h"
+#include "platform/wait.h"
 #include "seats/wire.h"
 
 using SeatClock = std::chrono::steady_clock;
@@ -42,7 +42,7 @@ struct SeatEvent {
     Type type = Type::Left;
     int seat = 0;
     Hello hello;
-    uid_t uid = 0;
+    platform::UserId uid = 0;
     std::string keys;
     int width = 0;
     int height = 0;
@@ -50,7 +50,7 @@ struct SeatEvent {
 };
 
 // The host's end of the socket: plain, non-blocking, driven by the caller's
-// poll. A connection is let in when its peer (SO_PEERCRED) is the host's own
+// wait. A connection is let in when the system says its peer is the host's own
 // user or a member of the game's group, and seated when its hello holds the
 // code. A wrong code gets one line and the connection closed; after the
 // second wrong code from a user, that user's next attempt is answered only
@@ -73,8 +73,8 @@ class SeatListener {
     bool open(const ListenerSettings& settings, std::string& problem);
     const std::string& socketPath() const { return path_; }
 
-    // Adds the descriptors to poll and what for.
-    void pollSet(std::vector<pollfd>& fds) const;
+    // Adds the streams to wait on and what for.
+    void pollSet(std::vector<platform::Waited>& streams) const;
     // Milliseconds until something held is due (an answer, a timeout), or -1.
     int timeoutMs(SeatClock::time_point now) const;
     // Accepts, reads, writes and answers what is due; appends what happened.
@@ -94,9 +94,9 @@ class SeatListener {
   private:
     enum class State { AwaitHello, Held, Seated, Closing };
     struct Connection {
-        int fd = -1;
-        uid_t uid = 0;
-        gid_t gid = 0;
+        platform::Handle fd = platform::kNoHandle;
+        platform::UserId uid = 0;
+        platform::GroupId gid = 0;
         State state = State::AwaitHello;
         SeatClock::time_point since;
         FrameDecoder decoder{WireSide::Host};
@@ -114,8 +114,8 @@ class SeatListener {
     };
 
     void accept(SeatClock::time_point now);
-    size_t waitingOf(uid_t uid) const;
-    bool makeRoomFor(uid_t uid);
+    size_t waitingOf(platform::UserId uid) const;
+    bool makeRoomFor(platform::UserId uid);
     void read(int id, Connection& c, SeatClock::time_point now, std::vector<SeatEvent>& events);
     bool decode(int id, Connection& c, SeatClock::time_point now, std::vector<SeatEvent>& events);
     void answer(int id, Connection& c, SeatClock::time_point now, std::vector<SeatEvent>& events);
@@ -126,9 +126,9 @@ class SeatListener {
 
     ListenerSettings settings_;
     std::string path_;
-    ino_t inode_ = 0;
-    int fd_ = -1;
+    unsigned long long inode_ = 0;
+    platform::Handle fd_ = platform::kNoHandle;
     int nextId_ = 1;
     std::map<int, Connection> connections_;
-    std::map<uid_t, Failures> failures_;
+    std::map<platform::UserId, Failures> failures_;
 };

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <ctime>
 #include <string>
 #include <vector>
+
+#include "platform/users.h"
 
 // Where hosted games put their sockets, and how a seat finds them.
 //
@@ -33,36 +33,38 @@ struct FolderPlace {
 FolderPlace placeFromEnvironment();
 
 // The folder a host of `uid` uses; `group` < 0 for a private game.
-std::string seatFolderPath(const FolderPlace& place, uid_t uid, long group = -1);
+std::string seatFolderPath(const FolderPlace& place, platform::UserId uid, long group = -1);
 
 // Makes the folder when it is missing; false, with one line why, when it
 // cannot be made or the one there has the wrong owner, group, mode or is not
 // a folder.
-bool prepareSeatFolder(const std::string& path, uid_t uid, long group, std::string& problem);
+bool prepareSeatFolder(const std::string& path, platform::UserId uid, long group,
+                       std::string& problem);
 // The same checks, creating nothing.
-bool checkSeatFolder(const std::string& path, uid_t uid, long group, std::string& problem);
+bool checkSeatFolder(const std::string& path, platform::UserId uid, long group,
+                     std::string& problem);
 
 // A fresh socket name for a game of `host` with this code; empty when the
 // random source fails.
-std::string newSocketName(uid_t host, const std::string& code);
+std::string newSocketName(platform::UserId host, const std::string& code);
 // Whether the socket of that name, owned by `host`, was made for this code.
-bool socketTakes(const std::string& name, uid_t host, const std::string& code);
+bool socketTakes(const std::string& name, platform::UserId host, const std::string& code);
 
 // The group of that name; false, with one line why, when there is none.
-bool groupByName(const std::string& name, gid_t& gid, std::string& problem);
+bool groupByName(const std::string& name, platform::GroupId& gid, std::string& problem);
 // Whether the user `uid`, whose process runs with group `processGid`, is a
 // member of `group` (primary or supplementary).
-bool userInGroup(uid_t uid, gid_t processGid, gid_t group);
+bool userInGroup(platform::UserId uid, platform::GroupId processGid, platform::GroupId group);
 
-std::string userName(uid_t uid);
+std::string userName(platform::UserId uid);
 
 // A game whose socket answers.
 struct HostedGame {
     std::string socketPath;
     std::string name;  // game-<id>, the socket's name without the tag
-    uid_t host = 0;
+    platform::UserId host = 0;
     std::string hostName;
-    gid_t group = 0;
+    platform::GroupId group = 0;
     bool shared = false;
     std::time_t started = 0;
 };
@@ -71,7 +73,7 @@ struct HostedGame {
 // the shared folders of other users whose group it is in, oldest first. The
 // sockets of hosts that are gone are skipped, and removed from the user's
 // own folders.
-std::vector<HostedGame> joinableGames(const FolderPlace& place, uid_t uid);
+std::vector<HostedGame> joinableGames(const FolderPlace& place, platform::UserId uid);
 
 // Of `games`, those whose socket was made for `code`, in their order. Sockets
 // of more than one user that answer to one code are a trap laid by one of
@@ -80,4 +82,4 @@ std::vector<HostedGame> gamesForCode(const std::vector<HostedGame>& games, const
                                      std::string& problem);
 
 // Removes the sockets in `uid`'s own folders that no process listens on.
-void clearStaleSockets(const FolderPlace& place, uid_t uid);
+void clearStaleSockets(const FolderPlace& place, platform::UserId uid);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "console/session.h"
+#include "platform/wait.h"
 #include "seats/listener.h"
 #include "seats/seatfolder.h"
 #include "support/seatsupport.h"
@@ -113,7 +114,8 @@ class SeatOnPty {
             if (status_ >= 0) {
                 return false;
             }
-            std::vector<pollfd> fds = {{master_, POLLIN, 0}, {running_, POLLIN, 0}};
+            std::vector<platform::Waited> fds = {{master_, platform::kReadable, 0},
+                                                 {running_, platform::kReadable, 0}};
             for (Host* host : hosts) {
                 host->listener.pollSet(fds);
             }
@@ -129,12 +131,12 @@ class SeatOnPty {
                     timeout = std::min(timeout, host->listener.timeoutMs(SeatClock::now()));
                 }
             }
-            ::poll(fds.data(), fds.size(), timeout);
+            platform::waitFor(fds.data(), fds.size(), timeout);
             for (Host* host : hosts) {
                 host->listener.service(SeatClock::now(), host->events);
             }
             drain();
-            if (fds[1].revents != 0) {
+            if (fds[1].found != 0) {
                 int status = 0;
                 ::waitpid(pid_, &status, 0);
                 status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 200 + WTERMSIG(status);

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/wait.h"
 #include "seats/seatfolder.h"
 #include "support/seatsupport.h"
 
@@ -157,9 +158,9 @@ TEST(SeatListener, EachWrongCodeAfterTheFirstDoublesTheWait) {
 void untilHeld(SeatListener& listener, SeatClock::time_point at) {
     std::vector<SeatEvent> events;
     for (int tries = 0; tries < 1000 && listener.timeoutMs(at) <= 0; ++tries) {
-        std::vector<pollfd> fds;
+        std::vector<platform::Waited> fds;
         listener.pollSet(fds);
-        ::poll(fds.data(), fds.size(), 10);
+        platform::waitFor(fds.data(), fds.size(), 10);
         listener.service(at, events);
     }
 }
@@ -171,12 +172,12 @@ void serveAt(SeatListener& listener, SeatClock::time_point at, const std::vector
     std::vector<SeatEvent> events;
     const auto until = SeatClock::now() + std::chrono::milliseconds(int(seconds * 1000));
     while (!done() && SeatClock::now() < until) {
-        std::vector<pollfd> fds;
+        std::vector<platform::Waited> fds;
         listener.pollSet(fds);
         for (SeatEnd* end : ends) {
-            fds.push_back({end->ended ? -1 : end->fd, POLLIN, 0});
+            fds.push_back({end->ended ? platform::kNoHandle : end->fd, platform::kReadable, 0});
         }
-        ::poll(fds.data(), fds.size(), 10);
+        platform::waitFor(fds.data(), fds.size(), 10);
         listener.service(at, events);
         for (SeatEnd* end : ends) {
             end->take();
@@ -207,12 +208,12 @@ double cpuOfServing(SeatListener& listener, SeatClock::time_point at, double sec
     const auto until = SeatClock::now() + std::chrono::milliseconds(int(seconds * 1000));
     std::vector<SeatEvent> events;
     while (SeatClock::now() < until) {
-        std::vector<pollfd> fds;
+        std::vector<platform::Waited> fds;
         listener.pollSet(fds);
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(until - SeatClock::now()).count();
         const int due = listener.timeoutMs(at);
-        ::poll(fds.data(), fds.size(), due < 0 ? int(left) : std::min(due, int(left)));
+        platform::waitFor(fds.data(), fds.size(), due < 0 ? int(left) : std::min(due, int(left)));
         listener.service(at, events);
     }
     return threadCpuSeconds() - start;
@@ -291,9 +292,9 @@ TEST(SeatListener, RepeatedWrongCodesAreAnsweredLater) {
         SeatEnd end(host.listener.socketPath());
         end.send(helloWith(wrong));
         for (int tries = 0; tries < 1000 && !end.ended; ++tries) {
-            std::vector<pollfd> fds;
+            std::vector<platform::Waited> fds;
             host.listener.pollSet(fds);
-            ::poll(fds.data(), fds.size(), 10);
+            platform::waitFor(fds.data(), fds.size(), 10);
             host.listener.service(t0, events);
             end.take();
         }
@@ -322,9 +323,9 @@ TEST(SeatListener, RepeatedWrongCodesAreAnsweredLater) {
     SeatEnd after(host.listener.socketPath());
     after.send(helloWith("444444"));
     for (int tries = 0; tries < 1000 && !after.ended; ++tries) {
-        std::vector<pollfd> fds;
+        std::vector<platform::Waited> fds;
         host.listener.pollSet(fds);
-        ::poll(fds.data(), fds.size(), 10);
+        platform::waitFor(fds.data(), fds.size(), 10);
         host.listener.service(due, events);
         after.take();
     }
@@ -469,13 +470,13 @@ TEST(SeatListener, APeerOfAnotherUserIsRefusedUnlessInTheGroup) {
             ended);
         ASSERT_GT(child, 0);
         std::vector<SeatEvent> events;
-        pollfd gone{ended, POLLIN, 0};
-        while (gone.revents == 0) {
-            std::vector<pollfd> fds;
+        platform::Waited gone{ended, platform::kReadable, 0};
+        while (gone.found == 0) {
+            std::vector<platform::Waited> fds;
             host.listener.pollSet(fds);
             fds.push_back(gone);
-            ASSERT_GT(::poll(fds.data(), fds.size(), 10000), 0) << "the peer hangs";
-            gone.revents = fds.back().revents;
+            ASSERT_GT(platform::waitFor(fds.data(), fds.size(), 10000), 0) << "the peer hangs";
+            gone.found = fds.back().found;
             host.listener.service(SeatClock::now(), events);
         }
         ::close(ended);
@@ -556,20 +557,20 @@ TEST(SeatListener, AUserHoldingEverySlotItCanGetKeepsNoOtherOut) {
         ASSERT_GT(attacker, 0);
         // Until the host has refused the attacker one more, and a little
         // after, so that it has taken back all it lost.
-        pollfd told{said, POLLIN, 0};
+        platform::Waited told{said, platform::kReadable, 0};
         bool attacking = false;
         std::vector<SeatEvent> events;
         const auto giveUp = SeatClock::now() + std::chrono::seconds(10);
         for (auto settled = giveUp; SeatClock::now() < std::min(settled, giveUp);) {
-            std::vector<pollfd> fds;
+            std::vector<platform::Waited> fds;
             host.listener.pollSet(fds);
             fds.push_back(told);
-            ::poll(fds.data(), fds.size(), 10);
+            platform::waitFor(fds.data(), fds.size(), 10);
             host.listener.service(SeatClock::now(), events);
-            if (fds.back().revents != 0) {
+            if (fds.back().found != 0) {
                 char x = 0;
                 attacking = ::read(said, &x, 1) == 1;
-                told.fd = -1;
+                told.stream = platform::kNoHandle;
                 settled = attacking ? SeatClock::now() + std::chrono::milliseconds(300) : giveUp;
                 if (!attacking) {
                     break;  // the attacker is gone
@@ -601,9 +602,9 @@ TEST(SeatListener, AUserHoldingEverySlotItCanGetKeepsNoOtherOut) {
         });
         const auto until = SeatClock::now() + std::chrono::seconds(6);
         while (!done && SeatClock::now() < until) {
-            std::vector<pollfd> fds;
+            std::vector<platform::Waited> fds;
             host.listener.pollSet(fds);
-            ::poll(fds.data(), fds.size(), 10);
+            platform::waitFor(fds.data(), fds.size(), 10);
             host.listener.service(SeatClock::now(), events);
         }
         joiner.join();

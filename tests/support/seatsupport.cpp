@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/wait.h"
+
 TempFolder::TempFolder() {
     std::string pattern = "/tmp/murk-seat-test-XXXXXX";
     if (::mkdtemp(&pattern[0]) == nullptr) {
@@ -138,14 +140,15 @@ std::vector<SeatEvent> serviceUntil(SeatListener& listener,
     std::vector<SeatEvent> events;
     const auto until = after(seconds);
     while (!done(events) && msLeft(until) > 0) {
-        std::vector<pollfd> fds;
+        std::vector<platform::Waited> fds;
         listener.pollSet(fds);
         for (SeatEnd* end : ends) {
-            fds.push_back({end->reading && !end->ended ? end->fd : -1, POLLIN, 0});
+            fds.push_back({end->reading && !end->ended ? end->fd : platform::kNoHandle,
+                           platform::kReadable, 0});
         }
         int timeout = listener.timeoutMs(SeatClock::now());
         timeout = timeout < 0 ? msLeft(until) : std::min(timeout, msLeft(until));
-        ::poll(fds.data(), fds.size(), timeout);
+        platform::waitFor(fds.data(), fds.size(), timeout);
         listener.service(SeatClock::now(), events);
         for (SeatEnd* end : ends) {
             if (end->reading) {
