@@ -111,13 +111,13 @@ void Board::redraw(Square square) {
     if (suspect != 0) {
         switch (tokens[suspect].arrival) {
             case Arrival::Corridor:
-                showCorridorToken(space, suspect);
+                showCorridorToken(space, suspect, letters_);
                 break;
             case Arrival::ByDie:
-                showTokenEnteredByDie(space, suspect);
+                showTokenEnteredByDie(space, suspect, letters_);
                 break;
             case Arrival::Placed:
-                showTokenPlaced(space, suspect);
+                showTokenPlaced(space, suspect, letters_);
                 break;
         }
         shown[square.x][square.y] = space;

@@ -71,6 +71,12 @@ class Board {
 
     void showDoors(int room, DoorsShown how);
     void openAllDoors();
+
+    // Tokens drawn as their suspects' initials rather than faces (--letters),
+    // from the next square drawn: set once the board is loaded, before the
+    // first token is put on it.
+    void setTokenLetters(bool on) { letters_ = on; }
+    bool tokenLetters() const { return letters_; }
     DoorsShown doorsShown(int room) const;
     // Whether a token leaving the room may take this door: the room's doors
     // are open and the square of the door is. Its exit square may still be
@@ -95,6 +101,7 @@ class Board {
     std::array<Token, 7> tokens;       // [suspect]; 0 unused
     std::array<int, 7> weaponRooms;    // [weapon]; 0 unused
     std::array<DoorsShown, 10> doors;  // [room]; 0 unused
+    bool letters_ = false;
 };
 
 bool inPlayingArea(int x, int y);

@@ -17,40 +17,34 @@ constexpr int kOnMagenta = 80;
 constexpr int kDoorArrow = 95;
 constexpr int kWeaponColour = 91;
 
-// Token letters are a start-up setting, like the character set: set once
-// before the first square is drawn, read by every token drawn after.
-bool lettersOn = false;
-
 // A suspect's token: the face, or the first letter of the suspect's surname.
-int tokenGlyph(const SuspectFacts& suspect) {
-    return lettersOn ? suspect.surname[0] : kSmilingFace;
+int tokenGlyph(const SuspectFacts& suspect, bool letters) {
+    return letters ? suspect.surname[0] : kSmilingFace;
 }
 
 }  // namespace
 
-void setTokenLetters(bool on) {
-    lettersOn = on;
-}
-
-void showCorridorToken(BoardSpace& space, int suspect) {
+void showCorridorToken(BoardSpace& space, int suspect, bool letters) {
     const SuspectFacts* facts = suspectFacts(suspect);
     if (facts != nullptr) {
-        space.setLook(kHalfBlock, tokenGlyph(*facts), kCorridorGrey, facts->colour + kOnLightGrey,
-                      false);
+        space.setLook(kHalfBlock, tokenGlyph(*facts, letters), kCorridorGrey,
+                      facts->colour + kOnLightGrey, false);
     }
 }
 
-void showTokenEnteredByDie(BoardSpace& space, int suspect) {
+void showTokenEnteredByDie(BoardSpace& space, int suspect, bool letters) {
     const SuspectFacts* facts = suspectFacts(suspect);
     if (facts != nullptr) {
-        space.setLook(tokenGlyph(*facts), kDarkShade, facts->colour + kOnDarkRed, kRoomWall, false);
+        space.setLook(tokenGlyph(*facts, letters), kDarkShade, facts->colour + kOnDarkRed,
+                      kRoomWall, false);
     }
 }
 
-void showTokenPlaced(BoardSpace& space, int suspect) {
+void showTokenPlaced(BoardSpace& space, int suspect, bool letters) {
     const SuspectFacts* facts = suspectFacts(suspect);
     if (facts != nullptr) {
-        space.setLook(tokenGlyph(*facts), kDarkShade, facts->colour + kOnMagenta, kRoomWall, false);
+        space.setLook(tokenGlyph(*facts, letters), kDarkShade, facts->colour + kOnMagenta,
+                      kRoomWall, false);
     }
 }
 

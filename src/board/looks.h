@@ -11,15 +11,13 @@ struct Door;
 // token looks take the suspect (1..6) and change nothing for any other
 // number.
 
-// Tokens show as a smiling face in their colour, or, with letters on, as
+// Tokens show as a smiling face in their colour, or, with `letters`, as
 // their suspect's initial (B, V, T, K, F, A) in the same attributes, for
-// players who cannot tell the colours apart. Set once at start; off until
-// then.
-void setTokenLetters(bool on);
-
-void showCorridorToken(BoardSpace& space, int suspect);  // closed
-void showTokenEnteredByDie(BoardSpace& space, int suspect);
-void showTokenPlaced(BoardSpace& space, int suspect);  // by passage or suggestion
+// players who cannot tell the colours apart.
+void showCorridorToken(BoardSpace& space, int suspect, bool letters = false);  // closed
+void showTokenEnteredByDie(BoardSpace& space, int suspect, bool letters = false);
+// By passage or suggestion.
+void showTokenPlaced(BoardSpace& space, int suspect, bool letters = false);
 void showWeapon(BoardSpace& space, int weapon);
 // A door with its arrow into the room; open, or closed for the room just left.
 void showDoor(BoardSpace& space, const Door& door, bool open);

@@ -295,6 +295,7 @@ int playGame(Table& table, Game& game, const GameOptions& options) {
     showTitle(table);
     clearScreen(table.console());
     loadBoard(game.board);
+    game.board.setTokenLetters(options.letters);
     setUpSlots(game);
     showGraphic(table.console(), "graphic_murk.dat");
     askForInstructions(table);

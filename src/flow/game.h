@@ -12,6 +12,8 @@ int runGame(Console& console, unsigned seed);
 
 struct GameOptions {
     unsigned seed = 0;
+    // Tokens drawn as their suspects' initials (--letters).
+    bool letters = false;
     // Keeps a journal of the game in the working directory, so that a game
     // cut off can be taken up again, and first offers any unfinished game
     // found there.

@@ -30,7 +30,7 @@ const std::vector<OptionEntry> kOptions = {
      "in place of the smiling face, for telling them apart without\n"
      "colour\n",
      [](Options& o, const std::string&, std::string&) {
-         o.letters = true;
+         o.game.letters = true;
          return true;
      }},
     {"--classic", nullptr, nullptr,
@@ -239,10 +239,6 @@ std::string helpText(const std::vector<OptionEntry>& table, const std::string& f
 
 std::string versionText() {
     return std::string("murk ") + MURK_VERSION;
-}
-
-void applyOptions(const Options& options) {
-    setTokenLetters(options.letters);
 }
 
 Charset outputCharset(const Options& options) {

@@ -11,7 +11,6 @@
 struct Options {
     bool charsetChosen = false;
     Charset charset = Charset::Utf8;  // read only when chosen
-    bool letters = false;
     // Asked for the usage text or the version: the game is not started.
     bool help = false;
     bool version = false;
@@ -61,9 +60,6 @@ std::string helpText(const std::string& folder);
 
 // "murk VERSION".
 std::string versionText();
-
-// Puts the options into effect for the run.
-void applyOptions(const Options& options);
 
 // The character set the terminal is spoken to in: the one asked for, or the
 // default (see defaultCharset).

@@ -71,7 +71,6 @@ int murkMain(int argc, char* argv[], int (*play)(Console&, const GameOptions&)) 
         std::cerr << "murk: --host needs a terminal to play on\n";
         return 1;
     }
-    applyOptions(options);
     GameOptions game = options.game;
     const std::optional<unsigned> seed = gameSeed(game.host, std::time(nullptr));
     if (!seed) {

@@ -357,10 +357,10 @@ TEST(BoardTokens, EachArrivalShowsItsLookAndTheSquareLeftShowsItsFloorAgain) {
     };
     const Square gameRoom = suspectSquare(5, 4);
     const Case cases[] = {
-        {"a step in the corridor", {11, 5}, Arrival::Corridor, look(showCorridorToken, 4)},
-        {"into a room by die", gameRoom, Arrival::ByDie, look(showTokenEnteredByDie, 4)},
+        {"a step in the corridor", {11, 5}, Arrival::Corridor, look(showCorridorToken, 4, false)},
+        {"into a room by die", gameRoom, Arrival::ByDie, look(showTokenEnteredByDie, 4, false)},
         {"into a room by passage or suggestion", gameRoom, Arrival::Placed,
-         look(showTokenPlaced, 4)},
+         look(showTokenPlaced, 4, false)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -369,7 +369,7 @@ TEST(BoardTokens, EachArrivalShowsItsLookAndTheSquareLeftShowsItsFloorAgain) {
         const std::string floor = shownAt(board, from);
         const std::string target = shownAt(board, c.to);
         board.putToken(4, from, Arrival::Corridor);
-        ASSERT_EQ(shownAt(board, from), look(showCorridorToken, 4));
+        ASSERT_EQ(shownAt(board, from), look(showCorridorToken, 4, false));
         EXPECT_FALSE(board[from.x][from.y].isOpen()) << "a square held by a token is closed";
 
         board.putToken(4, c.to, c.arrival);
@@ -408,7 +408,7 @@ TEST(BoardTokens, ANewFloorUnderATokenKeepsTheTokenShown) {
     Board board = handBoard();
     board.putToken(6, {12, 12}, Arrival::Corridor);
     layFloor(board, 12, 12, '#', '#', 12, 12, true, 3);
-    EXPECT_EQ(shownAt(board, {12, 12}), look(showCorridorToken, 6));
+    EXPECT_EQ(shownAt(board, {12, 12}), look(showCorridorToken, 6, false));
     EXPECT_EQ(board[12][12].roomNumber(), 3);
     EXPECT_FALSE(board[12][12].isOpen());
 }

@@ -333,9 +333,9 @@ TEST(MoveByDie, Cases) {
         EXPECT_EQ(player.canSuggest, room != 0);
         if (room != 0) {
             EXPECT_EQ(c.end, suspectSquare(room, player.getSuspect()));
-            EXPECT_EQ(lookOf(at), look(showTokenEnteredByDie, player.getSuspect()));
+            EXPECT_EQ(lookOf(at), look(showTokenEnteredByDie, player.getSuspect(), false));
         } else {
-            EXPECT_EQ(lookOf(at), look(showCorridorToken, player.getSuspect()));
+            EXPECT_EQ(lookOf(at), look(showCorridorToken, player.getSuspect(), false));
         }
         for (Square left : c.emptyCorridor) {
             EXPECT_EQ(lookOf(board[left.x][left.y]), look(showEmptyCorridor))
@@ -444,7 +444,7 @@ TEST(MoveByDie, EveryEntryLandsOnTheOwnSquareWhateverTheDoor) {
             EXPECT_EQ(player.getX(), own.x);
             EXPECT_EQ(player.getY(), own.y);
             EXPECT_EQ(lookOf(board[own.x][own.y]),
-                      look(showTokenEnteredByDie, player.getSuspect()));
+                      look(showTokenEnteredByDie, player.getSuspect(), false));
             EXPECT_TRUE(player.canSuggest);
             EXPECT_EQ(t.keysLeft(), "\n");
         }

@@ -38,7 +38,7 @@ void expectPlacedAt(const Table& table, int suspect, int room) {
     EXPECT_EQ(slot.getX(), own.x) << "suspect " << suspect;
     EXPECT_EQ(slot.getY(), own.y) << "suspect " << suspect;
     EXPECT_TRUE(slot.movedBySuggestion) << "suspect " << suspect;
-    EXPECT_EQ(lookOf(table.board[own.x][own.y]), look(showTokenPlaced, slot.getSuspect()))
+    EXPECT_EQ(lookOf(table.board[own.x][own.y]), look(showTokenPlaced, slot.getSuspect(), false))
         << "suspect " << suspect;
 }
 
@@ -174,7 +174,7 @@ TEST(UseSecretPassage, TargetsAndFlags) {
         EXPECT_EQ(player.getY(), c.target.y);
         EXPECT_EQ(board[c.target.x][c.target.y].roomNumber(), passageTarget(c.from));
         EXPECT_EQ(lookOf(board[c.target.x][c.target.y]),
-                  look(showTokenPlaced, player.getSuspect()));
+                  look(showTokenPlaced, player.getSuspect(), false));
         EXPECT_EQ(lookOf(board[before.x][before.y]), look(showEmptyRoom));
         EXPECT_TRUE(player.canSuggest);
         EXPECT_FALSE(player.canRoll);

@@ -208,7 +208,7 @@ TEST(Suggestion, AsksConfirmsPlacesAndAnswersUnderFreshBoards) {
     EXPECT_TRUE(table.slots[6].movedBySuggestion);
     EXPECT_FALSE(table.slots[5].movedBySuggestion);
     EXPECT_EQ(lookOf(table.board[token.x][token.y]),
-              look(showTokenPlaced, table.slots[6].getSuspect()));
+              look(showTokenPlaced, table.slots[6].getSuspect(), false));
     EXPECT_EQ(lookOf(table.board[fireIron.x][fireIron.y]), look(showWeapon, 5));
     EXPECT_EQ(lookOf(table.board[2][16]), look(showEmptyCorridor));
     EXPECT_FALSE(sameBoard(table.board, before));

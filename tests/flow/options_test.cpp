@@ -58,7 +58,7 @@ TEST(ParseOptions, KnownArgumentsInAnyOrder) {
         if (c.charsetChosen) {
             EXPECT_EQ(p.options.charset, c.charset) << shown;
         }
-        EXPECT_EQ(p.options.letters, c.letters) << shown;
+        EXPECT_EQ(p.options.game.letters, c.letters) << shown;
         EXPECT_EQ(p.options.game.classic, c.classic) << shown;
     }
 }
@@ -128,13 +128,6 @@ TEST(ParseOptions, BadComputersOrPaceAreOneLine) {
     }
 }
 
-// Turns token letters on for one test and off again after.
-class WithLetters {
-  public:
-    WithLetters() { setTokenLetters(true); }
-    ~WithLetters() { setTokenLetters(false); }
-};
-
 TEST(ParseOptions, AnArgumentIsShownWithItsControlBytesEscaped) {
     const Parsed p = parse({"--\x1b[2J\x9b", "--letters"});
     EXPECT_FALSE(p.ok);
@@ -178,7 +171,7 @@ const std::vector<OptionEntry> kWithValue = {
      }},
     {"--letters", nullptr, nullptr, "letters\n",
      [](Options& o, const std::string&, std::string&) {
-         o.letters = true;
+         o.game.letters = true;
          return true;
      }},
 };
@@ -213,7 +206,7 @@ TEST(ParseOptions, AnOptionWithAValueTakesItFromTheNextArgumentOrAfterAnEqualsSi
         const std::string shown = c.arguments.front();
         EXPECT_EQ(ok, c.ok) << shown << ": " << problem;
         EXPECT_EQ(options.game.pace, c.pace) << shown;
-        EXPECT_EQ(options.letters, c.letters) << shown;
+        EXPECT_EQ(options.game.letters, c.letters) << shown;
         EXPECT_EQ(problem.find(c.problem), 0u) << shown << ": " << problem;
     }
 }
@@ -279,18 +272,15 @@ TEST(TokenLetters, EveryLookOfATokenShowsTheInitialInTheTokenColours) {
     };
     // Col. Bramley, Prof. Vane, Mr. Tully, Mrs. Kendall, Miss Fairfax, Ms. Ashby.
     const Case cases[] = {{1, 'B'}, {2, 'V'}, {3, 'T'}, {4, 'K'}, {5, 'F'}, {6, 'A'}};
-    void (*const looks[])(BoardSpace&, int) = {showCorridorToken, showTokenEnteredByDie,
-                                               showTokenPlaced};
+    void (*const looks[])(BoardSpace&, int, bool) = {showCorridorToken, showTokenEnteredByDie,
+                                                     showTokenPlaced};
     for (const Case& c : cases) {
         for (auto show : looks) {
             BoardSpace face;
-            show(face, c.suspect);
+            show(face, c.suspect, false);
             ASSERT_TRUE(face.getLeftChar() == 2 || face.getRightChar() == 2) << lookOf(face);
             BoardSpace letter;
-            {
-                WithLetters letters;
-                show(letter, c.suspect);
-            }
+            show(letter, c.suspect, true);
             const auto swapped = [&](unsigned char glyph) {
                 return glyph == 2 ? static_cast<unsigned char>(c.initial) : glyph;
             };
@@ -305,11 +295,13 @@ TEST(TokenLetters, EveryLookOfATokenShowsTheInitialInTheTokenColours) {
 
 TEST(TokenLetters, TheBoardOfAGameShowsMissFairfaxAsAnFInHerColours) {
     DataDir dir;
-    WithLetters letters;
     // Ann registers as Miss Fairfax, reads her private screens and reaches
     // her first turn; the input then ends.
     Transcript t("\nn\nAnn\n5\nx\n\n\n\n");
-    runGame(t.console(), 1);
+    GameOptions options;
+    options.seed = 1;
+    options.letters = true;
+    runGame(t.console(), options);
     const std::string out = t.text();
     // Her corridor square at the start: the grey half block, then the F in
     // bright red on light grey, where the face would be.
