@@ -20,7 +20,7 @@
 
 #include "benchgame.h"
 #include "board/board.h"
-#include "computer/seats.h"
+#include "computer/players.h"
 #include "console/console.h"
 #include "console/screenbuffer.h"
 #include "flow/game.h"
@@ -56,6 +56,8 @@ std::vector<bool> oldPlaces;
 const Board* board = nullptr;
 std::map<int, OwnCards> dealt;
 std::map<int, std::unique_ptr<oldsharp::Player>> olds;
+// The table of the game played, for the computers' styles and guesses.
+const Table* watched = nullptr;
 
 void tapCards(int suspect, const OwnCards& cards) {
     dealt[suspect] = cards;
@@ -110,7 +112,7 @@ void noteAsk(const Asked& asked) {
     } else if (asked.question == Question::RoomCode) {
         --watch.suggestions[asked.player];
         watch.accuser = asked.player;  // only an accusation asks for a room
-        watch.accuserGuessed = computerGuesses(asked.player);
+        watch.accuserGuessed = computerGuesses(*watched, asked.player);
     }
 }
 
@@ -126,7 +128,7 @@ void noteTurn(const Player slots[], const Board&) {
         watch.winnerOld = old;
     } else if (old) {
         ++watch.oldWrong;
-    } else if (computerStyle(watch.accuser, style) && style == Style::Sharp) {
+    } else if (computerStyle(*watched, watch.accuser, style) && style == Style::Sharp) {
         ++(watch.accuserGuessed ? watch.raceGuessesWrong : watch.otherWrong);
     }
     watch.accuser = 0;
@@ -168,16 +170,18 @@ Outcome play(const std::string& list, unsigned seed, std::vector<bool> old = {},
     afterTurn = [](const Player slots[], const Board& b) {
         noteTurn(slots, b);
         if (watch.winner != 0) {
-            computerStyle(watch.winner, current->winnerStyle);
+            computerStyle(*watched, watch.winner, current->winnerStyle);
         }
     };
-    seatsTap = SeatsTap{tapCards, tapTurn, tapMenu, tapDie, tapSuggestion};
+    computersTap = ComputersTap{tapCards, tapTurn, tapMenu, tapDie, tapSuggestion};
     {
         Table table(console);
+        watched = &table;
         table.setAskListener(noteAsk);
         runGame(table, options);
+        watched = nullptr;
     }
-    seatsTap = SeatsTap{};
+    computersTap = ComputersTap{};
     afterTurn = nullptr;
     std::cout.rdbuf(oldOut);
     std::cin.rdbuf(oldIn);

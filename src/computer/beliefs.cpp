@@ -22,14 +22,14 @@ int startsShowing(const bool disproves[4], int shownKind) {
 
 }  // namespace
 
-Beliefs::Beliefs(const SeatKnowledge& knows) : knows_(knows) {
+Beliefs::Beliefs(const Notebook& knows) : knows_(knows) {
     double total = 0;
     for (int s : knows.candidates(Suspect)) {
         for (int w : knows.candidates(Weapon)) {
             for (int r : knows.candidates(Room)) {
                 const int solution[4] = {0, s, w, r};
                 double weight = 1.0;
-                for (const SeatKnowledge::Answer& answer : knows.answers()) {
+                for (const Notebook::Answer& answer : knows.answers()) {
                     bool disproves[4] = {false, false, false, false};
                     for (int kind = Suspect; kind <= Room; ++kind) {
                         disproves[kind] = answer.named[kind] != solution[kind] &&

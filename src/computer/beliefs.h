@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cards/card.h"
-#include "computer/knowledge.h"
+#include "computer/notebook.h"
 
 // How likely each solution still possible is for one seat. Even at first
 // over the candidates; then each answer to the seat's own suggestions weighs
@@ -11,7 +11,7 @@
 // the solution's. Made afresh from what the seat knows.
 class Beliefs {
   public:
-    explicit Beliefs(const SeatKnowledge& knows);
+    explicit Beliefs(const Notebook& knows);
 
     double chance(int suspect, int weapon, int room) const {
         return chance_[suspect][weapon][room];
@@ -28,7 +28,7 @@ class Beliefs {
     void likeliest(int picked[4]) const;
 
   private:
-    const SeatKnowledge& knows_;
+    const Notebook& knows_;
     double chance_[kSuspectCount + 1][kWeaponCount + 1][kRoomCount + 1] = {};
     double suspect_[kSuspectCount + 1] = {};
     double weapon_[kWeaponCount + 1] = {};

@@ -14,7 +14,7 @@ constexpr double kNextTurn = 0.6;
 // from the seat's view.
 class Outlook {
   public:
-    explicit Outlook(const SeatView& view);
+    explicit Outlook(const PlayerView& view);
 
     const Beliefs& beliefs() const { return beliefs_; }
 
@@ -39,7 +39,7 @@ class Outlook {
     // The worth of standing in each room, a turn further each round.
     void plan() const;
 
-    const SeatView& view_;
+    const PlayerView& view_;
     Beliefs beliefs_;
     double best_[kRoomCount + 1] = {};
     // The best that names the seat's own suspect: that keeps its token in

@@ -58,7 +58,7 @@ void Rivals::out(int suspect) {
     }
 }
 
-double Rivals::needs(int suspect, const SeatKnowledge& knows) const {
+double Rivals::needs(int suspect, const Notebook& knows) const {
     int answered = 0;
     double settled[4] = {0, 0, 0, 0};  // the chance each kind is settled for them
     bool any = false;
@@ -101,7 +101,7 @@ double Rivals::needs(int suspect, const SeatKnowledge& knows) const {
     return std::max(0.0, open - kPerAnswer * answered * (all > 0 ? open / all : 0));
 }
 
-std::vector<double> Rivals::inPlay(const SeatKnowledge& knows) const {
+std::vector<double> Rivals::inPlay(const Notebook& knows) const {
     std::vector<double> near;
     for (int suspect = 1; suspect <= 6; ++suspect) {
         if (suspect == self_ || out_[suspect]) {
@@ -115,7 +115,7 @@ std::vector<double> Rivals::inPlay(const SeatKnowledge& knows) const {
     return near;
 }
 
-int cardsToRuleOut(const SeatKnowledge& knows) {
+int cardsToRuleOut(const Notebook& knows) {
     int cards = 0;
     for (int kind = Suspect; kind <= Room; ++kind) {
         cards += knows.candidateCount(kind) - 1;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "computer/knowledge.h"
+#include "computer/notebook.h"
 #include "computer/sights.h"
 
 // How near the other players seem to the solution, read only from what the
@@ -20,9 +20,9 @@ class Rivals {
     // The cards the player on `suspect` seems still to have to rule out
     // before being sure, weighed with what this seat knows of the cards; a
     // player who has made no suggestion is taken to be far.
-    double needs(int suspect, const SeatKnowledge& knows) const;
+    double needs(int suspect, const Notebook& knows) const;
     // The same for each player in play who has made a suggestion.
-    std::vector<double> inPlay(const SeatKnowledge& knows) const;
+    std::vector<double> inPlay(const Notebook& knows) const;
 
   private:
     int self_;
@@ -32,7 +32,7 @@ class Rivals {
 
 // The cards this seat has still to rule out: its candidates beyond one of
 // each kind.
-int cardsToRuleOut(const SeatKnowledge& knows);
+int cardsToRuleOut(const Notebook& knows);
 
 // The chance that a player who still has `needs` cards to rule out is sure
 // within `turns` turns, at the pace a player who suggests well keeps.

@@ -34,7 +34,7 @@ void Strategy::menuShown(const MenuSeen& menu) {
     target_ = 0;
 }
 
-std::string Strategy::answer(const Asked& asked, const SeatView& view) {
+std::string Strategy::answer(const Asked& asked, const PlayerView& view) {
     switch (asked.question) {
         case Question::Menu:
             return std::string(1, chooseMenu(view));
@@ -60,12 +60,12 @@ std::string Strategy::answer(const Asked& asked, const SeatView& view) {
     }
 }
 
-char Strategy::chooseMenu(const SeatView& view) {
+char Strategy::chooseMenu(const PlayerView& view) {
     if (style_ == Style::Sharp) {
         return chooseSharpMenu(view);
     }
     const MenuSeen& menu = view.sight.menu;
-    const SeatKnowledge& knows = view.knows;
+    const Notebook& knows = view.knows;
     const int solutions = knows.solutionsLeft();
     if (knows.certain() || (hunch_ && solutions >= 2 && solutions <= 3)) {
         doing_ = Doing::Accusing;
@@ -85,9 +85,9 @@ char Strategy::chooseMenu(const SeatView& view) {
     return 'E';
 }
 
-char Strategy::chooseSharpMenu(const SeatView& view) {
+char Strategy::chooseSharpMenu(const PlayerView& view) {
     const MenuSeen& menu = view.sight.menu;
-    const SeatKnowledge& knows = view.knows;
+    const Notebook& knows = view.knows;
     if (knows.certain()) {
         doing_ = Doing::Accusing;
         return 'A';
@@ -127,7 +127,7 @@ char Strategy::chooseSharpMenu(const SeatView& view) {
     return choice;
 }
 
-void Strategy::chooseTarget(const SeatView& view) {
+void Strategy::chooseTarget(const PlayerView& view) {
     const int die = movesLeft_ > 0 ? movesLeft_ : view.sight.die;
     if (style_ == Style::Sharp) {
         target_ = Outlook(view).target(at_, die);
@@ -156,7 +156,7 @@ void Strategy::chooseTarget(const SeatView& view) {
     target_ = nearest.empty() ? 0 : pickOne(dice_, nearest);
 }
 
-std::string Strategy::chooseDoor(const SeatView& view) {
+std::string Strategy::chooseDoor(const PlayerView& view) {
     if (movesLeft_ <= 0) {
         movesLeft_ = view.sight.die;
     }
@@ -176,7 +176,7 @@ std::string Strategy::chooseDoor(const SeatView& view) {
     return digit(door != 0 ? door : 1);
 }
 
-std::string Strategy::chooseStep(const SeatView& view) {
+std::string Strategy::chooseStep(const PlayerView& view) {
     if (movesLeft_ <= 0) {
         movesLeft_ = view.sight.die;
     }
@@ -223,8 +223,8 @@ std::string Strategy::chooseStep(const SeatView& view) {
     return std::string(1, step.key);
 }
 
-void Strategy::chooseSuggestion(const SeatView& view) {
-    const SeatKnowledge& knows = view.knows;
+void Strategy::chooseSuggestion(const PlayerView& view) {
+    const Notebook& knows = view.knows;
     const int room = roomAt(view.board, at_);
     picked_[Room] = room;
     if (style_ == Style::Casual) {
@@ -266,7 +266,7 @@ void Strategy::chooseSuggestion(const SeatView& view) {
     picked_[Weapon] = pick.second;
 }
 
-void Strategy::chooseAccusation(const SeatView& view) {
+void Strategy::chooseAccusation(const PlayerView& view) {
     if (guessing_) {
         // The likeliest of the solutions left.
         Beliefs(view.knows).likeliest(picked_);

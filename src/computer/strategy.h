@@ -6,7 +6,7 @@
 
 #include "board/geometry.h"
 #include "computer/dice.h"
-#include "computer/knowledge.h"
+#include "computer/notebook.h"
 #include "computer/rivals.h"
 #include "computer/sights.h"
 #include "table/question.h"
@@ -19,7 +19,7 @@ enum class Style { Sharp, Casual };
 
 // What the seat has been shown of the game beyond its cards: the menu of the
 // turn going on, the die, and the rooms its token has stood in.
-struct SeatSight {
+struct PlayerSight {
     MenuSeen menu;
     int die = 0;  // 0 until rolled this turn
     std::vector<int> roomsStoodIn;
@@ -28,9 +28,9 @@ struct SeatSight {
 // All a strategy may look at: the seat's knowledge, what it saw, what it
 // makes of the other players, and the public board. None of it reaches the
 // solution or another hand.
-struct SeatView {
-    const SeatKnowledge& knows;
-    const SeatSight& sight;
+struct PlayerView {
+    const Notebook& knows;
+    const PlayerSight& sight;
     const Board& board;
     const Rivals& rivals;
 };
@@ -49,7 +49,7 @@ class Strategy {
     // The menu is shown again: the token stands where the sight says.
     void menuShown(const MenuSeen& menu);
 
-    std::string answer(const Asked& asked, const SeatView& view);
+    std::string answer(const Asked& asked, const PlayerView& view);
 
     // Whether the accusation it is making is a guess among several
     // solutions, made to win a race.
@@ -58,13 +58,13 @@ class Strategy {
   private:
     enum class Doing { Nothing, Moving, Suggesting, Accusing };
 
-    char chooseMenu(const SeatView& view);
-    char chooseSharpMenu(const SeatView& view);
-    std::string chooseDoor(const SeatView& view);
-    std::string chooseStep(const SeatView& view);
-    void chooseTarget(const SeatView& view);
-    void chooseSuggestion(const SeatView& view);
-    void chooseAccusation(const SeatView& view);
+    char chooseMenu(const PlayerView& view);
+    char chooseSharpMenu(const PlayerView& view);
+    std::string chooseDoor(const PlayerView& view);
+    std::string chooseStep(const PlayerView& view);
+    void chooseTarget(const PlayerView& view);
+    void chooseSuggestion(const PlayerView& view);
+    void chooseAccusation(const PlayerView& view);
 
     Style style_;
     Dice dice_;

@@ -11,7 +11,7 @@
 #include "cards/deal.h"
 #include "cards/pickers.h"
 #include "cards/random.h"
-#include "computer/seats.h"
+#include "computer/players.h"
 #include "flow/gamejournal.h"
 #include "flow/player.h"
 #include "flow/privatescreens.h"
@@ -192,7 +192,7 @@ const char* styleName(Style style) {
 
 // The computers take the suspects nobody chose, and are named on a screen of
 // their own before the deal.
-void seatComputers(Table& table, Game& game, ComputerSeats& computers) {
+void seatComputers(Table& table, Game& game, ComputerPlayers& computers) {
     bool taken[kSlotCount] = {};
     for (int s = 1; s < kSlotCount; ++s) {
         taken[s] = game.slots[s].isInPlay();
@@ -221,7 +221,7 @@ void seatComputers(Table& table, Game& game, ComputerSeats& computers) {
 
 // Each computer takes in its own cards and sheet, as a person reads them off
 // the private screens.
-void showComputersTheirCards(const Game& game, const ComputerSeats& computers) {
+void showComputersTheirCards(const Game& game, ComputerPlayers& computers) {
     for (int s = 1; s < kSlotCount; ++s) {
         if (!computers.isSeated(s)) {
             continue;
@@ -236,7 +236,7 @@ void showComputersTheirCards(const Game& game, const ComputerSeats& computers) {
             }
         }
         cards.sheet = slot.codeSheet;
-        seatsGetCards(s, cards);
+        computers.giveCards(s, cards);
     }
 }
 
@@ -286,10 +286,9 @@ int playGame(Table& table, Game& game, const GameOptions& options) {
     if (!options.computers.empty()) {
         parseComputers(options.computers, styles, problem);
     }
-    std::unique_ptr<ComputerSeats> computers;
+    std::unique_ptr<ComputerPlayers> computers;
     if (!styles.empty()) {
-        computers =
-            std::make_unique<ComputerSeats>(styles, options.seed, game.board, table.answerers());
+        computers = std::make_unique<ComputerPlayers>(styles, options.seed, game.board, table);
     }
     const int computerCount = computers ? computers->count() : 0;
     showTitle(table);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "board/looks.h"
-#include "computer/seats.h"
+#include "computer/players.h"
 #include "console/stop.h"
 
 namespace {

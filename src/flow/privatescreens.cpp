@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "cards/listings.h"
-#include "computer/seats.h"
+#include "computer/players.h"
 #include "flow/gamejournal.h"
 #include "flow/player.h"
 #include "screens/graphic.h"
@@ -59,7 +59,7 @@ void showPrivateScreens(Table& table, Player slots[]) {
     for (int slot = 1; slot < kSlotCount; ++slot) {
         const Player& player = slots[slot];
         // A computer's cards and sheet are its own: no screen shows them.
-        if (!player.isInPlay() || isComputerSeat(slot)) {
+        if (!player.isInPlay() || isComputerPlayer(table, slot)) {
             continue;
         }
         markLookAway(table, player, slots);

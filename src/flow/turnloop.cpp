@@ -9,7 +9,7 @@
 #include "cards/listings.h"
 #include "cards/random.h"
 #include "cards/suggestion.h"
-#include "computer/seats.h"
+#include "computer/players.h"
 #include "flow/gamejournal.h"
 #include "flow/player.h"
 #include "records/accusation.h"
@@ -68,17 +68,18 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
               int& dieRoll, Table& table) {
     current = slots[nextPlayer(slots, turnCounter)];
     markTurnStart(table, current, slots);
-    seatsSeeTurnStart(current.getSuspect());
+    computersSeeTurnStart(table, current.getSuspect());
     redrawBoard(board, table.console());
     setStartOfTurnFlags(current, slots, board);
 
     char choice;
     do {
         std::cout << "        " << current.getName() << ":\n";
-        seatsSeeMenu(current.getSuspect(), MenuSeen{{current.getX(), current.getY()},
-                                                    current.canRoll,
-                                                    current.canUsePassage,
-                                                    current.canSuggest});
+        computersSeeMenu(table, current.getSuspect(),
+                         MenuSeen{{current.getX(), current.getY()},
+                                  current.canRoll,
+                                  current.canUsePassage,
+                                  current.canSuggest});
         choice = turnMenu(table, current);
         redrawBoard(board, table.console());
         switch (choice) {
@@ -88,7 +89,7 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                 current.canUsePassage = false;
                 current.canSuggest = false;
                 dieRoll = randomInt(6);
-                seatsSeeDie(current.getSuspect(), dieRoll);
+                computersSeeDie(table, current.getSuspect(), dieRoll);
                 moveByDie(current, board, dieRoll, table);
                 break;
             case 'P':
@@ -103,8 +104,9 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                 const SuggestionShown shown =
                     makeSuggestion(current, slots[0], board, table, slots);
                 if (shown.room != 0) {
-                    seatsSeeSuggestion(SuggestionSeen{current.getSuspect(), shown.suspect,
-                                                      shown.weapon, shown.room, shown.code});
+                    computersSeeSuggestion(
+                        table, SuggestionSeen{current.getSuspect(), shown.suspect, shown.weapon,
+                                              shown.room, shown.code});
                 }
                 waitForReturn(table, ReturnWait::AfterAnswer, current.getSuspect());
                 redrawBoard(board, table.console());
@@ -113,7 +115,7 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
             case 'A':
                 makeAccusation(slots[0], current, gameOver, board, table);
                 if (!current.isInPlay()) {
-                    seatsSeeOut(current.getSuspect());
+                    computersSeeOut(table, current.getSuspect());
                 }
                 current.canSuggest = false;
                 current.movedBySuggestion = false;

@@ -14,6 +14,7 @@
 #include "table/reads.h"
 #include "table/seating.h"
 
+class ComputerPlayers;
 class GameJournal;
 class KeyboardBuffer;
 class ScreenFanOut;
@@ -118,6 +119,11 @@ class Table {
     void setJournal(GameJournal* journal) { journal_ = journal; }
     GameJournal* journal() const { return journal_; }
 
+    // The computer players of the game, while there are any: the game shows
+    // them what it shows everyone (computer/players.h); nullptr for none.
+    void setComputers(ComputerPlayers* computers) { computers_ = computers; }
+    ComputerPlayers* computers() const { return computers_; }
+
   private:
     // Puts the input's buffers in their order behind std::cin.
     void chainInput();
@@ -132,6 +138,7 @@ class Table {
     std::unique_ptr<LineRecorder> recorder_;
     std::function<void(const Asked& asked)> askListener_;
     GameJournal* journal_ = nullptr;
+    ComputerPlayers* computers_ = nullptr;
     std::unique_ptr<SideWork> sideWork_;  // nullptr: none
     ReturnRule rule_;
     std::streambuf* inputTop_ = nullptr;

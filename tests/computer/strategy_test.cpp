@@ -41,8 +41,8 @@ constexpr int kSelf = 2;  // the seat plays Prof. Vane
 // A seat holding `hand` that has been shown each card of `out` in answer to
 // a suggestion of its own, named beside cards it holds (so that the answers
 // weigh no solution above another).
-SeatKnowledge knowing(const std::vector<Card>& hand, const std::vector<Card>& out) {
-    SeatKnowledge knows(kSelf);
+Notebook knowing(const std::vector<Card>& hand, const std::vector<Card>& out) {
+    Notebook knows(kSelf);
     knows.takeDeal(OwnCards{hand, plainSheet()});
     int held[4] = {0, 0, 0, 0};
     for (const Card& card : hand) {
@@ -88,15 +88,15 @@ class SharpDecides : public ::testing::Test {
 
     // The seat's answer to `question` with the menu `menu`, its turn played
     // with `seed`.
-    static std::string answer(const SeatKnowledge& knows, const MenuSeen& menu,
+    static std::string answer(const Notebook& knows, const MenuSeen& menu,
                               Question question = Question::Menu,
                               const Rivals& rivals = Rivals(kSelf), unsigned seed = 1) {
-        SeatSight sight;
+        PlayerSight sight;
         sight.menu = menu;
         Strategy strategy(Style::Sharp);
         strategy.startTurn(seed);
         strategy.menuShown(menu);
-        const SeatView view{knows, sight, board, rivals};
+        const PlayerView view{knows, sight, board, rivals};
         std::string line = strategy.answer({Question::Menu, kSelf}, view);
         if (question == Question::Menu) {
             return line;
@@ -123,9 +123,9 @@ const std::vector<Card> kHand = {{Suspect, 1}, {Suspect, kSelf}, {Weapon, 1}, {R
 
 TEST_F(SharpDecides, TheSuggestionNamesWhatIsInDoubtBesideCardsThatCannotDisprove) {
     // Suspects and rooms settled (Fairfax, Loft); weapons 4 and 5 in doubt.
-    const SeatKnowledge knows = knowing(kHand, join({allBut(Suspect, {1, 2, 5}),
-                                                     {{Weapon, 2}, {Weapon, 3}, {Weapon, 6}},
-                                                     allBut(Room, {3, 7})}));
+    const Notebook knows = knowing(kHand, join({allBut(Suspect, {1, 2, 5}),
+                                                {{Weapon, 2}, {Weapon, 3}, {Weapon, 6}},
+                                                allBut(Room, {3, 7})}));
     ASSERT_EQ(knows.candidates(Weapon), (std::vector<int>{4, 5}));
     for (unsigned seed = 1; seed <= 8; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -145,7 +145,7 @@ TEST_F(SharpDecides, NamesItsOwnSuspectToKeepASuggestionWhereTheRoomHasMoreToTel
     // Suspects settled; four weapons and most rooms in doubt, the Loft
     // among them. Naming Vane keeps its token in the Loft with a
     // suggestion in hand; naming Bramley, as good a filler, does not.
-    const SeatKnowledge knows =
+    const Notebook knows =
         knowing(kHand, join({allBut(Suspect, {1, 2, 5}), {{Weapon, 2}}, {{Room, 1}}}));
     for (unsigned seed = 1; seed <= 8; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -177,7 +177,7 @@ TEST_F(SharpDecides, ASureSuggestionNowAgainstARoll) {
         {"in the corridor", {}, MenuSeen{startingSquare(kSelf), true, false, false}, 'R'},
     };
     for (const Case& c : cases) {
-        const SeatKnowledge knows = knowing(kHand, c.out);
+        const Notebook knows = knowing(kHand, c.out);
         EXPECT_EQ(answer(knows, c.menu), std::string(1, c.choice)) << c.what;
     }
 }
@@ -197,7 +197,7 @@ TEST_F(SharpDecides, ThePassageWhenTheRoomAcrossIsWorthASuggestion) {
         {"the Gallery shown", {3, 5, 2}, 'R'},
     };
     for (const Case& c : cases) {
-        const SeatKnowledge knows = knowing(kHand, join({settled, allBut(Room, c.roomsInDoubt)}));
+        const Notebook knows = knowing(kHand, join({settled, allBut(Room, c.roomsInDoubt)}));
         EXPECT_EQ(answer(knows, inRoom(1, true, true, false)), std::string(1, c.choice)) << c.what;
     }
 }
@@ -217,7 +217,7 @@ Rivals closeRival() {
 TEST_F(SharpDecides, GuessesOnlyAtTheEndOfATurnAndOnlyAgainstARivalAboutToWin) {
     // Two solutions left: Mr. Tully or Miss Fairfax, with the Cord in the
     // Loft.
-    const SeatKnowledge knows = knowing(
+    const Notebook knows = knowing(
         kHand, join({{{Suspect, 4}, {Suspect, 6}}, allBut(Weapon, {1, 4}), allBut(Room, {3, 7})}));
     ASSERT_EQ(knows.solutionsLeft(), 2);
     Rivals far(kSelf);
@@ -252,7 +252,7 @@ TEST_F(SharpDecides, AGuessNamesTheSolutionItsAnswersMadeLikelier) {
     // of Tully beside the Sabre (held) in the Attic (shown before) showed
     // the Attic again: had Tully been out, one start in three would have
     // shown him instead.
-    SeatKnowledge knows = knowing(
+    Notebook knows = knowing(
         kHand, join({{{Suspect, 4}, {Suspect, 6}}, allBut(Weapon, {1, 4}), allBut(Room, {3, 7})}));
     for (int i = 0; i < 6; ++i) {
         knows.see({kSelf, 3, 1, 4, codeOf({Room, 4})});
@@ -298,7 +298,7 @@ TEST(Race, ChancesFallWithTheCardsLeftAndTheRivals) {
 }
 
 TEST(Rivals, ARivalIsNearerForEachAnswerAndFarBeforeItsFirstSuggestion) {
-    const SeatKnowledge knows = knowing(kHand, {});
+    const Notebook knows = knowing(kHand, {});
     Rivals rivals(kSelf);
     EXPECT_GT(rivals.needs(4, knows), 100);
     rivals.see({4, 3, 2, 8, 9});

@@ -1,11 +1,10 @@
-#include "computer/seats.h"
+#include "computer/players.h"
 
 #include "board/board.h"
 #include "table/answers.h"
+#include "table/table.h"
 
 namespace {
-
-ComputerSeats* active = nullptr;
 
 const char* const kSurnames[7] = {"", "Bramley", "Vane", "Tully", "Kendall", "Fairfax", "Ashby"};
 
@@ -16,7 +15,7 @@ constexpr std::uint64_t kSeatingDraw = 0x5ea7;
 
 }  // namespace
 
-SeatsTap seatsTap;
+ComputersTap computersTap;
 
 bool parseComputers(const std::string& text, std::vector<Style>& styles, std::string& problem) {
     styles.clear();
@@ -57,22 +56,26 @@ std::string computerName(int suspect) {
     return std::string("Bot-") + (suspect >= 1 && suspect <= 6 ? kSurnames[suspect] : "");
 }
 
-ComputerSeats::ComputerSeats(std::vector<Style> styles, unsigned seed, const Board& board,
-                             Answerers& answerers)
-    : styles_(std::move(styles)), seed_(seed), board_(board), answerers_(answerers) {
-    active = this;
+ComputerPlayers::ComputerPlayers(std::vector<Style> styles, unsigned seed, const Board& board,
+                                 Table& table)
+    : styles_(std::move(styles)),
+      seed_(seed),
+      board_(board),
+      table_(table),
+      answerers_(table.answerers()) {
+    table_.setComputers(this);
 }
 
-ComputerSeats::~ComputerSeats() {
+ComputerPlayers::~ComputerPlayers() {
     for (const auto& seat : seats_) {
         answerers_.set(seat.first, nullptr);
     }
-    if (active == this) {
-        active = nullptr;
+    if (table_.computers() == this) {
+        table_.setComputers(nullptr);
     }
 }
 
-std::vector<int> ComputerSeats::seat(const bool taken[7]) {
+std::vector<int> ComputerPlayers::seat(const bool taken[7]) {
     Dice dice(Dice::mix(seed_, kSeatingDraw));
     std::vector<int> seated;
     for (Style style : styles_) {
@@ -94,31 +97,31 @@ std::vector<int> ComputerSeats::seat(const bool taken[7]) {
     return seated;
 }
 
-std::string ComputerSeats::answer(int suspect, const Asked& asked) {
+std::string ComputerPlayers::answer(int suspect, const Asked& asked) {
     Seat& seat = seats_.at(suspect);
-    return seat.strategy.answer(asked, SeatView{seat.knows, seat.sight, board_, seat.rivals});
+    return seat.strategy.answer(asked, PlayerView{seat.knows, seat.sight, board_, seat.rivals});
 }
 
-bool ComputerSeats::guesses(int suspect) const {
+bool ComputerPlayers::guesses(int suspect) const {
     auto seat = seats_.find(suspect);
     return seat != seats_.end() && seat->second.strategy.guessing();
 }
 
-Style ComputerSeats::styleOf(int suspect) const {
+Style ComputerPlayers::styleOf(int suspect) const {
     return seats_.at(suspect).strategy.style();
 }
 
-void ComputerSeats::giveCards(int suspect, const OwnCards& cards) {
+void ComputerPlayers::giveCards(int suspect, const OwnCards& cards) {
     auto seat = seats_.find(suspect);
     if (seat != seats_.end()) {
         seat->second.knows.takeDeal(cards);
-        if (seatsTap.cards != nullptr) {
-            seatsTap.cards(suspect, cards);
+        if (computersTap.cards != nullptr) {
+            computersTap.cards(suspect, cards);
         }
     }
 }
 
-void ComputerSeats::turnStarts(int suspect) {
+void ComputerPlayers::turnStarts(int suspect) {
     ++turns_;
     auto seat = seats_.find(suspect);
     if (seat != seats_.end()) {
@@ -126,18 +129,18 @@ void ComputerSeats::turnStarts(int suspect) {
         const std::uint64_t seed = Dice::mix(seed_, static_cast<std::uint64_t>(suspect),
                                              static_cast<std::uint64_t>(turns_));
         seat->second.strategy.startTurn(seed);
-        if (seatsTap.turnStarts != nullptr) {
-            seatsTap.turnStarts(suspect, seed, board_, answerers_);
+        if (computersTap.turnStarts != nullptr) {
+            computersTap.turnStarts(suspect, seed, board_, answerers_);
         }
     }
 }
 
-void ComputerSeats::menuShown(int suspect, const MenuSeen& menu) {
+void ComputerPlayers::menuShown(int suspect, const MenuSeen& menu) {
     auto seat = seats_.find(suspect);
     if (seat == seats_.end()) {
         return;
     }
-    SeatSight& sight = seat->second.sight;
+    PlayerSight& sight = seat->second.sight;
     sight.menu = menu;
     const int room =
         inPlayingArea(menu.at.x, menu.at.y) ? board_[menu.at.x][menu.at.y].roomNumber() : 0;
@@ -145,88 +148,90 @@ void ComputerSeats::menuShown(int suspect, const MenuSeen& menu) {
         sight.roomsStoodIn.push_back(room);
     }
     seat->second.strategy.menuShown(menu);
-    if (seatsTap.menu != nullptr) {
-        seatsTap.menu(suspect, menu);
+    if (computersTap.menu != nullptr) {
+        computersTap.menu(suspect, menu);
     }
 }
 
-void ComputerSeats::dieRolled(int suspect, int value) {
+void ComputerPlayers::dieRolled(int suspect, int value) {
     auto seat = seats_.find(suspect);
     if (seat != seats_.end()) {
         seat->second.sight.die = value;
-        if (seatsTap.die != nullptr) {
-            seatsTap.die(suspect, value);
+        if (computersTap.die != nullptr) {
+            computersTap.die(suspect, value);
         }
     }
 }
 
-void ComputerSeats::suggestionMade(const SuggestionSeen& suggestion) {
+void ComputerPlayers::suggestionMade(const SuggestionSeen& suggestion) {
     for (auto& seat : seats_) {
         seat.second.knows.see(suggestion);
         seat.second.rivals.see(suggestion);
     }
-    if (seatsTap.suggestion != nullptr) {
-        seatsTap.suggestion(suggestion);
+    if (computersTap.suggestion != nullptr) {
+        computersTap.suggestion(suggestion);
     }
 }
 
-void ComputerSeats::playerOut(int suspect) {
+void ComputerPlayers::playerOut(int suspect) {
     for (auto& seat : seats_) {
         seat.second.rivals.out(suspect);
     }
-    if (seatsTap.out != nullptr) {
-        seatsTap.out(suspect);
+    if (computersTap.out != nullptr) {
+        computersTap.out(suspect);
     }
 }
 
-bool isComputerSeat(int suspect) {
-    return active != nullptr && active->isSeated(suspect);
+bool isComputerPlayer(const Table& table, int suspect) {
+    const ComputerPlayers* computers = table.computers();
+    return computers != nullptr && computers->isSeated(suspect);
 }
 
-bool computerStyle(int suspect, Style& style) {
-    if (!isComputerSeat(suspect)) {
+bool computerStyle(const Table& table, int suspect, Style& style) {
+    if (!isComputerPlayer(table, suspect)) {
         return false;
     }
-    style = active->styleOf(suspect);
+    style = table.computers()->styleOf(suspect);
     return true;
 }
 
-void seatsGetCards(int suspect, const OwnCards& cards) {
-    if (active != nullptr) {
-        active->giveCards(suspect, cards);
+void computersGetCards(const Table& table, int suspect, const OwnCards& cards) {
+    if (ComputerPlayers* computers = table.computers()) {
+        computers->giveCards(suspect, cards);
     }
 }
 
-void seatsSeeTurnStart(int suspect) {
-    if (active != nullptr) {
-        active->turnStarts(suspect);
+void computersSeeTurnStart(const Table& table, int suspect) {
+    if (ComputerPlayers* computers = table.computers()) {
+        computers->turnStarts(suspect);
     }
 }
 
-void seatsSeeMenu(int suspect, const MenuSeen& menu) {
-    if (active != nullptr) {
-        active->menuShown(suspect, menu);
+void computersSeeMenu(const Table& table, int suspect, const MenuSeen& menu) {
+    if (ComputerPlayers* computers = table.computers()) {
+        computers->menuShown(suspect, menu);
     }
 }
 
-void seatsSeeDie(int suspect, int value) {
-    if (active != nullptr) {
-        active->dieRolled(suspect, value);
+void computersSeeDie(const Table& table, int suspect, int value) {
+    if (ComputerPlayers* computers = table.computers()) {
+        computers->dieRolled(suspect, value);
     }
 }
 
-void seatsSeeSuggestion(const SuggestionSeen& suggestion) {
-    if (active != nullptr) {
-        active->suggestionMade(suggestion);
+void computersSeeSuggestion(const Table& table, const SuggestionSeen& suggestion) {
+    if (ComputerPlayers* computers = table.computers()) {
+        computers->suggestionMade(suggestion);
     }
 }
 
-void seatsSeeOut(int suspect) {
-    if (active != nullptr) {
-        active->playerOut(suspect);
+void computersSeeOut(const Table& table, int suspect) {
+    if (ComputerPlayers* computers = table.computers()) {
+        computers->playerOut(suspect);
     }
 }
 
-bool computerGuesses(int suspect) {
-    return active != nullptr && active->guesses(suspect);
+bool computerGuesses(const Table& table, int suspect) {
+    const ComputerPlayers* computers = table.computers();
+    return computers != nullptr && computers->guesses(suspect);
 }

@@ -5,16 +5,16 @@
 #include "cards/card.h"
 #include "computer/sights.h"
 
-// What one seat knows about the cards: its own hand and code sheet, what the
+// What one player knows about the cards: its own hand and code sheet, what the
 // answers to its own suggestions told it, and what follows from the answers
-// to everyone else's. It is filled only from what the seat was shown
+// to everyone else's. It is filled only from what the player was shown
 // (sights.h) and can hold nothing else: the solution and the other hands
 // never reach it.
-class SeatKnowledge {
+class Notebook {
   public:
     // A seat that does not heed others learns only from its own
     // suggestions.
-    explicit SeatKnowledge(int suspect = 0, bool heedsOthers = true)
+    explicit Notebook(int suspect = 0, bool heedsOthers = true)
         : suspect_(suspect), heedsOthers_(heedsOthers) {}
 
     int suspect() const { return suspect_; }

@@ -1,5 +1,5 @@
 // Whole games of computers only, in pipe mode, and the choice of their seats.
-#include "computer/seats.h"
+#include "computer/players.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "support/datadir.h"
 #include "support/transcript.h"
 #include "table/question.h"
+#include "table/table.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ int count(const std::string& text, const std::string& part) {
 // on one square, and no sharp computer out of play but by a race's guess.
 std::vector<std::string> problems;
 int turnsSeen = 0;
+// The table of the game watched, for the computers' styles at each turn.
+const Table* watched = nullptr;
 
 void checkState(const Player slots[], const Board& board) {
     ++turnsSeen;
@@ -60,8 +63,8 @@ void checkState(const Player slots[], const Board& board) {
         }
         Style style = Style::Casual;
         // Out of play only by a guess to win a race.
-        if (computerStyle(s, style) && style == Style::Sharp && !slot.isInPlay() &&
-            !computerGuesses(s)) {
+        if (computerStyle(*watched, s, style) && style == Style::Sharp && !slot.isInPlay() &&
+            !computerGuesses(*watched, s)) {
             problems.push_back(who + "a sharp computer accused wrongly, sure of it");
         }
     }
@@ -83,7 +86,10 @@ Played watch(const char* computers, unsigned seed) {
     options.seed = seed;
     options.computers = computers;
     afterTurn = checkState;
-    EXPECT_EQ(runGame(t.console(), options), 0);
+    Table table(t.console());
+    watched = &table;
+    EXPECT_EQ(runGame(table, options), 0);
+    watched = nullptr;
     afterTurn = nullptr;
     return {t.text(), dir.read("winners.dat")};
 }
@@ -164,8 +170,9 @@ std::vector<std::string> scriptedAnswers(const std::vector<Card>& mine,
     DataDir dir;
     Board board;
     loadBoard(board);
-    Answerers answerers;
-    ComputerSeats seats({Style::Sharp, Style::Sharp}, 11, board, answerers);
+    Transcript shown("");
+    Table table(shown.console());
+    ComputerPlayers seats({Style::Sharp, Style::Sharp}, 11, board, table);
     const bool taken[7] = {};
     const std::vector<int> seated = seats.seat(taken);
     const int me = seated.at(0);
@@ -219,7 +226,7 @@ std::vector<std::string> scriptedAnswers(const std::vector<Card>& mine,
     return typed;
 }
 
-TEST(ComputerSeats, DecideTheSameWhateverTheCardsTheyCannotSee) {
+TEST(ComputerPlayers, DecideTheSameWhateverTheCardsTheyCannotSee) {
     // The seat's own six cards, and two deals of the rest to the other:
     // the second swaps cards between the other's hand and the cards no one
     // holds, the solution among them.

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "computer/knowledge.h"
+#include "computer/notebook.h"
 #include "computer/sights.h"
 #include "computer/strategy.h"
 
 class Answerers;
 class Board;
+class Table;
 
 // Reads the computers asked for on the command line: "sharp" and "casual"
 // comma-separated, one word per computer, or a number N for N sharp ones.
@@ -25,14 +26,15 @@ std::string computerName(int suspect);
 // suspect (answers.h) from what its seat was shown. The game shows the seats
 // what a person at the table would see, through the functions below; while
 // no seats exist those do nothing.
-class ComputerSeats {
+class ComputerPlayers {
   public:
-    ComputerSeats(std::vector<Style> styles, unsigned seed, const Board& board,
-                  Answerers& answerers);
-    ~ComputerSeats();
+    // They answer through the table's answerers, and the table holds them
+    // for as long as they live.
+    ComputerPlayers(std::vector<Style> styles, unsigned seed, const Board& board, Table& table);
+    ~ComputerPlayers();
 
-    ComputerSeats(const ComputerSeats&) = delete;
-    ComputerSeats& operator=(const ComputerSeats&) = delete;
+    ComputerPlayers(const ComputerPlayers&) = delete;
+    ComputerPlayers& operator=(const ComputerPlayers&) = delete;
 
     int count() const { return static_cast<int>(styles_.size()); }
 
@@ -60,8 +62,8 @@ class ComputerSeats {
     struct Seat {
         explicit Seat(int suspect, Style style)
             : knows(suspect, style == Style::Sharp), rivals(suspect), strategy(style) {}
-        SeatKnowledge knows;
-        SeatSight sight;
+        Notebook knows;
+        PlayerSight sight;
         Rivals rivals;
         Strategy strategy;
     };
@@ -69,6 +71,7 @@ class ComputerSeats {
     std::vector<Style> styles_;
     unsigned seed_;
     const Board& board_;
+    Table& table_;
     Answerers& answerers_;
     std::map<int, Seat> seats_;
     int turns_ = 0;
@@ -78,7 +81,7 @@ class ComputerSeats {
 // measures computers against each other plays some seats its own way (it
 // sets their answerers itself, in the table's answerers it is handed). Unset
 // in the game.
-struct SeatsTap {
+struct ComputersTap {
     void (*cards)(int suspect, const OwnCards& cards) = nullptr;
     void (*turnStarts)(int suspect, std::uint64_t seed, const Board& board,
                        Answerers& answerers) = nullptr;
@@ -87,18 +90,18 @@ struct SeatsTap {
     void (*suggestion)(const SuggestionSeen& suggestion) = nullptr;
     void (*out)(int suspect) = nullptr;
 };
-extern SeatsTap seatsTap;
+extern ComputersTap computersTap;
 
-// What game code calls: each tells the seats in play, if any.
-bool isComputerSeat(int suspect);
+// What game code calls: each tells the computers at the table, if any.
+bool isComputerPlayer(const Table& table, int suspect);
 // The style of the computer on a suspect; false when none plays it.
-bool computerStyle(int suspect, Style& style);
-void seatsGetCards(int suspect, const OwnCards& cards);
-void seatsSeeTurnStart(int suspect);
-void seatsSeeMenu(int suspect, const MenuSeen& menu);
-void seatsSeeDie(int suspect, int value);
-void seatsSeeSuggestion(const SuggestionSeen& suggestion);
-void seatsSeeOut(int suspect);
+bool computerStyle(const Table& table, int suspect, Style& style);
+void computersGetCards(const Table& table, int suspect, const OwnCards& cards);
+void computersSeeTurnStart(const Table& table, int suspect);
+void computersSeeMenu(const Table& table, int suspect, const MenuSeen& menu);
+void computersSeeDie(const Table& table, int suspect, int value);
+void computersSeeSuggestion(const Table& table, const SuggestionSeen& suggestion);
+void computersSeeOut(const Table& table, int suspect);
 // Whether the computer on a suspect is accusing without being sure: a guess
 // among the solutions left, to win a race.
-bool computerGuesses(int suspect);
+bool computerGuesses(const Table& table, int suspect);

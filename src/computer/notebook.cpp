@@ -1,4 +1,4 @@
-#include "computer/knowledge.h"
+#include "computer/notebook.h"
 
 #include <cstddef>
 
@@ -11,7 +11,7 @@ bool isCard(Card card) {
 
 }  // namespace
 
-void SeatKnowledge::takeDeal(const OwnCards& cards) {
+void Notebook::takeDeal(const OwnCards& cards) {
     for (const Card& card : cards.hand) {
         set(card, State::Held);
     }
@@ -21,17 +21,17 @@ void SeatKnowledge::takeDeal(const OwnCards& cards) {
     conclude();
 }
 
-void SeatKnowledge::set(Card card, State state) {
+void Notebook::set(Card card, State state) {
     if (isCard(card)) {
         states_[card.kind][card.item] = state;
     }
 }
 
-bool SeatKnowledge::inHandOf(int suspect, Card card) const {
+bool Notebook::inHandOf(int suspect, Card card) const {
     return suspect >= 1 && suspect <= 6 && isCard(card) && inHand_[suspect][card.kind][card.item];
 }
 
-void SeatKnowledge::see(const SuggestionSeen& suggestion) {
+void Notebook::see(const SuggestionSeen& suggestion) {
     if (!dealt_) {
         return;
     }
@@ -60,12 +60,12 @@ void SeatKnowledge::see(const SuggestionSeen& suggestion) {
     conclude();
 }
 
-bool SeatKnowledge::isCandidate(Card card) const {
+bool Notebook::isCandidate(Card card) const {
     const State s = state(card);
     return s == State::Unknown || s == State::In;
 }
 
-std::vector<int> SeatKnowledge::candidates(int kind) const {
+std::vector<int> Notebook::candidates(int kind) const {
     std::vector<int> items;
     for (int item = 1; item <= itemCount(kind); ++item) {
         if (isCandidate({kind, item})) {
@@ -75,19 +75,19 @@ std::vector<int> SeatKnowledge::candidates(int kind) const {
     return items;
 }
 
-int SeatKnowledge::candidateCount(int kind) const {
+int Notebook::candidateCount(int kind) const {
     return static_cast<int>(candidates(kind).size());
 }
 
-int SeatKnowledge::solutionsLeft() const {
+int Notebook::solutionsLeft() const {
     return candidateCount(Suspect) * candidateCount(Weapon) * candidateCount(Room);
 }
 
-bool SeatKnowledge::certain() const {
+bool Notebook::certain() const {
     return solutionsLeft() == 1;
 }
 
-void SeatKnowledge::conclude() {
+void Notebook::conclude() {
     bool changed = true;
     while (changed) {
         changed = concludeKinds();
@@ -99,7 +99,7 @@ void SeatKnowledge::conclude() {
 
 // One card known to be in rules out its kind's others; a kind with one
 // candidate left has it in.
-bool SeatKnowledge::concludeKinds() {
+bool Notebook::concludeKinds() {
     bool changed = false;
     for (int kind = Suspect; kind <= Room; ++kind) {
         int in = 0;
@@ -126,7 +126,7 @@ bool SeatKnowledge::concludeKinds() {
     return changed;
 }
 
-bool SeatKnowledge::concludeFromOthers(const SuggestionSeen& seen) {
+bool Notebook::concludeFromOthers(const SuggestionSeen& seen) {
     const int who = seen.suggester;
     const Card named[3] = {{Suspect, seen.suspect}, {Weapon, seen.weapon}, {Room, seen.room}};
     for (const Card& card : named) {

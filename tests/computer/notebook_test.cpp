@@ -1,4 +1,4 @@
-#include "computer/knowledge.h"
+#include "computer/notebook.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +20,13 @@ CodeSheet plainSheet() {
     return sheet;
 }
 
-SeatKnowledge dealt(std::vector<Card> hand) {
-    SeatKnowledge knows(2);
+Notebook dealt(std::vector<Card> hand) {
+    Notebook knows(2);
     knows.takeDeal(OwnCards{std::move(hand), plainSheet()});
     return knows;
 }
 
-TEST(SeatKnowledge, OwnCardsAndAnswersRuleCardsOutOrIn) {
+TEST(Notebook, OwnCardsAndAnswersRuleCardsOutOrIn) {
     struct Case {
         const char* what;
         std::vector<SuggestionSeen> seen;
@@ -61,7 +61,7 @@ TEST(SeatKnowledge, OwnCardsAndAnswersRuleCardsOutOrIn) {
          {2, 3, 4, 5, 6, 7, 8, 9}},
     };
     for (const Case& c : cases) {
-        SeatKnowledge knows = dealt({{Suspect, 1}, {Room, 1}});
+        Notebook knows = dealt({{Suspect, 1}, {Room, 1}});
         for (const SuggestionSeen& seen : c.seen) {
             knows.see(seen);
         }
@@ -74,8 +74,8 @@ TEST(SeatKnowledge, OwnCardsAndAnswersRuleCardsOutOrIn) {
     }
 }
 
-TEST(SeatKnowledge, FillersAreHeldCardsAndCardsKnownIn) {
-    SeatKnowledge knows = dealt({{Weapon, 2}});
+TEST(Notebook, FillersAreHeldCardsAndCardsKnownIn) {
+    Notebook knows = dealt({{Weapon, 2}});
     knows.see({2, 3, 4, 5, 0});  // suspect 3, weapon 4, room 5 are in
     EXPECT_TRUE(knows.isFiller({Weapon, 2}));
     EXPECT_TRUE(knows.isFiller({Suspect, 3}));
@@ -85,7 +85,7 @@ TEST(SeatKnowledge, FillersAreHeldCardsAndCardsKnownIn) {
     EXPECT_FALSE(knows.isCandidate({Suspect, 4}));
 }
 
-TEST(SeatKnowledge, AnotherPlayersAnswerTellsWhatIsInOrTheirs) {
+TEST(Notebook, AnotherPlayersAnswerTellsWhatIsInOrTheirs) {
     // The seat holds Bramley and the Drawing Room, two cards: so does every
     // hand. Its own suggestions have shown it Vane (code 2) and the Sabre
     // (code 7) out.
@@ -124,7 +124,7 @@ TEST(SeatKnowledge, AnotherPlayersAnswerTellsWhatIsInOrTheirs) {
          {{Suspect, 2}}},
     };
     for (const Case& c : cases) {
-        SeatKnowledge knows = dealt({{Suspect, 1}, {Room, 1}});
+        Notebook knows = dealt({{Suspect, 1}, {Room, 1}});
         for (const SuggestionSeen& seen : shown) {
             knows.see(seen);
         }
@@ -141,8 +141,8 @@ TEST(SeatKnowledge, AnotherPlayersAnswerTellsWhatIsInOrTheirs) {
     }
 }
 
-TEST(SeatKnowledge, ASeatThatDoesNotHeedOthersLearnsOnlyFromItsOwn) {
-    SeatKnowledge knows(2, false);
+TEST(Notebook, ASeatThatDoesNotHeedOthersLearnsOnlyFromItsOwn) {
+    Notebook knows(2, false);
     knows.takeDeal(OwnCards{{{Suspect, 1}, {Room, 1}}, plainSheet()});
     knows.see({2, 2, 2, 1, 2});
     knows.see({2, 1, 1, 1, 7});
