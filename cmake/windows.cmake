@@ -1,11 +1,11 @@
 # What the Windows build (MinGW-w64, the `windows` preset) takes of the
 # sources, and how it links.
 #
-# src/platform/windows has the files' layer and the streams' writes; the
-# terminal's services (its modes, input, waits, signals) are still to come.
-# Until they are, the game itself is left out, and with it the seats, which
-# need POSIX sockets, with the two files of the game that start them. What is
-# left is built, and its tests run under Wine. No terminal type is found in a
+# src/platform/windows has the files' layer, the streams' writes and the
+# console's services (its modes, keys, waits, Ctrl-C). Until the seats'
+# services have a Windows side, the game itself is left out, and with it the
+# seats and the two files of the game that start them. What is left is built,
+# and its tests run under Wine. No terminal type is found in a
 # database here (src/platform/windows/terminaltypes.cpp): the game uses the
 # xterm-like set.
 set(MURK_POSIX_ONLY src/flow/game.cpp src/flow/programentry.cpp)
