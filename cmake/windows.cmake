@@ -1,22 +1,15 @@
 # What the Windows build (MinGW-w64, the `windows` preset) takes of the
 # sources, and how it links.
 #
-# src/platform/windows has the files' layer and the streams' writes; the
-# terminal's services (its modes, input, waits, signals) are still to come.
-# Until they are, the game itself is left out, and with it the seats, which
-# need POSIX sockets, with the two files of the game that start them. What is
-# left is built, and its tests run under Wine. No terminal type is found in a
-# database here (src/platform/windows/terminaltypes.cpp): the game uses the
-# xterm-like set.
-set(MURK_POSIX_ONLY src/flow/game.cpp src/flow/programentry.cpp)
-list(TRANSFORM MURK_POSIX_ONLY PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
-list(REMOVE_ITEM MURK_SOURCES ${MURK_POSIX_ONLY})
-list(FILTER MURK_SOURCES EXCLUDE REGEX "/src/seats/")
-set(MURK_GAME OFF)
+# src/platform/windows has the files' layer, the streams' writes and the
+# console's services (its modes, keys, waits, Ctrl-C). The seats' services
+# answer that they cannot be had here, and the game says so for --host and
+# --join. No terminal type is found in a database here
+# (src/platform/windows/terminaltypes.cpp): the game uses the xterm-like set.
 
 # Windows 10 and later; localtime_r as POSIX has it.
 add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 _POSIX_THREAD_SAFE_FUNCTIONS)
 # Statically linked: the C++ runtime, libgcc and winpthread go into each
 # program, which then needs only the DLLs Windows ships.
 add_link_options(-static -static-libgcc -static-libstdc++)
-link_libraries(advapi32)
+link_libraries(advapi32 bcrypt)

@@ -1,14 +1,14 @@
 # The Windows build's tests, run under Wine: those of the code it builds
 # (see cmake/windows.cmake) that need no POSIX terminal, pseudo-terminal,
-# user or group. Until the console has a Windows layer, only those of what
-# links without the console's screen, which the board and every screen draw
-# through; the POSIX-only cases of the files and the journal are in
-# *_posix_test.cpp.
+# user or group, and the Windows layer's own (*_windows_test.cpp). Most
+# tests of the screens and the game drive them through the support in
+# tests/support, which needs a POSIX system; the POSIX-only cases of the
+# files and the journal are in *_posix_test.cpp.
 set(MURK_TEST_SOURCES
   cards/linkedlist_test.cpp cards/rand31_test.cpp
   console/cp437_test.cpp console/lineeditor_test.cpp table/linerecorder_test.cpp
   console/screenmodel_test.cpp console/suspendnotice_test.cpp
-  platform/files_test.cpp
+  platform/files_test.cpp platform/keys_windows_test.cpp platform/wait_windows_test.cpp
   records/journal_test.cpp records/journalfile_test.cpp records/rolltext_test.cpp
   screens/pictures_test.cpp)
 add_executable(murk_tests ${MURK_TEST_SOURCES})

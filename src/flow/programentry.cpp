@@ -14,6 +14,7 @@
 #include "flow/gameseed.h"
 #include "flow/options.h"
 #include "platform/handle.h"
+#include "platform/sockets.h"
 #include "platform/terminal.h"
 #include "seats/client.h"
 
@@ -47,6 +48,10 @@ int murkMain(int argc, char* argv[], int (*play)(Console&, const GameOptions&)) 
     }
     if (checking != nullptr) {
         return 0;
+    }
+    if ((options.join || options.game.host) && !platform::seatsAvailable()) {
+        std::cerr << "murk: seats on other terminals need a POSIX system for now\n";
+        return 2;
     }
     if (options.join && options.joinCode.empty()) {
         return listJoinableGames(placeFromEnvironment(), std::cout);

@@ -14,6 +14,10 @@
 
 namespace platform {
 
+// Whether this system gives the seats what they need: local sockets whose
+// peer it vouches for.
+bool seatsAvailable();
+
 // Whether `path` is short enough to name a local socket.
 bool fitsSocketPath(const std::string& path);
 

@@ -10,6 +10,10 @@
 
 namespace platform {
 
+bool seatsAvailable() {
+    return true;
+}
+
 namespace {
 
 // The address of `path`, which fitsSocketPath has passed.
