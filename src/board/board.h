@@ -72,6 +72,11 @@ class Board {
     void showDoors(int room, DoorsShown how);
     void openAllDoors();
 
+    // The moves left of the walk going on, as its screen tells everyone; 0
+    // between walks.
+    void setMovesLeft(int moves) { movesLeft_ = moves; }
+    int movesLeft() const { return movesLeft_; }
+
     // Tokens drawn as their suspects' initials rather than faces (--letters),
     // from the next square drawn: set once the board is loaded, before the
     // first token is put on it.
@@ -102,6 +107,7 @@ class Board {
     std::array<int, 7> weaponRooms;    // [weapon]; 0 unused
     std::array<DoorsShown, 10> doors;  // [room]; 0 unused
     bool letters_ = false;
+    int movesLeft_ = 0;
 };
 
 bool inPlayingArea(int x, int y);

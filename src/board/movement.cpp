@@ -10,7 +10,9 @@
 
 namespace {
 
-void writeMovesLeft(const Player& player, int movesLeft) {
+// The moves left, on the screen and on the board for everyone who reads it.
+void writeMovesLeft(Board& board, const Player& player, int movesLeft) {
+    board.setMovesLeft(movesLeft);
     std::cout << "        " << player.getName() << " has " << movesLeft << " moves left.  \n";
 }
 
@@ -71,7 +73,7 @@ void leaveRoom(Player& player, Board& board, int room, int movesLeft, Table& tab
         board.showDoors(room, DoorsShown::Numbered);
         redrawBoard(board, table.console());
         keepInView(table.console(), drawnLineOf(player.getY()));
-        writeMovesLeft(player, movesLeft);
+        writeMovesLeft(board, player, movesLeft);
         chosen = &chooseDoor(table, doors, board, player);
         board.showDoors(room, DoorsShown::Closed);
     }
@@ -141,7 +143,7 @@ void stepInCorridor(Table& table, Player& player, Board& board, int& movesLeft) 
             }
             std::cout << "       ***SPACE IS BLOCKED!***\n";
         }
-        writeMovesLeft(player, movesLeft);
+        writeMovesLeft(board, player, movesLeft);
     }
 }
 
@@ -149,7 +151,7 @@ void stepInCorridor(Table& table, Player& player, Board& board, int& movesLeft) 
 
 void moveByDie(Player& player, Board& board, int& movesLeft, Table& table) {
     player.canRoll = false;
-    writeMovesLeft(player, movesLeft);
+    writeMovesLeft(board, player, movesLeft);
     const int room = board[player.getX()][player.getY()].roomNumber();
     // A room number without doors (none on a sound board) is walked like the
     // corridor rather than read past the door table.
@@ -160,6 +162,7 @@ void moveByDie(Player& player, Board& board, int& movesLeft, Table& table) {
         // would refuse every answer for ever.
         endAtDeadEnd(table, player, movesLeft);
         board.openAllDoors();
+        board.setMovesLeft(0);
         return;
     } else {
         stepInCorridor(table, player, board, movesLeft);
@@ -174,10 +177,11 @@ void moveByDie(Player& player, Board& board, int& movesLeft, Table& table) {
         if (movesLeft <= 0) {
             break;
         }
-        writeMovesLeft(player, movesLeft);
+        writeMovesLeft(board, player, movesLeft);
         stepInCorridor(table, player, board, movesLeft);
     }
     board.openAllDoors();
+    board.setMovesLeft(0);
     // What follows is written below the walk, and read at the bottom.
     keepInView(table.console(), ScreenModel::kNoLine);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/board.h"
 #include "computer/beliefs.h"
 #include "computer/outlook.h"
 #include "computer/routes.h"
@@ -156,36 +157,26 @@ void Strategy::chooseTarget(const PlayerView& view) {
     target_ = nearest.empty() ? 0 : pickOne(dice_, nearest);
 }
 
+void Strategy::readWalk(const PlayerView& view) {
+    at_ = view.board.tokenSquare(view.knows.suspect());
+    movesLeft_ = view.board.movesLeft();
+}
+
 std::string Strategy::chooseDoor(const PlayerView& view) {
-    if (movesLeft_ <= 0) {
-        movesLeft_ = view.sight.die;
-    }
+    readWalk(view);
     const int room = roomAt(view.board, at_);
     if (target_ == 0) {
         chooseTarget(view);
     }
     int door = target_ != 0 ? bestDoor(view.board, at_, room, target_) : 0;
-    const RoomDoors doors = doorsOf(room);
     if (door == 0) {
         door = firstOpenDoor(view.board, room);
-    }
-    if (door >= 1 && door <= doors.count) {
-        at_ = doors.first[door - 1].exit;
-        --movesLeft_;
     }
     return digit(door != 0 ? door : 1);
 }
 
 std::string Strategy::chooseStep(const PlayerView& view) {
-    if (movesLeft_ <= 0) {
-        movesLeft_ = view.sight.die;
-    }
-    const int room = roomAt(view.board, at_);
-    if (room != 0 && doorsOf(room).count > 0) {
-        // Left by its only door without a question.
-        at_ = doorsOf(room).first[0].exit;
-        --movesLeft_;
-    }
+    readWalk(view);
     if (target_ == 0 || stepsToRoom(view.board, at_, target_) >= kNoWay) {
         chooseTarget(view);
     }
@@ -217,10 +208,7 @@ std::string Strategy::chooseStep(const PlayerView& view) {
     if (chosen < 0) {
         chosen = dice_.below(count);
     }
-    const Step& step = steps[chosen];
-    at_ = step.to;
-    movesLeft_ = step.entersRoom != 0 ? 0 : movesLeft_ - 1;
-    return std::string(1, step.key);
+    return std::string(1, steps[chosen].key);
 }
 
 void Strategy::chooseSuggestion(const PlayerView& view) {

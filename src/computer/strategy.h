@@ -60,6 +60,9 @@ class Strategy {
 
     char chooseMenu(const PlayerView& view);
     char chooseSharpMenu(const PlayerView& view);
+    // Where its token stands and the moves it has left, read off the board
+    // as everyone sees it, at each question of a walk.
+    void readWalk(const PlayerView& view);
     std::string chooseDoor(const PlayerView& view);
     std::string chooseStep(const PlayerView& view);
     void chooseTarget(const PlayerView& view);
