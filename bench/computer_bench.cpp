@@ -48,6 +48,9 @@ struct Watch {
     int oldWrong = 0;             // by the frozen copy
     std::vector<int> firstTurns;  // the computers in the order of their first turns
 };
+// The benchmark's own record of the games it plays, which the hooks it sets
+// fill in.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 Watch watch;
 
 // The seats the frozen copy plays, by their place in the order of first
@@ -58,6 +61,7 @@ std::map<int, OwnCards> dealt;
 std::map<int, std::unique_ptr<oldsharp::Player>> olds;
 // The table of the game played, for the computers' styles and guesses.
 const Table* watched = nullptr;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 void tapCards(int suspect, const OwnCards& cards) {
     dealt[suspect] = cards;
@@ -165,6 +169,7 @@ Outcome play(const std::string& list, unsigned seed, std::vector<bool> old = {},
     options.pace = 0;
     Outcome outcome;
     // The winner's style, asked while the seats still exist.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
     static Outcome* current = nullptr;
     current = &outcome;
     afterTurn = [](const Player slots[], const Board& b) {

@@ -8,7 +8,10 @@ ListNode* allocateListNodeFromHeap() {
     return new (std::nothrow) ListNode{0, nullptr};
 }
 
+// A seam for tests (see the README), the one global of its kind.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 ListNode* (*allocateListNode)() = allocateListNodeFromHeap;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 namespace {
 

@@ -40,5 +40,8 @@ class LinkedList {
 // game.
 // Seam for tests: the game keeps allocateListNodeFromHeap; a test replaces it
 // with a source that runs out.
+// A seam for tests (see the README), the one global of its kind.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 extern ListNode* (*allocateListNode)();
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 ListNode* allocateListNodeFromHeap();

@@ -17,7 +17,10 @@ int drawFromRand() {
     return generator.next() >> 16;
 }
 
+// A seam for tests (see the README), the one global of its kind.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 int (*drawRaw)() = drawFromRand;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 float randomFraction() {
     return static_cast<float>(drawRaw() / 32767.0);

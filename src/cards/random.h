@@ -10,7 +10,10 @@ void seedRandom(unsigned seed);
 // The raw draw, 0 to 32767.
 // Seam for tests: the game keeps drawFromRand; a test replaces it with a
 // scripted sequence of values.
+// A seam for tests (see the README), the one global of its kind.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 extern int (*drawRaw)();
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 // The generator's next 31-bit value reduced to 15 bits by keeping its top bits.
 int drawFromRand();

@@ -15,7 +15,10 @@ constexpr std::uint64_t kSeatingDraw = 0x5ea7;
 
 }  // namespace
 
+// A seam for the computers' benchmark, unset in the game.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 ComputersTap computersTap;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 bool parseComputers(const std::string& text, std::vector<Style>& styles, std::string& problem) {
     styles.clear();

@@ -90,7 +90,10 @@ struct ComputersTap {
     void (*suggestion)(const SuggestionSeen& suggestion) = nullptr;
     void (*out)(int suspect) = nullptr;
 };
+// A seam for the computers' benchmark, unset in the game.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 extern ComputersTap computersTap;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 // What game code calls: each tells the computers at the table, if any.
 bool isComputerPlayer(const Table& table, int suspect);

@@ -6,7 +6,10 @@
 
 namespace {
 
+// What a stop needs to give the terminal back, the terminate handler's stop too.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 void (*stopHandler)() = nullptr;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 }  // namespace
 

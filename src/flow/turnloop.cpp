@@ -166,7 +166,10 @@ void announceNobodyWon(Player slots[], Table& table) {
 
 }  // namespace
 
+// A seam for tests (see the README), the one global of its kind.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 void (*afterTurn)(const Player slots[], const Board& board) = nullptr;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 int nextPlayer(Player slots[], int& turnCounter) {
     for (;;) {

@@ -18,7 +18,10 @@ enum class TurnLoopEnd {
 // Called after every turn's write-back when set.
 // Seam for tests: the game keeps nullptr; a test replaces it with a check of
 // the whole game state between turns.
+// A seam for tests (see the README), the one global of its kind.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 extern void (*afterTurn)(const Player slots[], const Board& board);
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 // Plays turns until an accusation is correct or nobody is left in play.
 TurnLoopEnd playTurns(Player slots[], Player& current, Board& board, int& turnCounter,

@@ -5,8 +5,11 @@
 
 #include "platform/process.h"
 
+// A seam for tests (see the README), the one global of its kind.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 JournalCalls journalCalls = {platform::writeSome, platform::syncData, platform::truncateTo,
                              platform::nameFile};
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 namespace {
 

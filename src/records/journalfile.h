@@ -38,7 +38,10 @@ struct JournalCalls {
     platform::TruncateCall truncate;
     platform::NameCall name;
 };
+// A seam for tests (see the README), the one global of its kind.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 extern JournalCalls journalCalls;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 // One journal file, open and locked. Each record goes to the file with one
 // write, followed by a flush of its data, so that after a crash the file ends at a

@@ -7,7 +7,10 @@
 
 #include "console/stop.h"
 
+// A seam for tests (see the README), the one global of its kind.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 RollCalls rollCalls = {platform::readSome, platform::writeSome, platform::syncAll};
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 namespace {
 

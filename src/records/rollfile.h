@@ -57,4 +57,7 @@ struct RollCalls {
     platform::WriteCall write;
     platform::SyncCall sync;
 };
+// A seam for tests (see the README), the one global of its kind.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 extern RollCalls rollCalls;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)

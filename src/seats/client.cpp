@@ -30,8 +30,10 @@ namespace {
 constexpr int kAnswerWaitMs = 60000;
 
 // State the signal handlers need; plain data, set before they are installed.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 platform::Handle hostFd = platform::kNoHandle;
 volatile std::sig_atomic_t taken = 0;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 void takeTerminal() {
     retakeTerminal(platform::KeyboardMode::KeyByKey);

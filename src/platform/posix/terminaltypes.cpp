@@ -7,10 +7,11 @@ namespace platform {
 
 namespace {
 
-// The entry the program had before one was opened here (none, in the game).
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the library keeps one entry
-// current
+// The entry the program had before one was opened here (none, in the
+// game): the library keeps one entry current, a global of its own.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 TERMINAL* before = nullptr;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 }  // namespace
 
