@@ -106,4 +106,102 @@ TEST(ScreenBuffer, InAPipeOrATranscriptSilenceDropsTheOutput) {
     }
 }
 
+TEST(ScreenBuffer, TerminalModeShowsEveryByteAsItsGlyph) {
+    std::string sink;
+    {
+        ScreenBuffer screen(ScreenMode::Stream, &sink);
+        std::ostream out(&screen);
+        out << "a\x1b[2J\x02\n" << '\x07';
+        EXPECT_EQ(sink, "");  // nothing leaves before the flush
+        out.flush();
+        EXPECT_EQ(sink, "");  // not even on a stream flush
+        screen.flushPending();
+    }
+    EXPECT_EQ(sink, "\x1b[?2026ha←[2J☻\n•\x1b[?2026l");
+}
+
+TEST(ScreenBuffer, TranscriptModeKeepsBytesAndMarksConsoleCalls) {
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Transcript, &sink);
+    Console console(screen);
+    std::ostream out(&screen);
+    out << "x";
+    setTextAttribute(console, 0x10000 + 14);
+    out << "\x1b";
+    clearScreen(console);
+    screen.flushPending();
+    EXPECT_EQ(sink, "x" + attributeMarker(14) + "\x1b\x1b" + kClearMarker);
+    EXPECT_EQ(console.attribute(), 14);
+}
+
+// A game's output around a silent stretch, in which the colours change.
+void writeAroundSilence(ScreenBuffer& screen, Console& console, bool withSilence) {
+    std::ostream out(&screen);
+    clearScreen(console);
+    setTextAttribute(console, 14);
+    out << "before\n";
+    screen.flushPending();
+    if (withSilence) {
+        screen.setSilent(true);
+        clearScreen(console);
+        setTextAttribute(console, 0x1E);
+        out << "replayed";
+        screen.flushPending();
+        setTextAttribute(console, 10);
+        screen.setSilent(false);
+    } else {
+        // What the game believes in force after the silence, set unseen.
+        setTextAttribute(console, 10);
+    }
+    clearScreen(console);
+    out << "after";
+    setTextAttribute(console, 10);
+    out << "!";
+    setTextAttribute(console, 7);
+    screen.flushPending();
+}
+
+TEST(ScreenBuffer, NothingOfASilentStretchIsShownAndWhatFollowsIsRight) {
+    struct Case {
+        const char* what;
+        ScreenMode mode;
+        bool modelled;
+    };
+    const Case cases[] = {
+        {"pipe", ScreenMode::Stream, false},
+        {"terminal", ScreenMode::Model, true},
+        {"transcript", ScreenMode::Transcript, false},
+    };
+    for (const Case& c : cases) {
+        std::string silenced;
+        std::string plain;
+        for (std::string* sink : {&silenced, &plain}) {
+            ScreenBuffer screen(c.mode, sink);
+            if (c.modelled) {
+                screen.resize(20, 4);
+                screen.assumeCleared(7);
+            }
+            Console console(screen);
+            console.assumeShown(7);
+            writeAroundSilence(screen, console, sink == &silenced);
+        }
+        EXPECT_EQ(silenced.find("replayed"), std::string::npos) << c.what;
+        if (c.mode == ScreenMode::Transcript) {
+            // The transcript shows the unseen attribute change the plain run made.
+            EXPECT_EQ(silenced, "" + std::string(kClearMarker) + attributeMarker(14) + "before\n" +
+                                    kClearMarker + "after" + attributeMarker(10) + "!" +
+                                    attributeMarker(7))
+                << c.what;
+        } else if (!c.modelled) {
+            // The clear after the silence states the colours in force in full.
+            EXPECT_EQ(silenced.substr(silenced.find("\x1b[?2026l") + 8),
+                      "\x1b[?2026h\x1b[92;40m\x1b[H\x1b[2J\x1b[3Jafter!\x1b[37m\x1b[?2026l")
+                << c.what;
+        } else {
+            // The model writes exactly what it writes with the silence left out.
+            EXPECT_EQ(silenced, plain) << c.what;
+        }
+    }
+}
+
 }  // namespace
