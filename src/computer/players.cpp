@@ -1,12 +1,11 @@
 #include "computer/players.h"
 
 #include "board/board.h"
+#include "cards/suspects.h"
 #include "table/answers.h"
 #include "table/table.h"
 
 namespace {
-
-const char* const kSurnames[7] = {"", "Bramley", "Vane", "Tully", "Kendall", "Fairfax", "Ashby"};
 
 constexpr int kMostComputers = 6;
 
@@ -56,7 +55,8 @@ bool parseComputers(const std::string& text, std::vector<Style>& styles, std::st
 }
 
 std::string computerName(int suspect) {
-    return std::string("Bot-") + (suspect >= 1 && suspect <= 6 ? kSurnames[suspect] : "");
+    const SuspectFacts* facts = suspectFacts(suspect);
+    return std::string("Bot-") + (facts != nullptr ? facts->surname : "");
 }
 
 ComputerPlayers::ComputerPlayers(std::vector<Style> styles, unsigned seed, const Board& board,
