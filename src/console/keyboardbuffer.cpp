@@ -208,3 +208,7 @@ bool KeyboardBuffer::awaitReturn(bool (*done)()) {
     }
     return false;
 }
+
+bool KeyboardBuffer::showsAids() const {
+    return screen_ != nullptr && aidsShown(*screen_);
+}

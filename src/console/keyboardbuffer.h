@@ -42,6 +42,8 @@ class KeyboardBuffer : public std::streambuf {
 
     // Read key by key and echoed here (not a pipe or a file).
     bool terminal() const { return terminal_; }
+    // Whether its screen shows the aids of a terminal (aidsShown).
+    bool showsAids() const;
 
     // The whole lines typed so far are dropped at the next fetch of a line,
     // on a terminal; what is left of the line being read is still read.

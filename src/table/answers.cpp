@@ -50,8 +50,11 @@ bool Answerers::has(int player) const {
     return validPlayer(player) && static_cast<bool>(byPlayer_[player]);
 }
 
-int answerPause(const Asked& asked, int pace) {
-    return asked.question == Question::Return ? pace * 9 / 2 : pace;
+int answerPause(const Asked& asked, int pace, bool aids) {
+    if (asked.question == Question::Return) {
+        return pace * 9 / 2;
+    }
+    return aids && asked.question == Question::Confirmation ? pace * 6 : pace;
 }
 
 void SeatInput::setKeyboard(int seat, KeyboardBuffer* keyboard) {
@@ -121,7 +124,7 @@ AnswerInput::int_type AnswerInput::underflow() {
             // A moment to think with the prompt in view, then the answer
             // stays on screen for the rest of the pause, so that it can be
             // read before the game goes on; a key cuts both short.
-            const int pause = answerPause(asked_, pace_);
+            const int pause = answerPause(asked_, pace_, terminal_->showsAids());
             if (terminal_->pause(pause / 3)) {
                 terminal_->echo(line_);
                 terminal_->pause(pause - pause / 3);

@@ -29,8 +29,11 @@ class Answerers {
 };
 
 // What each answer of an answerer waits before it is typed, on a terminal:
-// `pace` milliseconds, four and a half times that at a wait for RETURN.
-int answerPause(const Asked& asked, int pace);
+// `pace` milliseconds, four and a half times that at a wait for RETURN. With
+// the aids shown (not --classic), a suggestion or an accusation, whose names
+// are on the screen while it is confirmed, stays six times the pace, so that
+// it can be read.
+int answerPause(const Asked& asked, int pace, bool aids = false);
 
 // While a game is hosted (seats/hub.h): the keyboard of each seat but the
 // host's, so that a line for a player at that seat (see seating.h) comes from

@@ -89,6 +89,24 @@ TEST_F(Answers, EachAnswerWaitsThePaceAndAWaitForReturnLonger) {
     });
 }
 
+TEST(AnswerPause, AConfirmedSuggestionStaysLongerOnlyWithTheAids) {
+    const struct {
+        Question question;
+        bool aids;
+        int pause;
+    } cases[] = {
+        {Question::Menu, false, 333},         {Question::Menu, true, 333},
+        {Question::Direction, true, 333},     {Question::Return, false, 1498},
+        {Question::Return, true, 1498},       {Question::Confirmation, false, 333},
+        {Question::Confirmation, true, 1998},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(answerPause({c.question, 2}, 333, c.aids), c.pause)
+            << questionName(c.question) << (c.aids ? " with the aids" : " classic");
+    }
+    EXPECT_EQ(answerPause({Question::Confirmation, 2}, 0, true), 0) << "no pace, no pause";
+}
+
 TEST_F(Answers, AKeyEndsThePauseAndIsDropped) {
     withInput(60000, [](Answers& test, Table& table) {
         type(test.master_, "x");
