@@ -26,6 +26,11 @@
 namespace {
 
 const char* const kNamePrompt = "Please enter player's name (\"X\" to quit, no spaces):  ";
+// With computers, where the aids are shown, the prompt says what X does.
+const char* const kFirstNamePrompt =
+    "Please enter player's name (\"X\" to watch the computers play, no spaces):  ";
+const char* const kNextNamePrompt =
+    "Please enter player's name (\"X\" when everybody is in, no spaces):  ";
 
 bool isQuit(const std::string& name) {
     return name == "X" || name == "x";
@@ -43,6 +48,8 @@ struct Game {
     int turnCounter = 0;
     int playerCount = 0;
     int dieRoll = 0;
+    // The computers asked for, who take the suspects nobody registers for.
+    std::vector<Style> computers;
 };
 
 // Hosted, the screens where seats may join say how; a line of its own under
@@ -86,7 +93,22 @@ void askForInstructions(Table& table) {
     }
 }
 
-std::string askForName(Table& table) {
+const char* styleName(Style style) {
+    return style == Style::Sharp ? "sharp" : "casual";
+}
+
+// Who the computers asked for are, before anybody registers: "2 computer
+// players (sharp, casual) take the suspects nobody chooses."
+std::string computersJoining(const std::vector<Style>& computers) {
+    std::string line = std::to_string(computers.size()) +
+                       (computers.size() == 1 ? " computer player (" : " computer players (");
+    for (size_t i = 0; i < computers.size(); ++i) {
+        line += (i > 0 ? ", " : "") + std::string(styleName(computers[i]));
+    }
+    return line + ") take the suspects nobody chooses.";
+}
+
+std::string askForName(Table& table, const Game& game) {
     showGraphic(table.console(), "graphic_suspects.dat");
     const Seating& seating = table.seating();
     if (seating.hosting()) {
@@ -94,7 +116,15 @@ std::string askForName(Table& table) {
         std::cout << "        Registering the players at "
                   << seating.seatName(seating.registeringSeat()) << ".";
     }
-    std::cout << "\n\n        " << kNamePrompt;
+    const bool withComputers = !game.computers.empty() && aidsShown(table.console().screen());
+    if (withComputers) {
+        std::cout << "\n        " << computersJoining(game.computers);
+    }
+    const char* prompt = kNamePrompt;
+    if (withComputers) {
+        prompt = game.playerCount == 0 && !seating.hosting() ? kFirstNamePrompt : kNextNamePrompt;
+    }
+    std::cout << "\n\n        " << prompt;
     return readWord(table, {Question::Name, kNobody});
 }
 
@@ -132,7 +162,7 @@ void registerNames(Table& table, Game& game, int seatsForPeople, std::string nam
             break;
         }
         clearScreen(table.console());
-        name = askForName(table);
+        name = askForName(table, game);
     }
 }
 
@@ -158,7 +188,7 @@ void registerSeats(Table& table, Game& game, int seatsForPeople) {
         if (seats > 0) {
             clearScreen(table.console());
         }
-        registerNames(table, game, seatsForPeople, askForName(table));
+        registerNames(table, game, seatsForPeople, askForName(table, game));
     }
     noteRegisteredSeats(table, seats);
     seating.endRegistration();
@@ -177,17 +207,13 @@ bool registerPlayers(Table& table, Game& game, int computers) {
         }
         return true;
     }
-    const std::string name = askForName(table);
+    const std::string name = askForName(table, game);
     if (isQuit(name) && computers == 0) {
         sayGoodbyeToNobody(table);
         return false;
     }
     registerNames(table, game, seatsForPeople, name);
     return true;
-}
-
-const char* styleName(Style style) {
-    return style == Style::Sharp ? "sharp" : "casual";
 }
 
 // The computers take the suspects nobody chose, and are named on a screen of
@@ -286,6 +312,7 @@ int playGame(Table& table, Game& game, const GameOptions& options) {
     if (!options.computers.empty()) {
         parseComputers(options.computers, styles, problem);
     }
+    game.computers = styles;
     std::unique_ptr<ComputerPlayers> computers;
     if (!styles.empty()) {
         computers = std::make_unique<ComputerPlayers>(styles, options.seed, game.board, table);

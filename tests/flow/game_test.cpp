@@ -8,12 +8,15 @@
 #include <filesystem>
 #include <iostream>
 #include <new>
+#include <sstream>
 #include <string>
 
+#include "console/screenbuffer.h"
 #include "records/journalfile.h"
 #include "support/datadir.h"
 #include "support/failingkeyboard.h"
 #include "support/stopmessage.h"
+#include "support/terminalscreen.h"
 #include "support/transcript.h"
 
 namespace {
@@ -194,6 +197,46 @@ TEST(Failure, AnAllocationFailureAtAKeyboardWaitLeavesTheGameAndKeepsTheJournal)
     std::cin.clear();
     EXPECT_NE(t.text().find("Ann may press [RETURN]"), std::string::npos);
     EXPECT_EQ(journalNames().size(), 1u);
+}
+
+// The first name prompt on a terminal with computers asked for: with the aids
+// it says who the computers are and what X does; --classic, as it always was.
+std::string firstNameScreen(bool classic) {
+    DataDir dir;
+    dir.write("winners.dat", "");
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Model, &sink);
+    screen.setClassic(classic);
+    screen.resize(100, 60);
+    screen.assumeCleared(7);
+    Console console(screen);
+    std::istringstream keys("\nn\n");
+    std::streambuf* oldOut = std::cout.rdbuf(&screen);
+    std::streambuf* oldIn = std::cin.rdbuf(keys.rdbuf());
+    GameOptions options;
+    options.seed = 3;
+    options.computers = "sharp,casual";
+    options.classic = classic;
+    options.pace = 0;
+    runGame(console, options);
+    screen.flushPending();
+    std::cout.rdbuf(oldOut);
+    std::cin.rdbuf(oldIn);
+    std::cin.clear();
+    TerminalScreen terminal(100, 60);
+    terminal.feed(sink);
+    return terminal.text();
+}
+
+TEST(Registration, WithComputersTheAidsSayWhoTheyAreAndWhatXDoes) {
+    const std::string aided = firstNameScreen(false);
+    EXPECT_NE(aided.find("2 computer players (sharp, casual) take the suspects nobody chooses."),
+              std::string::npos)
+        << aided;
+    EXPECT_NE(aided.find("(\"X\" to watch the computers play, no spaces):"), std::string::npos);
+    const std::string classic = firstNameScreen(true);
+    EXPECT_EQ(classic.find("computer players"), std::string::npos) << classic;
+    EXPECT_NE(classic.find("(\"X\" to quit, no spaces):"), std::string::npos);
 }
 
 }  // namespace
