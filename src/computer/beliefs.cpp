@@ -4,6 +4,9 @@
 
 namespace {
 
+// By kind, for kindWorth.
+constexpr double kAloneWorth[4] = {0, 1.6, 1.0, 4.0};
+
 // Of the three kinds the game may start trying from, how many reach `shown`
 // first among the named cards that can disprove (by kind).
 int startsShowing(const bool disproves[4], int shownKind) {
@@ -20,9 +23,55 @@ int startsShowing(const bool disproves[4], int shownKind) {
     return starts;
 }
 
+// How likely another player's answer was had (suspect, weapon, room) been
+// the solution. Nothing disproved it: every card named outside that
+// solution is in the suggester's hand. Something did: not all of them are.
+double othersAnswer(const Notebook& knows, const SuggestionSeen& seen, const int solution[4],
+                    const double inTheirHand[7]) {
+    const int named[4] = {0, seen.suspect, seen.weapon, seen.room};
+    double allTheirs = 1.0;
+    bool allIn = true;
+    for (int kind = Suspect; kind <= Room; ++kind) {
+        const Card card{kind, named[kind]};
+        if (named[kind] == solution[kind]) {
+            continue;
+        }
+        allIn = false;
+        if (knows.holds(card)) {
+            allTheirs = 0;
+        } else if (!knows.inHandOf(seen.suggester, card)) {
+            allTheirs *= inTheirHand[seen.suggester];
+        }
+    }
+    if (seen.code == 0) {
+        return allTheirs;
+    }
+    return allIn ? 0.0 : 1.0 - allTheirs;
+}
+
 }  // namespace
 
-Beliefs::Beliefs(const Notebook& knows) : knows_(knows) {
+double kindWorth(int kind) {
+    return kind >= Suspect && kind <= Room ? kAloneWorth[kind] : 0.0;
+}
+
+Beliefs::Beliefs(const Notebook& knows, bool alone) : knows_(knows) {
+    if (alone) {
+        for (int kind = Suspect; kind <= Room; ++kind) {
+            worth_[kind] = kindWorth(kind);
+        }
+    }
+    // The chance that a card this seat cannot place is in a given other
+    // player's hand: that hand's cards not known to be in it, among the
+    // cards outside the seat's hand and the solution not known to be there.
+    double inTheirHand[7] = {};
+    const int hand = knows.handSize();
+    for (int p = 1; p <= 6; ++p) {
+        const int known = knows.knownInHandOf(p);
+        const int pool = kCardCount - 3 - hand - known;
+        inTheirHand[p] =
+            pool > 0 ? std::clamp(static_cast<double>(hand - known) / pool, 0.05, 1.0) : 1.0;
+    }
     double total = 0;
     for (int s : knows.candidates(Suspect)) {
         for (int w : knows.candidates(Weapon)) {
@@ -36,6 +85,9 @@ Beliefs::Beliefs(const Notebook& knows) : knows_(knows) {
                                           !knows.holds({kind, answer.named[kind]});
                     }
                     weight *= startsShowing(disproves, answer.shown.kind) / 3.0;
+                }
+                for (const SuggestionSeen& seen : knows.othersSeen()) {
+                    weight *= othersAnswer(knows, seen, solution, inTheirHand);
                 }
                 chance_[s][w][r] = weight;
                 total += weight;
@@ -118,12 +170,12 @@ double Beliefs::suggestionValue(int suspect, int weapon, int room) const {
         double ruledOut = 0;
         if (!any) {
             for (int kind = Suspect; kind <= Room; ++kind) {
-                ruledOut += doubt[kind] ? others[kind] : 0;
+                ruledOut += doubt[kind] ? worth_[kind] * others[kind] : 0;
             }
         } else {
             for (int kind = Suspect; kind <= Room; ++kind) {
                 if (doubt[kind]) {
-                    ruledOut += startsShowing(disproves, kind) / 3.0;
+                    ruledOut += worth_[kind] * startsShowing(disproves, kind) / 3.0;
                 }
             }
         }

@@ -31,6 +31,16 @@ bool Notebook::inHandOf(int suspect, Card card) const {
     return suspect >= 1 && suspect <= 6 && isCard(card) && inHand_[suspect][card.kind][card.item];
 }
 
+int Notebook::knownInHandOf(int suspect) const {
+    int n = 0;
+    for (int kind = Suspect; kind <= Room; ++kind) {
+        for (int item = 1; item <= itemCount(kind); ++item) {
+            n += inHandOf(suspect, {kind, item}) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
 void Notebook::see(const SuggestionSeen& suggestion) {
     if (!dealt_) {
         return;

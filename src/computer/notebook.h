@@ -53,6 +53,10 @@ class Notebook {
         Card shown;
     };
     const std::vector<Answer>& answers() const { return answers_; }
+    // Every other player's suggestion it heeded, with its answer.
+    const std::vector<SuggestionSeen>& othersSeen() const { return others_; }
+    // How many cards of the player on `suspect` it knows.
+    int knownInHandOf(int suspect) const;
 
   private:
     enum class State : unsigned char { Unknown, Held, Out, In };

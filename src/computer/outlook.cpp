@@ -36,7 +36,8 @@ double later(double worth, int steps, int die) {
 
 }  // namespace
 
-Outlook::Outlook(const PlayerView& view) : view_(view), beliefs_(view.knows) {
+Outlook::Outlook(const PlayerView& view)
+    : view_(view), beliefs_(view.knows, view.rivals.inPlay(view.knows).empty()) {
     for (int room = 1; room <= kRoomCount; ++room) {
         best_[room] = beliefs_.roomValue(room);
         for (int weapon = 1; weapon <= kWeaponCount; ++weapon) {

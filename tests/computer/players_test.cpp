@@ -121,7 +121,7 @@ TEST(ComputersAlone, PlayToACorrectAccusationWithEveryTurnSound) {
 
 // A floor under the sharp computer's play: the turns it needs alone on the
 // benchmark's first 200 starts. murk_computer_bench --alone 200 measured a
-// mean of 14.38 (the sharp computer it replaced, 14.99); a change that
+// mean of 13.95 (the sharp computer it replaced, 14.99); a change that
 // keeps every game legal but plays worse shows here.
 TEST(ComputersAlone, SharpNeedsNoMoreTurnsThanTheBenchmarkMeasured) {
     int turns = 0;
@@ -130,7 +130,7 @@ TEST(ComputersAlone, SharpNeedsNoMoreTurnsThanTheBenchmarkMeasured) {
         ASSERT_EQ(count(game.text, " has correctly guessed the solution!"), 1) << seed;
         turns += turnsSeen;
     }
-    EXPECT_LE(turns / 200.0, 14.5);
+    EXPECT_LE(turns / 200.0, 14.2);
 }
 
 TEST(ComputersAlone, TheSameSeedSeatsAndPlaysTheSameGame) {

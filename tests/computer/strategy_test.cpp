@@ -122,7 +122,7 @@ Board SharpDecides::board;
 const std::vector<Card> kHand = {{Suspect, 1}, {Suspect, kSelf}, {Weapon, 1}, {Room, 3}};
 
 TEST_F(SharpDecides, TheSuggestionNamesWhatIsInDoubtBesideCardsThatCannotDisprove) {
-    // Suspects and rooms settled (Fairfax, Loft); weapons 4 and 5 in doubt.
+    // Suspects and rooms settled (Fairfax, Gallery); weapons 4 and 5 in doubt.
     const Notebook knows = knowing(kHand, join({allBut(Suspect, {1, 2, 5}),
                                                 {{Weapon, 2}, {Weapon, 3}, {Weapon, 6}},
                                                 allBut(Room, {3, 7})}));
@@ -138,6 +138,31 @@ TEST_F(SharpDecides, TheSuggestionNamesWhatIsInDoubtBesideCardsThatCannotDisprov
         EXPECT_TRUE(line[1] == '1' || line[1] == '2' || line[1] == '5') << line;
         EXPECT_TRUE(line[2] == '4' || line[2] == '5') << line;
         EXPECT_EQ(line[3], '1');
+    }
+}
+
+TEST_F(SharpDecides, AloneItSettlesTheRoomItStandsInAndInARaceItTriesForMore) {
+    // Two candidates of each kind: Kendall or Ashby, the Cord or the Fire
+    // Iron, the Game Room or the Gallery. In the Game Room, alone, it names
+    // the cards it holds beside the room, whose card only a visit can show;
+    // with a rival in play it names a weapon in doubt too, for the chance
+    // that nothing disproves the suggestion and more is settled at once.
+    const Notebook knows = knowing(
+        kHand,
+        join({allBut(Suspect, {1, 2, 4, 6}), allBut(Weapon, {1, 4, 5}), allBut(Room, {3, 5, 7})}));
+    Rivals rival(kSelf);
+    rival.see({4, 3, 2, 8, 9});
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string alone = answer(knows, inRoom(5, false, false, true),
+                                         Question::SuspectCode, Rivals(kSelf), seed);
+        ASSERT_EQ(alone.size(), 4u);
+        EXPECT_TRUE(alone[1] == '1' || alone[1] == '0' + kSelf) << alone;
+        EXPECT_EQ(alone[2], '1') << alone;
+        const std::string racing =
+            answer(knows, inRoom(5, false, false, true), Question::SuspectCode, rival, seed);
+        ASSERT_EQ(racing.size(), 4u);
+        EXPECT_TRUE(racing[2] == '4' || racing[2] == '5') << racing;
     }
 }
 
@@ -183,7 +208,7 @@ TEST_F(SharpDecides, ASureSuggestionNowAgainstARoll) {
 }
 
 TEST_F(SharpDecides, ThePassageWhenTheRoomAcrossIsWorthASuggestion) {
-    // In the Drawing Room (its passage leads to the Gallery), no suggestion
+    // In the Drawing Room (its passage leads to the Parlor), no suggestion
     // in hand; only rooms in doubt, with the suspect and weapon settled.
     const std::vector<Card> settled = join({allBut(Suspect, {1, 2, 5}), allBut(Weapon, {1, 4})});
     struct Case {
@@ -192,9 +217,9 @@ TEST_F(SharpDecides, ThePassageWhenTheRoomAcrossIsWorthASuggestion) {
         char choice;
     };
     const std::vector<Case> cases = {
-        {"the Gallery in doubt", {3, 9, 2}, 'P'},
-        // The Gallery's card shown: a suggestion there would teach nothing.
-        {"the Gallery shown", {3, 5, 2}, 'R'},
+        {"the Parlor in doubt", {3, 9, 2}, 'P'},
+        // The Parlor's card shown: a suggestion there would teach nothing.
+        {"the Parlor shown", {3, 5, 2}, 'R'},
     };
     for (const Case& c : cases) {
         const Notebook knows = knowing(kHand, join({settled, allBut(Room, c.roomsInDoubt)}));
@@ -216,7 +241,7 @@ Rivals closeRival() {
 
 TEST_F(SharpDecides, GuessesOnlyAtTheEndOfATurnAndOnlyAgainstARivalAboutToWin) {
     // Two solutions left: Mr. Tully or Miss Fairfax, with the Cord in the
-    // Loft.
+    // Gallery.
     const Notebook knows = knowing(
         kHand, join({{{Suspect, 4}, {Suspect, 6}}, allBut(Weapon, {1, 4}), allBut(Room, {3, 7})}));
     ASSERT_EQ(knows.solutionsLeft(), 2);
@@ -248,7 +273,7 @@ TEST_F(SharpDecides, GuessesOnlyAtTheEndOfATurnAndOnlyAgainstARivalAboutToWin) {
 }
 
 TEST_F(SharpDecides, AGuessNamesTheSolutionItsAnswersMadeLikelier) {
-    // Tully or Fairfax, with the Cord in the Loft. Six times a suggestion
+    // Tully or Fairfax, with the Cord in the Gallery. Six times a suggestion
     // of Tully beside the Sabre (held) in the Attic (shown before) showed
     // the Attic again: had Tully been out, one start in three would have
     // shown him instead.
@@ -263,6 +288,41 @@ TEST_F(SharpDecides, AGuessNamesTheSolutionItsAnswersMadeLikelier) {
     const std::string line = answer(knows, MenuSeen{startingSquare(kSelf), false, false, false},
                                     Question::SuspectCode, closeRival());
     EXPECT_EQ(line, "A347");
+}
+
+TEST_F(SharpDecides, AGuessHeedsWhatAnotherPlayersSuggestionCouldNotDisprove) {
+    // Tully or Fairfax, with the Cord in the Gallery. Another player's
+    // suggestion of one of them with the Cord in the Gallery that nothing
+    // disproved puts that suspect in the solution or in that player's hand:
+    // the likelier solution. One that was disproven leaves that suspect out.
+    struct Case {
+        SuggestionSeen seen;
+        const char* guess;
+    };
+    const std::vector<Case> cases = {
+        {{4, 5, 4, 7, 0}, "A547"},
+        {{4, 3, 4, 7, 0}, "A347"},
+        {{6, 5, 4, 7, 0}, "A547"},
+        {{4, 5, 4, 7, 12}, "A347"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.guess);
+        Notebook knows = knowing(
+            kHand,
+            join({{{Suspect, 4}, {Suspect, 6}}, allBut(Weapon, {1, 4}), allBut(Room, {3, 7})}));
+        knows.see(c.seen);
+        if (c.seen.code == 0) {
+            // A guess, not a certainty.
+            ASSERT_EQ(knows.solutionsLeft(), 2);
+            const Beliefs beliefs(knows);
+            const int named = c.seen.suspect;
+            const int other = named == 3 ? 5 : 3;
+            EXPECT_GT(beliefs.chance(named, 4, 7), 2 * beliefs.chance(other, 4, 7));
+        }
+        EXPECT_EQ(answer(knows, MenuSeen{startingSquare(kSelf), false, false, false},
+                         Question::SuspectCode, closeRival()),
+                  c.guess);
+    }
 }
 
 TEST(Race, GuessWhenTheRivalsAreLikelyFirst) {
