@@ -141,33 +141,6 @@ std::ptrdiff_t readSome(FileHandle file, void* buffer, std::size_t size) {
     return ::read(file, buffer, size);
 }
 
-ReadEnd readInSteps(const File& file, std::size_t limit, ReadCall read,
-                    const std::function<void(std::string_view)>& take) {
-    char buffer[65536];
-    std::size_t total = 0;
-    for (;;) {
-        const std::ptrdiff_t got = read(file.handle(), buffer, sizeof buffer);
-        if (got == 0) {
-            return ReadEnd::Whole;
-        }
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return ReadEnd::Failed;
-        }
-        total += static_cast<std::size_t>(got);
-        if (total > limit) {
-            return ReadEnd::TooLarge;
-        }
-        take(std::string_view(buffer, static_cast<std::size_t>(got)));
-    }
-}
-
-ReadEnd readWholeFile(const File& file, std::size_t limit, std::string& bytes, ReadCall read) {
-    return readInSteps(file, limit, read, [&](std::string_view step) { bytes.append(step); });
-}
-
 bool syncData(FileHandle file) {
     return ::fdatasync(file) == 0;
 }

@@ -369,33 +369,6 @@ std::ptrdiff_t readSome(FileHandle file, void* buffer, std::size_t size) {
     return static_cast<std::ptrdiff_t>(got);
 }
 
-ReadEnd readInSteps(const File& file, std::size_t limit, ReadCall read,
-                    const std::function<void(std::string_view)>& take) {
-    char buffer[65536];
-    std::size_t total = 0;
-    for (;;) {
-        const std::ptrdiff_t got = read(file.handle(), buffer, sizeof buffer);
-        if (got == 0) {
-            return ReadEnd::Whole;
-        }
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return ReadEnd::Failed;
-        }
-        total += static_cast<std::size_t>(got);
-        if (total > limit) {
-            return ReadEnd::TooLarge;
-        }
-        take(std::string_view(buffer, static_cast<std::size_t>(got)));
-    }
-}
-
-ReadEnd readWholeFile(const File& file, std::size_t limit, std::string& bytes, ReadCall read) {
-    return readInSteps(file, limit, read, [&](std::string_view step) { bytes.append(step); });
-}
-
 // Windows flushes a file's bytes and what describes it in one call.
 bool syncData(FileHandle file) {
     return ::FlushFileBuffers(file) != 0;
