@@ -1,6 +1,9 @@
 #include "seats/hub.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <iostream>
 
 #include "console/console.h"
@@ -11,10 +14,14 @@
 #include "platform/input.h"
 #include "platform/output.h"
 #include "platform/pipe.h"
+#include "platform/signals.h"
+#include "platform/sockets.h"
 #include "platform/users.h"
 #include "platform/wait.h"
 #include "seats/joincode.h"
+#include "seats/launcher.h"
 #include "seats/seatfolder.h"
+#include "seats/wire.h"
 #include "table/table.h"
 
 namespace {
@@ -32,6 +39,33 @@ bool plainTerminalName(const std::string& term) {
         }
     }
     return term[0] != '.';
+}
+
+// What an ending of the host in a signal handler tells the seats connected:
+// a notice and a bye, ready made, for the sockets that hold no part-sent
+// frame. Plain data, written outside the handler.
+constexpr int kStopSeats = 32;
+constexpr size_t kStopFramesSize = kMaxNoticeLength + 16;
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
+platform::Handle stopSockets[kStopSeats];
+volatile std::sig_atomic_t stopSocketReady[kStopSeats];
+char stopFrames[kStopFramesSize];
+size_t stopFramesLength = 0;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
+
+void forgetStopSockets() {
+    for (int i = 0; i < kStopSeats; ++i) {
+        stopSocketReady[i] = 0;
+    }
+}
+
+void tellSeatsOfStop() {
+    for (int i = 0; i < kStopSeats; ++i) {
+        if (stopSocketReady[i] != 0) {
+            [[maybe_unused]] const std::ptrdiff_t ignored =
+                platform::sendSome(stopSockets[i], stopFrames, stopFramesLength);
+        }
+    }
 }
 
 TerminalCaps capsOf(const std::string& term) {
@@ -66,6 +100,7 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
     }
     // What hosts before this one left behind, where they could not help it.
     clearStaleSockets(place, uid);
+    launcher_ = launcherCommand();
     code_ = newJoinCode();
     if (code_.empty()) {
         problem = "the system's random source gave no join code";
@@ -128,7 +163,7 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
             seat.plays = seat.plays && hasPlayers;
         }
     };
-    hooks.joinLine = [this] { return "Others join with: murk --join " + code_; };
+    hooks.joinLine = [this] { return "Others join with: " + launcher_ + " --join " + code_; };
     hooks.seatName = [this](int number) {
         const auto it = seats_.find(number);
         if (it == seats_.end()) {
@@ -138,6 +173,7 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
         return "seat " + std::to_string(number) + (user.empty() ? "" : ", " + user + "'s terminal");
     };
     table_.seating().setHooks(std::move(hooks));
+    armStopNotice();
     table_.seatInput().setWait([this](int seat) { waitFor(seat); });
     table_.seatInput().setEchoElsewhere(
         [this](int seat, const std::string& line) { echoElsewhere(seat, line); });
@@ -148,6 +184,8 @@ SeatHub::~SeatHub() {
     if (!opened_) {
         return;
     }
+    platform::removeEndingStep(tellSeatsOfStop);
+    forgetStopSockets();
     table_.setSideWork(SideWork());
     table_.seatInput().clear();
     table_.seating().clear();
@@ -221,6 +259,7 @@ void SeatHub::newScreen(Seat& seat, const Hello& hello, ScreenBuffer& from) {
 }
 
 void SeatHub::flushSeats() {
+    forgetStopSockets();
     std::cout.flush();
     console_.screen().flushPending();
     publicScreen_.flushPending();
@@ -243,9 +282,36 @@ void SeatHub::flushSeats() {
         }
         seat.outbox.clear();
     }
+    noteStopSockets();
+}
+
+void SeatHub::noteStopSockets() {
+    int at = 0;
+    for (const auto& [number, seat] : seats_) {
+        if (seat.connection < 0 || at == kStopSeats) {
+            continue;
+        }
+        const platform::Handle socket = listener_.handleOf(seat.connection);
+        if (socket != platform::kNoHandle && listener_.queued(seat.connection) == 0) {
+            stopSockets[at] = socket;
+            stopSocketReady[at] = 1;
+            ++at;
+        }
+    }
+}
+
+void SeatHub::armStopNotice() {
+    const std::string line = "The host stopped the game. It can be taken up with: " + launcher_ +
+                             " --host (then join again with the new code)";
+    const std::string frames = encodeNotice(line) + encodeBye();
+    stopFramesLength = std::min(frames.size(), kStopFramesSize);
+    std::memcpy(stopFrames, frames.data(), stopFramesLength);
+    forgetStopSockets();
+    platform::addEndingStep(tellSeatsOfStop);
 }
 
 void SeatHub::serve(const platform::Waited*, size_t) {
+    forgetStopSockets();
     std::vector<SeatEvent> events;
     listener_.service(SeatClock::now(), events);
     for (const SeatEvent& event : events) {
@@ -255,6 +321,7 @@ void SeatHub::serve(const platform::Waited*, size_t) {
         updateStatus();
         flushSeats();
     }
+    noteStopSockets();
 }
 
 int SeatHub::seatOfConnection(int connection) const {
@@ -405,7 +472,7 @@ std::string SeatHub::waitingLine(int number, bool waited) const {
                                 ? printableLine(it->second.user, 32)
                                 : "a player";
     return (waited ? " Waiting for " : " Away: ") + who + " (seat " + std::to_string(number) +
-           (waited ? ") to come back" : ")") + ": murk --join " + code_;
+           (waited ? ") to come back" : ")") + ": " + launcher_ + " --join " + code_;
 }
 
 void SeatHub::updateStatus() {
@@ -421,9 +488,10 @@ void SeatHub::updateStatus() {
     }
     console_.screen().setStatusLine(!waiting.empty() ? waiting + ". H: play here" : away);
     for (auto& [number, seat] : seats_) {
-        if (seat.screen != nullptr) {
-            seat.screen->setStatusLine(number != shownWaiting_ ? waiting : std::string());
+        if (seat.screen == nullptr) {
+            continue;
         }
+        seat.screen->setStatusLine(number != shownWaiting_ ? waiting : std::string());
     }
 }
 

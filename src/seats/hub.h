@@ -74,6 +74,8 @@ class SeatHub {
     };
 
     void flushSeats();
+    // Which sockets a stop may tell, now that nothing is part-sent to them.
+    void noteStopSockets();
     void serve(const platform::Waited* streams, size_t count);
     void handle(const SeatEvent& event);
     void joined(const SeatEvent& event);
@@ -92,6 +94,9 @@ class SeatHub {
     void handToHost(int seat);
     int seatOfConnection(int connection) const;
     std::string waitingLine(int seat, bool waited = true) const;
+    // Readies what a stop of the host (Ctrl-C and the like) says to the
+    // seats connected, from a signal handler: that the game can be taken up.
+    void armStopNotice();
     void closeSeat(Seat& seat);
     void sized(Seat& seat, TerminalSize size);
     void removeSeat(int seat);
@@ -99,6 +104,7 @@ class SeatHub {
     Table& table_;
     Console& console_;
     std::string code_;
+    std::string launcher_;  // the command the lines shown name
     SeatListener listener_;
     ScreenFanOut fanOut_;
     // The public screen as a newcomer is to see it: everything not addressed

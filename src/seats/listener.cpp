@@ -454,6 +454,11 @@ void SeatListener::sendOutput(int seat, const std::string& bytes) {
     flush(c);
 }
 
+platform::Handle SeatListener::handleOf(int seat) const {
+    const auto it = connections_.find(seat);
+    return it != connections_.end() ? it->second.fd : platform::kNoHandle;
+}
+
 void SeatListener::dismiss(int seat, const std::string& line) {
     auto it = connections_.find(seat);
     if (it == connections_.end()) {

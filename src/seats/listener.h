@@ -87,6 +87,8 @@ class SeatListener {
 
     std::vector<int> seats() const;
     size_t queued(int seat) const;
+    // The socket of a connection; kNoHandle for none.
+    platform::Handle handleOf(int seat) const;
 
     // The delay before the next attempt of a user with `wrong` wrong codes.
     static SeatClock::duration delayAfter(int wrong);

@@ -171,7 +171,7 @@ class Table:
     none of them fills up while another is waited on; a terminal in
     `unread` is left alone."""
 
-    def __init__(self, test, seats=2, folder=None, host_args=(), runtime=None):
+    def __init__(self, test, seats=2, folder=None, host_args=(), runtime=None, launcher=None):
         self.test = test
         self.folder = folder or data_copy(test, "murk-seats-")
         if runtime is None:
@@ -180,15 +180,18 @@ class Table:
         self.runtime = runtime
         self.terms = []
         self.unread = set()
-        self.host = self.start([GAME, "--host"] + list(host_args), HOST_SIZE)
-        self.wait_for(self.host, "Others join with: murk --join ")
+        env = base_env(self.runtime)
+        if launcher is not None:
+            env["MURK_LAUNCHER"] = launcher
+        self.host = self.start([GAME, "--host"] + list(host_args), HOST_SIZE, env)
+        self.wait_for(self.host, "Others join with: ")
         self.code = self.read_code()
         self.seats = []
         for index in range(seats):
             self.join()
 
     def read_code(self):
-        m = re.search(r"Others join with: murk --join ([%s]{6})" % CODE_ALPHABET,
+        m = re.search(r"Others join with: \S+ --join ([%s]{6})" % CODE_ALPHABET,
                       self.host.text())
         self.test.assertIsNotNone(m, self.host.text())
         return m.group(1)
@@ -1061,6 +1064,34 @@ class WatchedComputers(unittest.TestCase):
 
 
 class HostTakenUp(unittest.TestCase):
+    def test_the_join_line_names_the_launcher_and_never_a_planted_control(self):
+        for told, shown in (("scripts/play", "scripts/play"), (None, "murk"),
+                            ("scripts/play\x1b[2J", "murk"), ("x\rOthers", "murk")):
+            with self.subTest(told=told):
+                table = Table(self, seats=0, launcher=told)
+                self.assertIn("Others join with: %s --join %s" % (shown, table.code),
+                              table.host.text())
+                self.assertNotIn(b"\x1b[2J", bytes(table.host.raw).split(b"Others join")[-1])
+
+    def test_ctrl_c_at_the_host_tells_every_seat_how_to_take_the_game_up(self):
+        table = Table(self, seats=2, launcher="scripts/play")
+        game = Game(self, table)
+        game.open()
+        game.register()
+        game.private_screens()
+        table.settle()
+        table.host.type(b"\x03")
+        status, _ = table.gone(table.host)
+        self.assertEqual(status, 130)
+        for seat in table.seats:
+            status, err = table.gone(seat)
+            self.assertEqual((status, err), (0, "murk: The host stopped the game. It can be "
+                                                "taken up with: scripts/play --host (then join "
+                                                "again with the new code)\n"))
+        again = table.start([GAME, "--host"], HOST_SIZE)
+        table.answer(again, "Take it up (y/n)?", b"y\r")
+        table.wait_for(again, "Selection:")
+
     def test_a_host_killed_mid_game_is_taken_up_and_the_seats_join_again(self):
         table = Table(self, seats=2)
         game = Game(self, table)
