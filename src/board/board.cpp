@@ -158,6 +158,10 @@ void drawBoard(const Board& board, Console& console) {
             board[x][y].draw(console);
         }
         setTextAttribute(console, 7);
+        const auto row = static_cast<size_t>(y - 1);
+        if (row < board.sidePanel().size()) {
+            drawPanelLine(board.sidePanel()[row], board.tokenLetters(), console);
+        }
         std::cout << "\n";
     }
 }

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "board/boardspace.h"
+#include "board/sidepanel.h"
 #include "board/square.h"
 
 class Console;
@@ -82,6 +84,11 @@ class Board {
     // first token is put on it.
     void setTokenLetters(bool on) { letters_ = on; }
     bool tokenLetters() const { return letters_; }
+    // The lines drawn beside the board's rows (see SidePanel); empty, as on
+    // every screen without the aids, for none.
+    void setSidePanel(SidePanel panel) { panel_ = std::move(panel); }
+    const SidePanel& sidePanel() const { return panel_; }
+
     DoorsShown doorsShown(int room) const;
     // Whether a token leaving the room may take this door: the room's doors
     // are open and the square of the door is. Its exit square may still be
@@ -107,6 +114,7 @@ class Board {
     std::array<int, 7> weaponRooms;    // [weapon]; 0 unused
     std::array<DoorsShown, 10> doors;  // [room]; 0 unused
     bool letters_ = false;
+    SidePanel panel_;
     int movesLeft_ = 0;
 };
 
@@ -122,8 +130,9 @@ bool isOpenAt(const Board& board, int x, int y);
 // cannot be read.
 void loadBoard(Board& board);
 
-// Draws the playing area: per row seven blanks, 27 spaces, attribute 7 and a
-// line end. Leaves attribute 7.
+// Draws the playing area: per row seven blanks, 27 spaces, attribute 7, the
+// row's line of the side panel if it has one, and a line end. Leaves
+// attribute 7.
 void drawBoard(const Board& board, Console& console);
 
 // Clears the screen and draws the board on it: the screen of every step of a

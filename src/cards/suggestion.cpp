@@ -81,11 +81,14 @@ SuggestionShown makeSuggestion(Player& current, const Player& solution, Board& b
         // Anything else starts over under the question, keeping nothing.
     }
 
+    const Square before = board.tokenSquare(items[Suspect]);
+    const bool brought =
+        !inPlayingArea(before.x, before.y) || board[before.x][before.y].roomNumber() != items[Room];
     placeSuggested(items[Room], items[Suspect], items[Weapon], slots, board);
     redrawBoard(board, table.console());
 
     const int kind = disprovingKind(items, solution, current);
-    SuggestionShown shown{items[Suspect], items[Weapon], items[Room], 0};
+    SuggestionShown shown{items[Suspect], items[Weapon], items[Room], 0, brought};
     if (kind == 0) {
         std::cout << "\n        Congrats, " << current.getName()
                   << "!  Your suggestion cannot be disproven!\n";

@@ -13,7 +13,8 @@ struct SuggestionShown {
     int suspect = 0;
     int weapon = 0;
     int room = 0;
-    int code = 0;  // 0: nothing disproves it; also when no suggestion could be made
+    int code = 0;          // 0: nothing disproves it; also when no suggestion could be made
+    bool brought = false;  // the suspect's token came into the room from elsewhere
 };
 SuggestionShown makeSuggestion(Player& current, const Player& solution, Board& board, Table& table,
                                Player slots[]);

@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <algorithm>
 #include <iostream>
 
 void Console::setSilent(bool silent) {
@@ -24,6 +25,25 @@ void clearScreen(Console& console) {
     } else {
         console.screen().clear();
     }
+}
+
+int aidColumns(Console& console) {
+    const auto columnsOf = [](const ScreenBuffer& screen) {
+        return aidsShown(screen) ? screen.columns() : 0;
+    };
+    ScreenFanOut* fanOut = console.fanOut();
+    if (fanOut == nullptr) {
+        return columnsOf(console.screen());
+    }
+    int narrowest = -1;
+    for (int place = 0; place < fanOut->places(); ++place) {
+        const ScreenBuffer* screen = fanOut->screen(place);
+        if (screen != nullptr && fanOut->addressed(place)) {
+            const int columns = columnsOf(*screen);
+            narrowest = narrowest < 0 ? columns : std::min(narrowest, columns);
+        }
+    }
+    return narrowest < 0 ? 0 : narrowest;
 }
 
 void keepInView(Console& console, size_t line) {

@@ -59,6 +59,13 @@ void clearScreen(Console& console);
 // it. A pipe and a transcript show nothing of it.
 void keepInView(Console& console, size_t line);
 
+// The columns the game may fill on a row of every screen addressed: the
+// narrowest terminal's width among them, and 0 when any of them is not a
+// terminal kept as a model or does not show the aids (see aidsShown). An aid
+// that needs room beside the screens' lines asks this; a pipe, a transcript
+// and --classic always answer 0.
+int aidColumns(Console& console);
+
 // A warning that the game goes on after, as "murk: " and the problem: on the
 // screens the game is writing to, under what it wrote. A terminal shows it in
 // its picture, so that nothing reaches it behind the painter; from a screen

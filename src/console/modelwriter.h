@@ -35,6 +35,8 @@ class ModelWriter {
     // The terminal's size (clamped, see ScreenModel::clampView); the next
     // paint writes every cell.
     void resize(int width, int height);
+    // The terminal's width, as last resized (clamped).
+    int width() const { return painter_.width(); }
     // The terminal was just cleared in these colours: so is the model.
     void assumeCleared(int attribute);
     // Appends what turns the terminal's screen into the model's view.

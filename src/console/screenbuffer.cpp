@@ -250,6 +250,11 @@ void ScreenBuffer::flushPending() {
     pending_.clear();
 }
 
+int ScreenBuffer::columns() const {
+    const auto* model = std::get_if<ModelWriter>(&writer_);
+    return model != nullptr ? model->width() : 0;
+}
+
 bool aidsShown(const ScreenBuffer& screen) {
     return screen.mode() == ScreenMode::Model && !screen.classic();
 }

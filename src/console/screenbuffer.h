@@ -71,6 +71,10 @@ class ScreenBuffer : public std::streambuf {
     // Model mode only (elsewhere these do nothing). The terminal has a new
     // size; the next flush writes every cell.
     void resize(int width, int height);
+    // The columns the game may fill on each row: the terminal's width in
+    // model mode, 0 elsewhere (a pipe, a file, a transcript), where the rows
+    // are as long as the game writes them.
+    int columns() const;
     // The terminal was just cleared in these colours (see kClearSequence),
     // and so is the model.
     void assumeCleared(int attribute);

@@ -10,7 +10,10 @@
 #include "cards/random.h"
 #include "cards/suggestion.h"
 #include "computer/players.h"
+#include "console/console.h"
+#include "flow/events.h"
 #include "flow/gamejournal.h"
+#include "flow/panel.h"
 #include "flow/player.h"
 #include "records/accusation.h"
 #include "screens/turnmenu.h"
@@ -64,11 +67,31 @@ void setStartOfTurnFlags(Player& current, Player slots[], const Board& board) {
     }
 }
 
+// The panel beside the board for this turn, where the screens have room for
+// it; none anywhere else.
+void showTurnPanel(const Player& current, const Player slots[], Board& board, EventLog& log,
+                   Table& table) {
+    const int who = current.getSuspect();
+    const std::vector<GameEvent> since = log.turnBegins(who);
+    board.setSidePanel(
+        turnPanel(aidColumns(table.console()), who, !isComputerPlayer(table, who), since, slots));
+}
+
+void recordMove(const Player& current, const Board& board, EventLog& log) {
+    const int room = roomAt(board, current.getX(), current.getY());
+    GameEvent event;
+    event.kind = room == 0 ? GameEvent::Walked : GameEvent::Entered;
+    event.by = current.getSuspect();
+    event.room = room;
+    log.add(event);
+}
+
 void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, bool& gameOver,
-              int& dieRoll, Table& table) {
+              int& dieRoll, Table& table, EventLog& log) {
     current = slots[nextPlayer(slots, turnCounter)];
     markTurnStart(table, current, slots);
     computersSeeTurnStart(table, current.getSuspect());
+    showTurnPanel(current, slots, board, log, table);
     redrawBoard(board, table.console());
     setStartOfTurnFlags(current, slots, board);
 
@@ -91,11 +114,13 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                 dieRoll = randomInt(6);
                 computersSeeDie(table, current.getSuspect(), dieRoll);
                 moveByDie(current, board, dieRoll, table);
+                recordMove(current, board, log);
                 break;
             case 'P':
                 current.movedBySuggestion = false;
                 current.canUsePassage = false;
                 useSecretPassage(current, board);
+                recordMove(current, board, log);
                 redrawBoard(board, table.console());
                 break;
             case 'S': {
@@ -107,6 +132,18 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                     computersSeeSuggestion(
                         table, SuggestionSeen{current.getSuspect(), shown.suspect, shown.weapon,
                                               shown.room, shown.code});
+                    GameEvent said;
+                    said.kind = GameEvent::Suggested;
+                    said.by = current.getSuspect();
+                    said.suspect = shown.suspect;
+                    said.weapon = shown.weapon;
+                    said.room = shown.room;
+                    said.disproved = shown.code != 0;
+                    log.add(said);
+                    if (shown.brought) {
+                        said.kind = GameEvent::Brought;
+                        log.add(said);
+                    }
                 }
                 waitForReturn(table, ReturnWait::AfterAnswer, current.getSuspect());
                 redrawBoard(board, table.console());
@@ -117,6 +154,8 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                 if (!current.isInPlay()) {
                     computersSeeOut(table, current.getSuspect());
                 }
+                log.add(
+                    GameEvent{GameEvent::Accused, current.getSuspect(), 0, 0, 0, false, gameOver});
                 current.canSuggest = false;
                 current.movedBySuggestion = false;
                 current.canRoll = false;
@@ -189,11 +228,13 @@ int nextPlayer(Player slots[], int& turnCounter) {
 
 TurnLoopEnd playTurns(Player slots[], Player& current, Board& board, int& turnCounter,
                       bool& gameOver, int& dieRoll, Table& table) {
+    EventLog log;
     while (!gameOver) {
-        playTurn(slots, current, board, turnCounter, gameOver, dieRoll, table);
+        playTurn(slots, current, board, turnCounter, gameOver, dieRoll, table, log);
         if (afterTurn != nullptr) {
             afterTurn(slots, board);
         }
+        board.setSidePanel({});
         if (!gameOver && !anyoneInPlay(slots)) {
             announceNobodyWon(slots, table);
             return TurnLoopEnd::NobodyLeft;

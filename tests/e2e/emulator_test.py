@@ -90,7 +90,9 @@ class AgainstTheFullRedraw(unittest.TestCase):
         return len(written), full, hinted
 
     def test_at_100_by_60(self):
-        ours, full, hinted = self.compare(100, 60, notice=False)
+        # Classic: the pipe's screens, the reference, have no panel beside
+        # the board, which a terminal this wide shows with the aids.
+        ours, full, hinted = self.compare(100, 60, notice=False, classic=True)
         # Every screen fits: no row is given to the hint.
         self.assertEqual(hinted, 0)
         print("\nwhole game: %d bytes redrawn whole, %d bytes with the model (%.1fx fewer)"
@@ -112,7 +114,7 @@ class AgainstTheFullRedraw(unittest.TestCase):
         for term in ("screen", "linux"):
             for width, height, notice in ((100, 60, False), (80, 30, True)):
                 with self.subTest(term=term, size=(width, height)):
-                    self.compare(width, height, notice, term, classic=height < 60)
+                    self.compare(width, height, notice, term, classic=True)
 
 
 class BoundedMemory(unittest.TestCase):

@@ -409,7 +409,9 @@ class ScreenModel(unittest.TestCase):
                                           self.ANSWERS, 100, 50)
         game = terminal(self)
         p = game.pane
-        game.start()
+        # Classic: the reference is the pipe's screens, which have no panel
+        # beside the board as a terminal 100 columns wide has with the aids.
+        game.start(args="--classic")
         for answer in self.ANSWERS:
             settle(p)
             p.line(answer)

@@ -1,0 +1,29 @@
+#include "board/sidepanel.h"
+
+#include <iostream>
+
+#include "board/boardspace.h"
+#include "board/looks.h"
+#include "console/console.h"
+
+void drawPanelLine(const PanelLine& line, bool letters, Console& console) {
+    setTextAttribute(console, 7);
+    std::cout << std::string(kPanelGap, ' ');
+    for (const PanelPiece& piece : line) {
+        if (piece.token != 0) {
+            BoardSpace space;
+            space.setLook(' ', ' ', 7, 7, false);
+            showCorridorToken(space, piece.token, letters);
+            space.draw(console);
+        } else if (piece.weapon != 0) {
+            BoardSpace space;
+            showWeapon(space, piece.weapon);
+            setTextAttribute(console, space.getLeftColour());
+            std::cout << static_cast<char>(space.getLeftChar());
+        } else {
+            setTextAttribute(console, piece.attribute);
+            std::cout << piece.text;
+        }
+    }
+    setTextAttribute(console, 7);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class Console;
+
+// A piece of a line beside the board: text in one attribute; or, for a
+// suspect (1..6), that suspect's token as it looks in the corridor; or, for
+// a weapon (1..6), its glyph in the weapon's colour.
+struct PanelPiece {
+    std::string text;
+    int attribute = 7;
+    int token = 0;
+    int weapon = 0;
+};
+using PanelLine = std::vector<PanelPiece>;
+
+// The lines drawn to the right of the board's rows, one per row from the
+// top; rows past the last have none. Empty for no panel at all, and then
+// the board's rows are exactly as they always were.
+using SidePanel = std::vector<PanelLine>;
+
+// The columns the board's rows take, the blanks before them included.
+constexpr int kBoardWidth = 61;
+// Blanks between the board and its panel.
+constexpr int kPanelGap = 2;
+
+// Writes one panel line after a board row: the gap, then its pieces. Leaves
+// attribute 7. `letters` draws tokens as their suspects' initials.
+void drawPanelLine(const PanelLine& line, bool letters, Console& console);

@@ -1,0 +1,50 @@
+#include "flow/events.h"
+
+#include "cards/card.h"
+#include "flow/player.h"
+
+namespace {
+
+std::string playerName(int suspect, const Player slots[]) {
+    for (int s = 1; s < kSlotCount; ++s) {
+        if (slots[s].getSuspect() == suspect && !slots[s].getName().empty()) {
+            return slots[s].getName();
+        }
+    }
+    return announcedName(Suspect, suspect);
+}
+
+}  // namespace
+
+std::vector<GameEvent> EventLog::turnBegins(int suspect) {
+    if (suspect < 1 || suspect > 6) {
+        return {};
+    }
+    const auto from = static_cast<std::ptrdiff_t>(seen_[suspect]);
+    seen_[suspect] = events_.size();
+    return {events_.begin() + from, events_.end()};
+}
+
+std::string describeEvent(const GameEvent& event, int viewer, const Player slots[]) {
+    const std::string who = playerName(event.by, slots);
+    switch (event.kind) {
+        case GameEvent::Walked:
+            return who + " walked";
+        case GameEvent::Entered:
+            return who + " went to the " + announcedName(Room, event.room);
+        case GameEvent::Suggested:
+            return who + " suggested " + announcedName(Suspect, event.suspect) + " with the " +
+                   announcedName(Weapon, event.weapon) + " in the " +
+                   announcedName(Room, event.room) +
+                   (event.disproved ? ": disproved" : ": not disproved");
+        case GameEvent::Brought: {
+            const std::string token = announcedName(Suspect, event.suspect);
+            return who + "'s suggestion brought " +
+                   (event.suspect == viewer ? "you (" + token + ")" : token) + " to the " +
+                   announcedName(Room, event.room);
+        }
+        case GameEvent::Accused:
+            return who + (event.right ? " accused rightly and won" : " accused wrongly and is out");
+    }
+    return who;
+}

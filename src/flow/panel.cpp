@@ -1,0 +1,119 @@
+#include "flow/panel.h"
+
+#include <algorithm>
+#include <string>
+
+#include "board/board.h"
+#include "cards/card.h"
+#include "flow/player.h"
+
+namespace {
+
+constexpr int kHeadingAttribute = 15;
+constexpr int kNoticeAttribute = 14;  // an event that moved the player's own token
+
+std::string fitted(std::string text, size_t width) {
+    if (text.size() > width) {
+        text.resize(width);
+    }
+    return text;
+}
+
+std::string padded(std::string text, size_t width) {
+    text = fitted(std::move(text), width);
+    text.resize(width, ' ');
+    return text;
+}
+
+PanelLine textLine(std::string text, int attribute = 7) {
+    return PanelLine{PanelPiece{std::move(text), attribute}};
+}
+
+// Breaks text into lines of at most `width`, at spaces where it can; lines
+// after the first are indented by two.
+std::vector<std::string> wrapped(const std::string& text, size_t width) {
+    std::vector<std::string> lines;
+    std::string rest = text;
+    std::string indent;
+    while (indent.size() + rest.size() > width) {
+        const size_t room = width - indent.size();
+        size_t cut = rest.rfind(' ', room);
+        if (cut == std::string::npos || cut == 0) {
+            cut = room;
+        }
+        lines.push_back(indent + rest.substr(0, cut));
+        rest = rest.substr(cut < rest.size() && rest[cut] == ' ' ? cut + 1 : cut);
+        indent = "  ";
+    }
+    lines.push_back(indent + rest);
+    return lines;
+}
+
+}  // namespace
+
+SidePanel turnPanel(int columns, int current, bool person, const std::vector<GameEvent>& since,
+                    const Player slots[]) {
+    if (columns < kPanelScreenColumns) {
+        return {};
+    }
+    const auto width =
+        static_cast<size_t>(std::min(columns - kBoardWidth - kPanelGap, kPanelMostColumns));
+    constexpr size_t kSuspectColumns = 13;
+    SidePanel panel;
+    for (int suspect = 1; suspect <= kSuspectCount; ++suspect) {
+        std::string name = "nobody";
+        for (int s = 1; s < kSlotCount; ++s) {
+            // A slot nobody registered is out of play under the game's
+            // placeholder name; a player out after a wrong accusation keeps
+            // their own.
+            const bool unplayed = !slots[s].isInPlay() && slots[s].getName() == "Computer";
+            if (slots[s].getSuspect() == suspect && !unplayed) {
+                name = slots[s].getName();
+            }
+        }
+        const std::string text = padded(listingName(Suspect, suspect), kSuspectColumns) + name;
+        panel.push_back({PanelPiece{"", 7, suspect}, PanelPiece{" " + fitted(text, width - 3), 7}});
+    }
+    const size_t half = width / 2;
+    for (int weapon = 1; weapon <= kWeaponCount; weapon += 2) {
+        PanelLine line{PanelPiece{"", 7, 0, weapon},
+                       PanelPiece{" " + padded(listingName(Weapon, weapon), half - 2), 7}};
+        if (weapon + 1 <= kWeaponCount) {
+            line.push_back(PanelPiece{"", 7, 0, weapon + 1});
+            line.push_back(PanelPiece{" " + fitted(listingName(Weapon, weapon + 1), half - 2), 7});
+        }
+        panel.push_back(line);
+    }
+    if (!person) {
+        return panel;
+    }
+    panel.push_back(textLine(fitted(std::string("You: ") + listingName(Suspect, current), width),
+                             kHeadingAttribute));
+    panel.push_back({});
+    panel.push_back(textLine("Since your last turn:", kHeadingAttribute));
+
+    // Whole events, the oldest left out first, as many as the rows hold.
+    std::vector<std::vector<PanelLine>> told;
+    size_t lines = 0;
+    for (const GameEvent& event : since) {
+        const bool mine = event.kind == GameEvent::Brought && event.suspect == current;
+        std::vector<PanelLine> said;
+        for (std::string& line : wrapped(describeEvent(event, current, slots), width)) {
+            said.push_back(textLine(std::move(line), mine ? kNoticeAttribute : 7));
+        }
+        lines += said.size();
+        told.push_back(std::move(said));
+    }
+    const size_t room = static_cast<size_t>(kBoardRows - 1) - panel.size();
+    size_t first = 0;
+    while (lines > room) {
+        lines -= told[first++].size();
+    }
+    if (told.empty()) {
+        panel.push_back(textLine("nothing"));
+    }
+    for (size_t i = first; i < told.size(); ++i) {
+        panel.insert(panel.end(), told[i].begin(), told[i].end());
+    }
+    return panel;
+}
