@@ -260,11 +260,15 @@ void GameJournal::start(const GameOptions& options) {
         header_.computers = options.computers;
         header_.ruleKnown = true;
         header_.rule = table_.returnRule();
+        header_.aids = aidsShown(console_.screen());
         return;
     }
     if (unfinished_.header.ruleKnown) {
         table_.setReturnRule(unfinished_.header.rule);
     }
+    // The aids decide which answers some screens ask for: the game goes on
+    // as it was played, whatever this terminal or --classic says.
+    console_.screen().setClassic(!unfinished_.header.aids);
     // Lines after the last mark are dropped: the game goes on from the mark.
     if (!file_->cutBack(unfinished_.lastMarkEnd)) {
         noteFailure();
@@ -402,6 +406,15 @@ void GameJournal::noteSeats(int seats) {
         header_.format = kJournalFormat;
         header_.seats = seats;
     }
+}
+
+bool GameJournal::aids() const {
+    return takingUp_ ? unfinished_.header.aids : header_.aids;
+}
+
+bool aidsInPlay(Table& table) {
+    const GameJournal* journal = table.journal();
+    return journal != nullptr ? journal->aids() : aidsShown(table.console().screen());
 }
 
 int journalledSeats(Table& table, int live) {

@@ -50,6 +50,9 @@ class GameJournal {
     bool claimWin(const PendingWin& win);
     // Stops journalling: the file is removed (`remove`) or kept as it is.
     void end(bool remove);
+    // Whether the game is played with the aids: as the screen showed them at
+    // its start, or as the game taken up was played.
+    bool aids() const;
 
   private:
     struct Unfinished;
@@ -83,6 +86,10 @@ void markLookAway(Table& table, const Player& player, const Player slots[]);
 void markTurnStart(Table& table, const Player& current, const Player slots[]);
 
 // The same, for the journal of the game at the table, if any.
+// Whether the aids that change which answers are asked are in play: the
+// journal's word when there is one, else the screen's (aidsShown).
+bool aidsInPlay(Table& table);
+
 int journalledSeats(Table& table, int live);
 void noteRegisteredSeats(Table& table, int seats);
 
