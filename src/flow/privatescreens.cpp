@@ -61,12 +61,19 @@ bool aloneWithComputers(Table& table, const Player slots[]) {
         return false;
     }
     int people = 0;
+    int computers = 0;
     for (int slot = 1; slot < kSlotCount; ++slot) {
-        if (slots[slot].isInPlay() && !isComputerPlayer(table, slot)) {
-            ++people;
+        // Someone out of play after a wrong accusation still holds their
+        // cards, and still sits at the table.
+        const Player& player = slots[slot];
+        const bool dealt = player.cardsOfKind(Suspect).size() + player.cardsOfKind(Weapon).size() +
+                               player.cardsOfKind(Room).size() >
+                           0;
+        if (player.isInPlay() || dealt) {
+            ++(isComputerPlayer(table, slot) ? computers : people);
         }
     }
-    return people == 1;
+    return people == 1 && computers > 0;
 }
 
 // The look-away notice where someone else may see the screen, then the hand

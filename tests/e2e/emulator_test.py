@@ -89,8 +89,11 @@ class AgainstTheFullRedraw(unittest.TestCase):
         self.assertEqual(whole_scrolls, 0)
         return len(written), full, hinted
 
+    # The pipe's screens are the classic ones: with the aids the turn menu
+    # also offers the cards key, which a pipe never shows, so the terminal
+    # is compared under --classic.
     def test_at_100_by_60(self):
-        ours, full, hinted = self.compare(100, 60, notice=False)
+        ours, full, hinted = self.compare(100, 60, notice=False, classic=True)
         # Every screen fits: no row is given to the hint.
         self.assertEqual(hinted, 0)
         print("\nwhole game: %d bytes redrawn whole, %d bytes with the model (%.1fx fewer)"
@@ -112,7 +115,7 @@ class AgainstTheFullRedraw(unittest.TestCase):
         for term in ("screen", "linux"):
             for width, height, notice in ((100, 60, False), (80, 30, True)):
                 with self.subTest(term=term, size=(width, height)):
-                    self.compare(width, height, notice, term, classic=height < 60)
+                    self.compare(width, height, notice, term, classic=True)
 
 
 class BoundedMemory(unittest.TestCase):
