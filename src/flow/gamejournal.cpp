@@ -260,11 +260,17 @@ void GameJournal::start(const GameOptions& options) {
         header_.computers = options.computers;
         header_.ruleKnown = true;
         header_.rule = table_.returnRule();
+        header_.aids = table_.aidsInPlay();
+        table_.setAidsInPlay(header_.aids);
         return;
     }
     if (unfinished_.header.ruleKnown) {
         table_.setReturnRule(unfinished_.header.rule);
     }
+    // The aids decide which answers some screens ask for: the game goes on
+    // as it was played, whatever this terminal or --classic says.
+    console_.screen().setClassic(!unfinished_.header.aids);
+    table_.setAidsInPlay(unfinished_.header.aids);
     // Lines after the last mark are dropped: the game goes on from the mark.
     if (!file_->cutBack(unfinished_.lastMarkEnd)) {
         noteFailure();

@@ -83,6 +83,7 @@ void markLookAway(Table& table, const Player& player, const Player slots[]);
 void markTurnStart(Table& table, const Player& current, const Player slots[]);
 
 // The same, for the journal of the game at the table, if any.
+
 int journalledSeats(Table& table, int live);
 void noteRegisteredSeats(Table& table, int seats);
 

@@ -20,10 +20,11 @@ void beginPrivateScreen(Table& table) {
 
 // The hand and the code sheet end on a prompt and wait for a RETURN typed
 // after it was shown.
-void endPrivateScreen(Table& table, const char* prompt, const Player& player) {
+void endPrivateScreen(Table& table, const char* prompt, const Player& player,
+                      ReturnWait wait = ReturnWait::Fresh) {
     std::cout << prompt;
     dropTypedAheadLines(table);
-    waitForReturn(table, ReturnWait::Fresh, player.getSuspect());
+    waitForReturn(table, wait, player.getSuspect());
 }
 
 void showLookAway(Table& table, const Player& player) {
@@ -36,12 +37,14 @@ void showLookAway(Table& table, const Player& player) {
     waitForReturn(table, ReturnWait::AfterAnswer, player.getSuspect());
 }
 
-void showHand(Table& table, const Player& player) {
+// `wait` is AfterAnswer where the hand is the first screen after an answer
+// whose line end is left waiting.
+void showHand(Table& table, const Player& player, ReturnWait wait) {
     beginPrivateScreen(table);
     std::cout << "        You were dealt the following cards:  \n";
     listHand(player);
     endPrivateScreen(table, "\n\n        When you are ready to copy your code, press [RETURN]",
-                     player);
+                     player, wait);
 }
 
 void showCodeSheet(Table& table, const Player& player) {
@@ -50,6 +53,53 @@ void showCodeSheet(Table& table, const Player& player) {
               << "        in disproving suggestions:\n\n";
     listCodeSheet(player);
     endPrivateScreen(table, "\n\n        When you are finished, please press [RETURN]", player);
+}
+
+// Nobody to look away: the only person at the table plays against computers.
+bool aloneWithComputers(Table& table, const Player slots[]) {
+    if (!table.aidsInPlay()) {
+        return false;
+    }
+    int people = 0;
+    int computers = 0;
+    for (int slot = 1; slot < kSlotCount; ++slot) {
+        // Someone out of play after a wrong accusation still holds their
+        // cards, and still sits at the table.
+        const Player& player = slots[slot];
+        const bool dealt = player.cardsOfKind(Suspect).size() + player.cardsOfKind(Weapon).size() +
+                               player.cardsOfKind(Room).size() >
+                           0;
+        if (player.isInPlay() || dealt) {
+            ++(isComputerPlayer(table, slot) ? computers : people);
+        }
+    }
+    return people == 1 && computers > 0;
+}
+
+// The look-away notice where someone else may see the screen, then the hand
+// and the code sheet, at the player's terminal alone. `again`: asked for at
+// the turn menu rather than after the deal.
+void showScreensOf(Table& table, const Player& player, const Player slots[], bool again) {
+    if (table.seating().hosting()) {
+        // The other terminals are told who is reading; the screens
+        // themselves go to the player's terminal alone.
+        auto others = table.allBut(player.getSuspect());
+        clearScreen(table.console());
+        std::cout << "\n\n\n        " << player.getName() << " is reading their cards.\n";
+    }
+    auto only = table.privateTo(player.getSuspect());
+    // Nobody else at the player's terminal: nobody to look away.
+    const bool aloneAtSeat = table.seating().aloneAtSeat(player.getSuspect());
+    const bool alone = aloneAtSeat || aloneWithComputers(table, slots);
+    if (!alone) {
+        showLookAway(table, player);
+    }
+    // Asked for at the menu, the hand takes the line end the menu's answer
+    // left waiting, as the look-away notice would have; after the deal
+    // nothing is left waiting.
+    const bool takesLineEnd = alone && again;
+    showHand(table, player, takesLineEnd ? ReturnWait::AfterAnswer : ReturnWait::Fresh);
+    showCodeSheet(table, player);
 }
 
 }  // namespace
@@ -63,19 +113,10 @@ void showPrivateScreens(Table& table, Player slots[]) {
             continue;
         }
         markLookAway(table, player, slots);
-        if (table.seating().hosting()) {
-            // The other terminals are told who is reading; the screens
-            // themselves go to the player's terminal alone.
-            auto others = table.allBut(player.getSuspect());
-            clearScreen(table.console());
-            std::cout << "\n\n\n        " << player.getName() << " is reading their cards.\n";
-        }
-        auto only = table.privateTo(player.getSuspect());
-        // Nobody else at the player's terminal: nobody to look away.
-        if (!table.seating().aloneAtSeat(player.getSuspect())) {
-            showLookAway(table, player);
-        }
-        showHand(table, player);
-        showCodeSheet(table, player);
+        showScreensOf(table, player, slots, false);
     }
+}
+
+void showCardsAgain(Table& table, const Player& player, const Player slots[]) {
+    showScreensOf(table, player, slots, true);
 }

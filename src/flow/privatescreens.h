@@ -6,3 +6,7 @@ class Player;
 // For every slot in play that a person plays, in slot order: the look-away notice, the dealt
 // cards, and the code sheet, each on its own screen.
 void showPrivateScreens(Table& table, Player slots[]);
+
+// The player's hand and code sheet once more, asked for at their turn: the
+// same screens, without a mark to take the game up from. The game is unchanged.
+void showCardsAgain(Table& table, const Player& player, const Player slots[]);

@@ -15,6 +15,7 @@
 #include "flow/gamejournal.h"
 #include "flow/panel.h"
 #include "flow/player.h"
+#include "flow/privatescreens.h"
 #include "records/accusation.h"
 #include "screens/turnmenu.h"
 #include "table/reads.h"
@@ -162,6 +163,10 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                 current.canUsePassage = false;
                 choice = 'E';  // an accusation ends the turn, right or wrong
                 waitForReturn(table, ReturnWait::AfterAnswer, current.getSuspect());
+                break;
+            case 'C':
+                showCardsAgain(table, current, slots);
+                redrawBoard(board, table.console());
                 break;
             default:
                 break;

@@ -120,6 +120,14 @@ bool parseHeader(std::string_view text, JournalHeader& header) {
             return false;
         }
     }
+    // The last line, when there is one: earlier journals end without it.
+    if (header.format >= 2 && !text.empty()) {
+        std::string_view aids;
+        if (!takeField(text, "aids", aids) || (aids != "on" && aids != "off")) {
+            return false;
+        }
+        header.aids = aids == "on";
+    }
     if (!text.empty() || !isPlainValue(version) || !isPlainValue(board)) {
         return false;
     }
@@ -222,6 +230,9 @@ std::string encodeHeader(const JournalHeader& header) {
     }
     if (header.format >= 3) {
         text << "seats " << header.seats << '\n';
+    }
+    if (header.format >= 2) {
+        text << "aids " << (header.aids ? "on" : "off") << '\n';
     }
     return encodeRecord(kHeaderRecord, text.str());
 }

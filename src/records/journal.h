@@ -29,6 +29,10 @@ struct JournalHeader {
     // The seats that registered players in a hosted game (format 3 on); 0
     // for a game played at one terminal, which is written as format 2.
     int seats = 0;
+    // Whether the game was played with the aids to following it shown (see
+    // aidsShown): they decide which answers its screens ask for. A journal
+    // written before the field was kept is taken for one played without.
+    bool aids = false;
 };
 
 // Where a game may be taken up again.

@@ -4,8 +4,10 @@
 
 #include "flow/player.h"
 #include "table/reads.h"
+#include "table/table.h"
 
 char turnMenu(Table& table, const Player& player) {
+    const bool cards = table.aidsInPlay();
     std::cout << "        Please choose one of the following:\n";
     if (player.canRoll) {
         std::cout << "             [R]oll the die\n";
@@ -17,6 +19,9 @@ char turnMenu(Table& table, const Player& player) {
         std::cout << "             Make a [S]uggestion\n";
     }
     std::cout << "             Make an [A]ccusation\n";
+    if (cards) {
+        std::cout << "             [C]ards and code sheet\n";
+    }
     std::cout << "             [E]nd Turn\n";
     for (;;) {
         std::cout << "        Selection:  ";
@@ -43,6 +48,12 @@ char turnMenu(Table& table, const Player& player) {
             case 's':
                 if (player.canSuggest) {
                     return 'S';
+                }
+                break;
+            case 'C':
+            case 'c':
+                if (cards) {
+                    return 'C';
                 }
                 break;
             default:

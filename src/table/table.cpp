@@ -4,6 +4,7 @@
 
 #include "console/fanout.h"
 #include "console/keyboardbuffer.h"
+#include "console/screenbuffer.h"
 #include "console/sidework.h"
 
 namespace {
@@ -124,4 +125,8 @@ void Table::setSideWork(SideWork work) {
 
 int Table::waitWithSideWork(platform::Waited* streams, size_t count, int timeoutMs) {
     return pollWithSideWork(sideWork_.get(), streams, count, timeoutMs);
+}
+
+bool Table::aidsInPlay() const {
+    return aidsTold_ ? aids_ : aidsShown(console_.screen());
 }

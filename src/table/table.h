@@ -70,6 +70,15 @@ class Table {
     // keyboard the game reads key by key, else the Stream rule, until set.
     ReturnRule returnRule() const { return rule_; }
     void setReturnRule(ReturnRule rule) { rule_ = rule; }
+    // Whether the aids that change which answers are asked (the cards key,
+    // no look-away screen) are in play: as the game was begun, once told (a
+    // game taken up keeps its own, in a pipe too), else as the screen shows
+    // them (aidsShown).
+    bool aidsInPlay() const;
+    void setAidsInPlay(bool aids) {
+        aids_ = aids;
+        aidsTold_ = true;
+    }
     // Every keyboard of the game drops the whole lines typed before the
     // screen now being written (see reads.h).
     void dropTypedAheadLines();
@@ -139,6 +148,8 @@ class Table {
     std::function<void(const Asked& asked)> askListener_;
     GameJournal* journal_ = nullptr;
     ComputerPlayers* computers_ = nullptr;
+    bool aids_ = false;
+    bool aidsTold_ = false;
     std::unique_ptr<SideWork> sideWork_;  // nullptr: none
     ReturnRule rule_;
     std::streambuf* inputTop_ = nullptr;

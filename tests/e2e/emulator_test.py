@@ -89,6 +89,9 @@ class AgainstTheFullRedraw(unittest.TestCase):
         self.assertEqual(whole_scrolls, 0)
         return len(written), full, hinted
 
+    # The pipe's screens are the classic ones: with the aids the turn menu
+    # also offers the cards key, which a pipe never shows, so the terminal
+    # is compared under --classic.
     def test_at_100_by_60(self):
         # Classic: the pipe's screens, the reference, have no panel beside
         # the board, which a terminal this wide shows with the aids.

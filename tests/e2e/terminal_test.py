@@ -461,16 +461,20 @@ class TallScreen(unittest.TestCase):
     last row says so, and the view keys bring every row into view."""
 
     def test_pgup_shows_the_boards_top_row_and_end_returns(self):
+        # The menu's cards key takes one more row: four of the board's rows
+        # are above the view, and its first row is the rooms' second.
         self.view_keys("", {"above": " more above: PgUp, Shift-Up, Home",
                             "below": " more below: PgDn, Shift-Down, End",
-                            "both": " more above: PgUp, Shift-Up   more below: PgDn, Shift-Down, End"})
+                            "both": " more above: PgUp, Shift-Up   more below: PgDn, Shift-Down, End"},
+                       "ROOM")
 
     def test_classic_hints_read_as_they_always_did(self):
         self.view_keys("--classic", {"above": " more above: PgUp, Home",
                                      "below": " more below: PgDn, End",
-                                     "both": " more above: PgUp   more below: PgDn, End"})
+                                     "both": " more above: PgUp   more below: PgDn, End"},
+                       "DRAWING")
 
-    def view_keys(self, args, hints):
+    def view_keys(self, args, hints, first_row):
         game = terminal(self, 80, 30)
         p = game.pane
         game.start(r"This terminal is 80 x 30", args)
@@ -482,8 +486,8 @@ class TallScreen(unittest.TestCase):
         p.wait_for(r"Selection:")
         bottom = settle_text(p)
         self.assertEqual(bottom.splitlines()[-1].rstrip(), hints["above"])
-        # The board's three top rows are above the view.
-        self.assertIn("DRAWING", bottom.splitlines()[0])
+        # The board's top rows are above the view.
+        self.assertIn(first_row, bottom.splitlines()[0])
 
         def wall(row):
             # The board's top row: one glyph, the width of the board.

@@ -1,17 +1,21 @@
-// One person against computers through a pipe, and such a game cut off and
-// taken up from its journal.
+// One person against computers through a pipe and on a terminal, and such a
+// game cut off and taken up from its journal.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "console/console.h"
+#include "console/screenbuffer.h"
 #include "flow/game.h"
 #include "records/journalfile.h"
 #include "support/datadir.h"
 #include "support/livekeyboard.h"
 #include "support/screenplayer.h"
 #include "support/screentext.h"
+#include "support/terminalscreen.h"
 #include "support/transcript.h"
 
 namespace {
@@ -118,6 +122,170 @@ TEST(AgainstComputers, AJournalOfEarlierComputersIsTakenUpAndPlayedOut) {
     const size_t first = takenUp.text.find(":\n        Please choose one of the following:");
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(takenUp.text.substr(first - 11, 11), "        Ann");
+}
+
+// A game on a terminal at pace 0: `people` answer, except that "C" is typed
+// at the first turn menu. Every wait's screen is kept, as the terminal shows
+// it.
+std::vector<std::string> playOnATerminal(ScreenPlayer people, const std::string& computers,
+                                         bool classic, bool journal) {
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Model, &sink);
+    screen.resize(100, 60);
+    screen.assumeCleared(7);
+    Console console(screen);
+    console.assumeShown(7);
+    TerminalScreen terminal(100, 60);
+    std::vector<std::string> waits;
+    bool cardsAsked = false;
+    std::streambuf* oldOut = std::cout.rdbuf(&screen);
+    LiveKeyboard keyboard(
+        [&] {
+            screen.flushPending();
+            terminal.feed(sink);
+            sink.clear();
+            return std::string();
+        },
+        [&](const std::string&) {
+            waits.push_back(terminal.text());
+            // What the cursor follows: the prompt it waits at.
+            std::istringstream rows(waits.back());
+            std::string row;
+            for (int r = 0; r <= terminal.cursorRow(); ++r) {
+                std::getline(rows, row);
+            }
+            row.resize(static_cast<size_t>(terminal.cursorColumn()), ' ');
+            if (!cardsAsked && row.size() >= 12 &&
+                row.compare(row.size() - 12, 12, "Selection:  ") == 0) {
+                cardsAsked = true;
+                return std::string("C\n");
+            }
+            return people.answer(row);
+        });
+    keyboard.install();
+    GameOptions options;
+    options.seed = 31;
+    options.computers = computers;
+    options.classic = classic;
+    options.journal = journal;
+    options.pace = 0;
+    EXPECT_EQ(runGame(console, options), 0);
+    keyboard.uninstall();
+    std::cout.rdbuf(oldOut);
+    return waits;
+}
+
+size_t firstWith(const std::vector<std::string>& waits, const std::string& text, size_t from = 0) {
+    for (size_t i = from; i < waits.size(); ++i) {
+        if (waits[i].find(text) != std::string::npos) {
+            return i;
+        }
+    }
+    return waits.size();
+}
+
+const std::string kCardsKey = "[C]ards and code sheet";
+const std::string kLookAway = " look away from the screen.";
+const std::string kHand = "You were dealt the following cards:";
+const std::string kSheet = "Please copy the following code";
+
+// Alone with computers nobody is there to look away: the hand and the code
+// sheet come at once, after the deal and at the cards key, and the key
+// leaves the turn where it was. --classic keeps the look-away screen and
+// offers no key.
+TEST(AgainstComputers, AloneOnATerminalTheCardsComeAtOnceAndAgainAtTheKey) {
+    DataDir dir;
+    dir.write("winners.dat", "");
+    const std::vector<std::string> waits = playOnATerminal(ann(), "sharp,casual", false, false);
+    EXPECT_EQ(firstWith(waits, kLookAway), waits.size());
+    const size_t dealt = firstWith(waits, kHand);
+    ASSERT_LT(dealt + 1, waits.size());
+    EXPECT_NE(waits[dealt + 1].find(kSheet), std::string::npos);
+    const size_t menu = firstWith(waits, "Selection:", dealt);
+    ASSERT_LT(menu + 3, waits.size());
+    EXPECT_NE(waits[menu].find(kCardsKey), std::string::npos) << waits[menu];
+    // C: the hand, the sheet, then Ann's menu again on the same turn.
+    EXPECT_NE(waits[menu + 1].find(kHand), std::string::npos) << waits[menu + 1];
+    EXPECT_EQ(waits[menu + 1].find("Selection:"), std::string::npos);
+    EXPECT_NE(waits[menu + 2].find(kSheet), std::string::npos) << waits[menu + 2];
+    EXPECT_NE(waits[menu + 3].find("        Ann:"), std::string::npos) << waits[menu + 3];
+    EXPECT_NE(waits[menu + 3].find(kCardsKey), std::string::npos);
+    EXPECT_EQ(firstWith(waits, "Invalid Choice"), waits.size());
+    EXPECT_EQ(dir.read("winners.dat").rfind("Bot-", 0), 0u);
+
+    DataDir classicDir;
+    classicDir.write("winners.dat", "");
+    const std::vector<std::string> classic = playOnATerminal(ann(), "sharp,casual", true, false);
+    EXPECT_LT(firstWith(classic, "Will all players but Ann" + kLookAway), classic.size());
+    EXPECT_EQ(firstWith(classic, kCardsKey), classic.size());
+    // C names no option there; the hand is shown once, after the deal.
+    EXPECT_LT(firstWith(classic, "Invalid Choice"), classic.size());
+    EXPECT_EQ(firstWith(classic, kHand, firstWith(classic, kHand) + 1), classic.size());
+}
+
+// Two people at one keyboard: the key goes through the look-away screen.
+TEST(AtOneKeyboard, TheCardsKeyGoesThroughTheLookAwayScreen) {
+    DataDir dir;
+    dir.write("winners.dat", "");
+    ScreenPlayer::Plan plan;
+    plan.registration = {"Ann", "5", "Bob", "1"};
+    plan.atMenu = ScreenPlayer::AtMenu::EndTurn;
+    plan.menusBeforeCut = 0;  // the input ends at the menu after the key
+    const std::vector<std::string> waits = playOnATerminal(ScreenPlayer(plan), "", false, false);
+    const size_t menu = firstWith(waits, "Selection:");
+    ASSERT_EQ(menu + 5, waits.size());
+    EXPECT_NE(waits[menu].find(kCardsKey), std::string::npos) << waits[menu];
+    const size_t at = waits[menu].rfind(":\n        Please choose");
+    ASSERT_NE(at, std::string::npos);
+    const std::string name =
+        waits[menu].substr(waits[menu].rfind(' ', at) + 1, at - waits[menu].rfind(' ', at) - 1);
+    EXPECT_NE(waits[menu + 1].find("Will all players but " + name + kLookAway), std::string::npos)
+        << waits[menu + 1];
+    EXPECT_EQ(waits[menu + 1].find(kHand), std::string::npos);
+    EXPECT_NE(waits[menu + 2].find(kHand), std::string::npos) << waits[menu + 2];
+    EXPECT_NE(waits[menu + 3].find(kSheet), std::string::npos) << waits[menu + 3];
+}
+
+// The key journalled and replayed: a game cut off after it and taken up
+// under --classic ends as the uninterrupted game, with the aids it was
+// played with.
+TEST(AgainstComputers, AJournalWithTheCardsKeyIsTakenUpWithItsAids) {
+    DataDir dir;
+    dir.write("winners.dat", "");
+    const std::vector<std::string> whole = playOnATerminal(ann(), "sharp,casual", false, true);
+    ASSERT_FALSE(whole.empty());
+    const std::string wholeWinners = dir.read("winners.dat");
+    ASSERT_NE(wholeWinners, "");
+    DataDir again;
+    again.write("winners.dat", "");
+    playOnATerminal(ann(2), "sharp,casual", false, true);
+    ASSERT_EQ(journalNames().size(), 1u);
+    ASSERT_EQ(again.read("winners.dat"), "");
+    const std::vector<std::string> takenUp = playOnATerminal(ann(), "", true, true);
+    EXPECT_TRUE(journalNames().empty());
+    EXPECT_EQ(again.read("winners.dat").substr(0, wholeWinners.find(" players ")),
+              wholeWinners.substr(0, wholeWinners.find(" players ")));
+    EXPECT_LT(firstWith(takenUp, kCardsKey), takenUp.size());
+    EXPECT_EQ(firstWith(takenUp, "INVALID"), takenUp.size());
+    EXPECT_EQ(takenUp.back(), whole.back());
+}
+
+// A journal kept before the aids were recorded was played without them: on a
+// terminal with the aids it is taken up without the key.
+TEST(AgainstComputers, AnEarlierJournalIsTakenUpWithoutTheAids) {
+    std::ifstream in(std::string(MURK_SOURCE_DIR) + "/tests/computer/earlier_computers_journal.dat",
+                     std::ios::binary);
+    ASSERT_TRUE(in.good());
+    std::ostringstream journal;
+    journal << in.rdbuf();
+    DataDir dir;
+    dir.write("winners.dat", "");
+    dir.write("unfinished-game-1.dat", journal.str());
+    const std::vector<std::string> takenUp = playOnATerminal(ann(), "", false, true);
+    EXPECT_TRUE(journalNames().empty());
+    EXPECT_LT(firstWith(takenUp, "Selection:"), takenUp.size());
+    EXPECT_EQ(firstWith(takenUp, kCardsKey), takenUp.size());
+    EXPECT_EQ(dir.read("winners.dat").rfind("Bot-", 0), 0u);
 }
 
 }  // namespace

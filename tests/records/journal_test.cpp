@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -123,6 +124,13 @@ TEST(Journal, HeaderValuesOutOfRangeAreDamage) {
              h.seats = 0;
          },
          true},
+        {"played with the aids", [](JournalHeader& h) { h.aids = true; }, true},
+        {"format 1 knows no aids",
+         [](JournalHeader& h) {
+             h.format = 1;
+             h.aids = true;
+         },
+         true},
         {"no seats in a hosted game", [](JournalHeader& h) { h.seats = 0; }, false},
         {"seven seats", [](JournalHeader& h) { h.seats = 7; }, false},
         {"a start in the year 9999", [](JournalHeader& h) { h.started = 253402300799LL; }, true},
@@ -148,8 +156,24 @@ TEST(Journal, HeaderValuesOutOfRangeAreDamage) {
             EXPECT_EQ(read.header.started, header.started);
             EXPECT_EQ(read.header.ruleKnown, header.format >= 2);
             EXPECT_EQ(read.header.seats, header.format >= 3 ? header.seats : 0);
+            EXPECT_EQ(read.header.aids, header.format >= 2 && header.aids);
         }
     }
+}
+
+// A journal written before the aids were recorded ends its header at the
+// rule: it reads as played without them.
+TEST(Journal, AHeaderWithoutTheAidsReadsAsPlayedWithout) {
+    std::ifstream in(std::string(MURK_SOURCE_DIR) + "/tests/computer/earlier_computers_journal.dat",
+                     std::ios::binary);
+    ASSERT_TRUE(in.good());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const JournalContents earlier = parseJournal(bytes.str());
+    ASSERT_TRUE(earlier.headerRead);
+    EXPECT_EQ(earlier.header.format, 2);
+    EXPECT_FALSE(earlier.header.aids);
+    EXPECT_GT(earlier.marks, 0);
 }
 
 TEST(Journal, ComputersRuleAndSeatsReadBack) {
