@@ -8,7 +8,7 @@ set(MURK_TEST_SOURCES
   cards/linkedlist_test.cpp cards/rand31_test.cpp
   console/cp437_test.cpp console/lineeditor_test.cpp table/linerecorder_test.cpp
   console/screenmodel_test.cpp console/suspendnotice_test.cpp
-  platform/files_test.cpp platform/keys_windows_test.cpp platform/wait_windows_test.cpp
+  platform/files_test.cpp platform/keys_windows_test.cpp platform/playerfolder_test.cpp platform/wait_windows_test.cpp
   records/journal_test.cpp records/journalfile_test.cpp records/rolltext_test.cpp
   screens/pictures_test.cpp)
 add_executable(murk_tests ${MURK_TEST_SOURCES})
