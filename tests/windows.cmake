@@ -8,7 +8,7 @@ set(MURK_TEST_SOURCES
   cards/linkedlist_test.cpp cards/rand31_test.cpp
   console/cp437_test.cpp console/lineeditor_test.cpp table/linerecorder_test.cpp
   console/screenmodel_test.cpp console/suspendnotice_test.cpp
-  platform/files_test.cpp platform/keys_windows_test.cpp platform/wait_windows_test.cpp
+  platform/files_test.cpp platform/keys_windows_test.cpp platform/playerfolder_test.cpp platform/wait_windows_test.cpp
   records/journal_test.cpp records/journalfile_test.cpp records/rolltext_test.cpp
   screens/pictures_test.cpp)
 add_executable(murk_tests ${MURK_TEST_SOURCES})
@@ -21,3 +21,11 @@ target_link_libraries(murk_tests PRIVATE murkcore murk_testdata GTest::gtest GTe
 # most tests take.
 add_test(NAME windows_unit COMMAND murk_tests)
 set_tests_properties(windows_unit PROPERTIES LABELS "windows;unit" TIMEOUT 600)
+
+# murk.exe from its zip against the Linux game (MURK_LINUX_GAME), under Wine:
+# tests/windows/run.sh builds both and the zip first.
+find_program(MURK_PYTHON NAMES python3 REQUIRED)
+add_test(NAME windows_games
+  COMMAND ${MURK_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/windows_games_test.py
+          ${PROJECT_BINARY_DIR}/murk-${PROJECT_VERSION}-windows-x86_64.zip -v)
+set_tests_properties(windows_games PROPERTIES LABELS "windows;e2e" TIMEOUT 900)

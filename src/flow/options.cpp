@@ -188,11 +188,12 @@ bool parseOptions(const std::vector<OptionEntry>& table, int argc, const char* c
     return true;
 }
 
-std::string helpText(const std::string& folder) {
-    return helpText(kOptions, folder);
+std::string helpText(const std::string& folder, const std::string& folderNote) {
+    return helpText(kOptions, folder, folderNote);
 }
 
-std::string helpText(const std::vector<OptionEntry>& table, const std::string& folder) {
+std::string helpText(const std::vector<OptionEntry>& table, const std::string& folder,
+                     const std::string& folderNote) {
     std::string text =
         "Usage: murk [OPTION]...\n"
         "       murk --help | --version\n"
@@ -220,6 +221,9 @@ std::string helpText(const std::vector<OptionEntry>& table, const std::string& f
             line.clear();
             at = end + 1;
         }
+    }
+    if (!folderNote.empty()) {
+        return text + folderNote;
     }
     const std::string shown = visibleBytes(folder);
     if (folder.empty()) {

@@ -54,9 +54,12 @@ bool parseOptions(int argc, const char* const argv[], Options& options, std::str
 
 // The usage text: every option of the table with its help. `folder` is the
 // player's folder the game runs in, as the launcher resolved it; empty when
-// the game was started without one.
-std::string helpText(const std::vector<OptionEntry>& table, const std::string& folder);
-std::string helpText(const std::string& folder);
+// the game was started without one. A `folderNote` (where the program
+// chooses its folder itself, platform/playerfolder.h) is said in place of
+// what the launchers do.
+std::string helpText(const std::vector<OptionEntry>& table, const std::string& folder,
+                     const std::string& folderNote = "");
+std::string helpText(const std::string& folder, const std::string& folderNote = "");
 
 // "murk VERSION".
 std::string versionText();

@@ -14,6 +14,7 @@
 #include "flow/gameseed.h"
 #include "flow/options.h"
 #include "platform/handle.h"
+#include "platform/playerfolder.h"
 #include "platform/sockets.h"
 #include "platform/terminal.h"
 #include "seats/client.h"
@@ -41,7 +42,8 @@ int murkMain(int argc, char* argv[], int (*play)(Console&, const GameOptions&)) 
     }
     const char* checking = std::getenv(kCheckArgumentsVariable);
     if (options.help || options.version) {
-        std::cout << (options.help ? helpText(checking != nullptr ? checking : "")
+        std::cout << (options.help ? helpText(checking != nullptr ? checking : "",
+                                              platform::playerFolderHelp())
                                    : versionText() + "\n");
         std::cout.flush();
         return checking != nullptr ? kAnsweredStatus : 0;
@@ -74,6 +76,10 @@ int murkMain(int argc, char* argv[], int (*play)(Console&, const GameOptions&)) 
     if (options.game.host && (!platform::isTerminal(platform::standardInput()) ||
                               !platform::isTerminal(platform::standardOutput()))) {
         std::cerr << "murk: --host needs a terminal to play on\n";
+        return 1;
+    }
+    if (!platform::enterPlayerFolder(problem)) {
+        std::cerr << "murk: " << problem << "\n";
         return 1;
     }
     GameOptions game = options.game;

@@ -187,7 +187,7 @@ RollUpdate appendToRoll(const char* name, const std::string& newRecord,
     if (!lock.isOpen()) {
         return RollUpdate::NotRewritten;
     }
-    const platform::FoundFile opened = platform::openRegularFile(roll, platform::Access::Read);
+    platform::FoundFile opened = platform::openRegularFile(roll, platform::Access::Read);
     if (opened.found != platform::Found::Opened) {
         if (opened.found == platform::Found::NotAFile) {
             return RollUpdate::NotAFile;
@@ -246,6 +246,9 @@ RollUpdate appendToRoll(const char* name, const std::string& newRecord,
     }
     if (writing) {
         fresh.add(newRecord);
+        // Read to its end: closed before the new roll takes its name, which
+        // a system that renames over no open file would refuse otherwise.
+        opened.file.close();
         if (!fresh.install(roll)) {
             update = RollUpdate::NotRewritten;
         }
