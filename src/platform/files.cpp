@@ -1,10 +1,24 @@
-// What the files' seam does the same way on every system: reading in steps
-// with a bound, over the one-step read each system gives.
+// What the files' seam does the same way on every system: an open file's
+// moves, and reading in steps with a bound, over the one-step read each
+// system gives.
 #include "platform/files.h"
 
 #include <cerrno>
+#include <utility>
 
 namespace platform {
+
+File::File(File&& other) noexcept
+    : handle_(other.handle_), open_(std::exchange(other.open_, false)) {}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        close();
+        handle_ = other.handle_;
+        open_ = std::exchange(other.open_, false);
+    }
+    return *this;
+}
 
 ReadEnd readInSteps(const File& file, std::size_t limit, ReadCall read,
                     const std::function<void(std::string_view)>& take) {

@@ -62,18 +62,6 @@ void ownerOnly(int fd) {
 
 }  // namespace
 
-File::File(File&& other) noexcept
-    : handle_(other.handle_), open_(std::exchange(other.open_, false)) {}
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        close();
-        handle_ = other.handle_;
-        open_ = std::exchange(other.open_, false);
-    }
-    return *this;
-}
-
 bool File::close() {
     if (!open_) {
         return true;
