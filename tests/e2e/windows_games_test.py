@@ -145,6 +145,9 @@ class WindowsGames(unittest.TestCase):
         rolls = {s: read(os.path.join(f, "winners.dat")) for s, f in folders.items()}
         self.assertRegex(rolls["linux"].decode(), r"^Bot-\w+ defeated 2 players March 07, 2027\.\n$")
         self.assertEqual(rolls["windows"], rolls["linux"])
+        # The won game's journal is removed by both.
+        for system, folder in folders.items():
+            self.assertEqual(journals(folder), [], system)
 
     def test_a_game_cut_off_by_either_build_is_taken_up_by_both_alike(self):
         for cut_by in ("linux", "windows"):
@@ -167,6 +170,7 @@ class WindowsGames(unittest.TestCase):
                         self.assertTrue(shown in out, "%s: %r not shown" % (system, shown))
                     self.assertRegex(read(os.path.join(folder, "winners.dat")).decode(),
                                      r"^Bot-\w+ defeated 2 players ")
+                    self.assertEqual(journals(folder), [], system)
                     outputs[system] = out
                 self.assertTrue(outputs["windows"] == outputs["linux"],
                                 first_difference(outputs["windows"], outputs["linux"]))

@@ -233,6 +233,15 @@ TEST(Files, ANewFileTakesANameOnlyWhereNothingStands) {
                 }
             }
             EXPECT_EQ(naming, c.naming);
+            // An open file is the one at the name only once it is named.
+            platform::FileStatus opened;
+            platform::FileStatus named;
+            if (file.isOpen()) {
+                ASSERT_TRUE(platform::statusOf(file, opened));
+                ASSERT_TRUE(platform::statusAt("name", named));
+                EXPECT_EQ(opened.device == named.device && opened.inode == named.inode,
+                          c.naming == platform::Naming::Named);
+            }
             // Named, another program reads it while it is open.
             EXPECT_EQ(dir.read("name"), c.naming == platform::Naming::Named ? "whole" : "older");
             if (c.naming != platform::Naming::Named) {

@@ -77,6 +77,10 @@ TEST(JournalFile, AFreshJournalIsWholeAndHeldUntilClosed) {
     EXPECT_TRUE(other.remove());
     EXPECT_FALSE(fs::exists(dir.file(path)));
     EXPECT_TRUE(fs::exists(dir.file(second.path())));
+    // The game that made a journal removes it too.
+    const std::string secondPath = second.path();
+    EXPECT_TRUE(second.remove());
+    EXPECT_FALSE(fs::exists(dir.file(secondPath)));
 }
 
 // What may stand where a journal should: each is left exactly as it was,

@@ -134,6 +134,30 @@ bool ownedBySelf(HANDLE handle) {
     return mine;
 }
 
+// The second handles of the files createUnnamed made and nameFile has not
+// named yet, by the game's handle.
+std::mutex namingLock;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+std::map<HANDLE, HANDLE>& namers() {
+    static std::map<HANDLE, HANDLE> held;
+    return held;
+}
+
+// The volume of each file createUnnamed made, by the game's handle, found
+// while the file still had the name it was made with. Once the second handle
+// has renamed it, Wine answers volume 0 for the game's handle, which it still
+// takes for the old name; no rename moves a file to another volume, so the
+// one found first stands until the handle is closed.
+std::map<HANDLE, DWORD>& madeOnVolume() {
+    static std::map<HANDLE, DWORD> volumes;
+    return volumes;
+}
+
+DWORD volumeOf(HANDLE handle, DWORD answered) {
+    const std::lock_guard<std::mutex> guard(namingLock);
+    const auto found = madeOnVolume().find(handle);
+    return found == madeOnVolume().end() ? answered : found->second;
+}
+
 bool describe(HANDLE handle, FileStatus& status) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(handle, &info)) {
@@ -152,7 +176,7 @@ bool describe(HANDLE handle, FileStatus& status) {
     } else if (::GetFileType(handle) == FILE_TYPE_DISK) {
         described.kind = FileKind::Regular;
     }
-    described.device = info.dwVolumeSerialNumber;
+    described.device = volumeOf(handle, info.dwVolumeSerialNumber);
     described.inode =
         (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     described.size =
@@ -245,14 +269,6 @@ OVERLAPPED lockPlace() {
     return place;
 }
 
-// The second handles of the files createUnnamed made and nameFile has not
-// named yet, by the game's handle.
-std::mutex namingLock;
-std::map<HANDLE, HANDLE>& namers() {
-    static std::map<HANDLE, HANDLE> held;
-    return held;
-}
-
 HANDLE takeNamer(HANDLE file) {
     const std::lock_guard<std::mutex> guard(namingLock);
     const auto found = namers().find(file);
@@ -271,6 +287,11 @@ bool File::close() {
         return true;
     }
     open_ = false;
+    {
+        // Forgotten before the handle's number can be given to another file.
+        const std::lock_guard<std::mutex> guard(namingLock);
+        madeOnVolume().erase(handle_);
+    }
     const bool closed = ::CloseHandle(handle_) != 0;
     // An unnamed file's second handle, closed last: the file goes with it.
     const HANDLE namer = takeNamer(handle_);
@@ -425,8 +446,13 @@ File createUnnamed(const std::string& folder) {
             ::DeleteFileW(path.c_str());
             return File();
         }
+        BY_HANDLE_FILE_INFORMATION info{};
+        const bool described = ::GetFileInformationByHandle(handle, &info) != 0;
         const std::lock_guard<std::mutex> guard(namingLock);
         namers()[handle] = namer;
+        if (described) {
+            madeOnVolume()[handle] = info.dwVolumeSerialNumber;
+        }
         return File(handle);
     }
     errno = EEXIST;
