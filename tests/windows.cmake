@@ -29,3 +29,14 @@ add_test(NAME windows_games
   COMMAND ${MURK_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/windows_games_test.py
           ${PROJECT_BINARY_DIR}/murk-${PROJECT_VERSION}-windows-x86_64.zip -v)
 set_tests_properties(windows_games PROPERTIES LABELS "windows;e2e" TIMEOUT 900)
+
+# One game of murk.exe on a terminal under Wine (tmux), the console's own
+# paths: its keys, its size, its modes and code pages, its control handler.
+# The helper stands in for a shell that keeps the console, and resizes it.
+add_executable(murk_console_helper windows/consolehelper.cpp)
+target_link_options(murk_console_helper PRIVATE -municode)
+add_test(NAME windows_console
+  COMMAND ${MURK_PYTHON} ${PROJECT_SOURCE_DIR}/tests/e2e/windows_console_test.py
+          ${PROJECT_BINARY_DIR}/murk-${PROJECT_VERSION}-windows-x86_64.zip
+          $<TARGET_FILE:murk_console_helper> -v)
+set_tests_properties(windows_console PROPERTIES LABELS "windows;e2e" TIMEOUT 300)
