@@ -145,14 +145,15 @@ class WindowsConsole(unittest.TestCase):
         self.folder = os.path.join(work, os.path.basename(ZIP)[:-len(".zip")])
         self.addCleanup(subprocess.run, TMUX + ["kill-server"], capture_output=True)
 
-    def start(self, command, width, height):
+    def start(self, command, width, height, folder):
         tmux("new-session", "-d", "-s", "game", "-x", str(width), "-y", str(height), "-c",
-             self.folder, *freeze(command))
+             folder, *freeze(command))
         tmux("set-option", "-t", "game", "remain-on-exit", "on")
 
     def play_to_the_board(self):
         wait_for("the title", shown("M  U  R  K"))
-        # A screen that waits for its key may drop the keys typed ahead of it.
+        # A key at a time, once the screen before it has settled, as a
+        # player types them.
         for keys in KEYS:
             settle()
             tmux("send-keys", "-t", "game", *keys)
@@ -166,22 +167,18 @@ class WindowsConsole(unittest.TestCase):
             if name.endswith((".dat", ".txt")) and not name.startswith(("unfinished-game",
                                                                        "report", "README")):
                 shutil.copy(os.path.join(self.folder, name), folder)
-        self.folder, windows_folder = folder, self.folder
-        try:
-            self.start([LINUX_GAME, "--computer", "2", "--pace", "0"], 100, 45)
-            self.play_to_the_board()
-            tmux("send-keys", "-t", "game", "C-c")
-            wait_for("the Linux game's end", lambda: tmux(
-                "display", "-p", "-t", "game", "#{pane_dead}").strip() == "1")
-            tmux("kill-server")
-            return journal_in(folder)
-        finally:
-            self.folder = windows_folder
+        self.start([LINUX_GAME, "--computer", "2", "--pace", "0"], 100, 45, folder)
+        self.play_to_the_board()
+        tmux("send-keys", "-t", "game", "C-c")
+        wait_for("the Linux game's end", lambda: tmux(
+            "display", "-p", "-t", "game", "#{pane_dead}").strip() == "1")
+        tmux("kill-server")
+        return journal_in(folder)
 
     def test_one_game_resized_played_and_given_back_by_ctrl_c(self):
         report = os.path.join(self.folder, "report.txt")
         self.start(["wine", HELPER, "run", "Z:" + report.replace("/", "\\"), "murk.exe",
-                    "--computer", "2", "--pace", "0"], 80, 25)
+                    "--computer", "2", "--pace", "0"], 80, 25, self.folder)
         # The size is the screen buffer's window's, and a resize goes on.
         wait_for("the size notice", shown("This terminal is 80 x 25"))
         tmux("resize-window", "-t", "game", "-x", "100", "-y", "45")
@@ -206,7 +203,7 @@ class WindowsConsole(unittest.TestCase):
 
         # The pane given back: the main screen, the cursor, typed text echoed
         # in no colour.
-        self.assertEqual(pane_flags(), ["0", "1"])
+        wait_for("the main screen and the cursor", lambda: pane_flags() == ["0", "1"])
         tmux("send-keys", "-t", "game", "-l", "typed-after")
         wait_for("typed text echoed", shown("typed-after"))
         line = next(l for l in pane(colours=True).splitlines() if "typed-after" in l)
