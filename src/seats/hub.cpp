@@ -115,8 +115,10 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
     }
     opened_ = true;
     registration_.push_back(kHostSeat);
+    hostUser_ = printableLine(userName(uid), 32);
 
     ScreenBuffer& host = console_.screen();
+    titleClears_ = host.clears();
     publicScreen_.setColours(host.attribute());
     publicScreen_.setClassic(host.classic());
     fanOut_.setScreen(kHostSeat, &host);
@@ -261,6 +263,7 @@ void SeatHub::newScreen(Seat& seat, const Hello& hello, ScreenBuffer& from) {
 void SeatHub::flushSeats() {
     forgetStopSockets();
     std::cout.flush();
+    updateStatus();
     console_.screen().flushPending();
     publicScreen_.flushPending();
     publicSink_.clear();
@@ -387,11 +390,18 @@ void SeatHub::joined(const SeatEvent& event) {
             }
         }
     }
+    bool takenOver = false;
+    if (!event.hello.watch) {
+        for (const auto& [number, seat] : seats_) {
+            takenOver = takenOver || (seat.handed && seat.connection < 0 && seat.uid == event.uid);
+        }
+    }
     const int number = nextSeat_++;
     Seat& seat = seats_[number];
     seat.connection = event.seat;
     seat.uid = event.uid;
     seat.user = userName(event.uid);
+    seat.takenOver = takenOver;
     seat.plays = !event.hello.watch && registrationOpen_ && registration_.size() < 6;
     newScreen(seat, event.hello, publicScreen_);
     fanOut_.setScreen(number, seat.screen.get());
@@ -475,6 +485,54 @@ std::string SeatHub::waitingLine(int number, bool waited) const {
            (waited ? ") to come back" : ")") + ": " + launcher_ + " --join " + code_;
 }
 
+std::string SeatHub::seatIdentity(int number, const Seat& seat) const {
+    if (seat.takenOver) {
+        return " Your players were taken over at the host's terminal; you are watching";
+    }
+    if (!seat.plays) {
+        return " Watching " + hostUser_ + "'s game";
+    }
+    std::string line = " Seat " + std::to_string(number);
+    const std::vector<int> players = table_.seating().playersAt(number);
+    for (size_t i = 0; i < players.size(); ++i) {
+        line += i == 0 ? ": " : (i + 1 == players.size() ? " and " : ", ");
+        line += printableLine(table_.seating().nameOf(players[i]), 32);
+    }
+    return line;
+}
+
+std::string SeatHub::waitedFor(int place) const {
+    const Seating& seating = table_.seating();
+    const int asked = seating.askedSeat();
+    if (asked < 0 || asked == place) {
+        return std::string();
+    }
+    const std::string where =
+        asked == kHostSeat ? "the host's terminal" : "seat " + std::to_string(asked);
+    const std::string name = printableLine(seating.nameOf(seating.askedPlayer()), 32);
+    if (seating.askedPlayer() != kNobody && !name.empty()) {
+        return "Waiting for " + name + " at " + where;
+    }
+    if (seating.registeringSeat() == asked) {
+        return "Waiting for the players at " + where + " to register";
+    }
+    return "Waiting for " + where;
+}
+
+std::string SeatHub::joinedLine() const {
+    std::string line;
+    for (const auto& [number, seat] : seats_) {
+        if (seat.connection < 0) {
+            continue;
+        }
+        line += (line.empty() ? "        Joined: " : ", ") + ("seat " + std::to_string(number));
+        const std::string user = printableLine(seat.user, 32);
+        line += " (" + (user.empty() ? std::string("a player") : user) +
+                (seat.plays ? ")" : ", watching)");
+    }
+    return line;
+}
+
 void SeatHub::updateStatus() {
     const std::string waiting = shownWaiting_ >= 0 ? waitingLine(shownWaiting_) : std::string();
     // The host is told of a seat that is away before its turn comes, so
@@ -486,12 +544,38 @@ void SeatHub::updateStatus() {
             break;
         }
     }
-    console_.screen().setStatusLine(!waiting.empty() ? waiting + ". H: play here" : away);
+    ScreenBuffer& host = console_.screen();
+    const std::string hostWaits = waitedFor(kHostSeat);
+    if (!waiting.empty()) {
+        host.setStatusLine(waiting + ". H: play here");
+    } else if (!away.empty()) {
+        host.setStatusLine(away);
+    } else {
+        host.setStatusLine(hostWaits.empty() ? std::string() : " " + hostWaits);
+    }
+    if (host.clears() == titleClears_) {
+        host.setNote(joinedLine());
+    }
     for (auto& [number, seat] : seats_) {
         if (seat.screen == nullptr) {
             continue;
         }
-        seat.screen->setStatusLine(number != shownWaiting_ ? waiting : std::string());
+        if (number == shownWaiting_) {
+            seat.screen->setStatusLine(std::string());
+            continue;
+        }
+        if (!waiting.empty()) {
+            seat.screen->setStatusLine(waiting);
+            continue;
+        }
+        // Which seat this is, and whom the game waits for when that is
+        // another: both where the row holds them, else the wait alone. A
+        // seat whose players were taken over is told that and only that.
+        const std::string identity = seatIdentity(number, seat);
+        const std::string waits = seat.takenOver ? std::string() : waitedFor(number);
+        const std::string both = waits.empty() ? identity : identity + ". " + waits;
+        const bool fits = both.size() <= static_cast<size_t>(std::max(seat.size.width, 1));
+        seat.screen->setStatusLine(fits || waits.empty() ? both : " " + waits);
     }
 }
 

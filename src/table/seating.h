@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "table/question.h"
 
@@ -35,9 +36,12 @@ class Seating {
     void setHooks(SeatingHooks hooks) { hooks_ = std::move(hooks); }
     bool hosting() const;
 
-    // Seats a registered player (1 to 6).
-    void seatPlayer(int player, int seat);
+    // Seats a registered player (1 to 6), under the name registered.
+    void seatPlayer(int player, int seat, const std::string& name = std::string());
     int seatOf(int player) const;
+    const std::string& nameOf(int player) const;
+    // The players at a seat, in the order they registered.
+    std::vector<int> playersAt(int seat) const;
     // Whether the player is hosted and sits alone: nobody at the seat's
     // terminal has to look away.
     bool aloneAtSeat(int player) const;
@@ -53,8 +57,14 @@ class Seating {
 
     // The seat whose keyboard the read in progress waits for (the answers
     // say); keys typed at any other are dropped.
-    void setAskedSeat(int seat) { asked_ = seat; }
+    // -1 while a computer answers. The player asked is kNobody for a
+    // question put to whoever is at the seat.
+    void setAskedSeat(int seat, int player = kNobody) {
+        asked_ = seat;
+        askedPlayer_ = player;
+    }
     int askedSeat() const { return asked_; }
+    int askedPlayer() const { return askedPlayer_; }
 
     // The seats that register, as the hooks tell (one, the host's, without a
     // host), and the seat of each.
@@ -73,6 +83,10 @@ class Seating {
     SeatingHooks hooks_;
     int seats_[7] = {};  // by player; 0 is nobody's
     bool seated_[7] = {};
+    std::string names_[7];
+    int order_[7] = {};  // when each registered, from 1
+    int registered_ = 0;
     int registering_ = -1;
     int asked_ = kHostSeat;
+    int askedPlayer_ = kNobody;
 };
