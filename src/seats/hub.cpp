@@ -152,6 +152,9 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
             fanOut_.setScreen(number, seat.screen.get());
             table_.seatInput().setKeyboard(number, seat.keyboard.get());
             registration_.push_back(number);
+            seat.place = static_cast<int>(registration_.size()) - 1;
+            seat.restored = true;
+            restoreUser(seat);
         }
         updateStatus();
     };
@@ -164,6 +167,7 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
             }
             seat.plays = seat.plays && hasPlayers;
         }
+        restoreHanding();
     };
     hooks.joinLine = [this] { return "Others join with: " + launcher_ + " --join " + code_; };
     hooks.seatName = [this](int number) {
@@ -373,19 +377,21 @@ void SeatHub::joined(const SeatEvent& event) {
     if (!event.hello.watch) {
         for (auto& [number, seat] : seats_) {
             if (seat.plays && !seat.handed && seat.connection < 0 &&
-                (seat.user.empty() || seat.uid == event.uid)) {
+                (seat.user.empty() || seat.restored || seat.uid == event.uid)) {
                 ScreenBuffer& picture = *seat.screen;
                 std::unique_ptr<ScreenBuffer> kept = std::move(seat.screen);
                 seat.screen = nullptr;
                 seat.connection = event.seat;
                 seat.uid = event.uid;
                 seat.user = userName(event.uid);
+                seat.restored = false;
                 newScreen(seat, event.hello, picture);
                 fanOut_.setScreen(number, seat.screen.get());
                 table_.seatInput().setKeyboard(number, seat.keyboard.get());
                 if (shownWaiting_ == number) {
                     shownWaiting_ = -1;
                 }
+                recordSeats();
                 return;
             }
         }
@@ -407,7 +413,49 @@ void SeatHub::joined(const SeatEvent& event) {
     fanOut_.setScreen(number, seat.screen.get());
     if (seat.plays) {
         registration_.push_back(number);
+        seat.place = static_cast<int>(registration_.size()) - 1;
         table_.seatInput().setKeyboard(number, seat.keyboard.get());
+        recordSeats();
+    }
+}
+
+void SeatHub::recordSeats() {
+    std::vector<SeatRecord> records;
+    for (const auto& [number, seat] : seats_) {
+        if (seat.place <= 0) {
+            continue;
+        }
+        SeatRecord record;
+        record.place = seat.place;
+        record.userKnown = !seat.user.empty();
+        record.uid = seat.uid;
+        record.user = printableLine(seat.user, 32);
+        record.handed = seat.handed;
+        records.push_back(record);
+    }
+    std::sort(records.begin(), records.end(),
+              [](const SeatRecord& a, const SeatRecord& b) { return a.place < b.place; });
+    table_.seating().recordSeats(records);
+}
+
+void SeatHub::restoreUser(Seat& seat) const {
+    for (const SeatRecord& record : table_.seating().journalledSeats()) {
+        if (record.place == seat.place && record.userKnown) {
+            seat.uid = record.uid;
+            seat.user = record.user;
+        }
+    }
+}
+
+void SeatHub::restoreHanding() {
+    for (const SeatRecord& record : table_.seating().journalledSeats()) {
+        for (auto& [number, seat] : seats_) {
+            if (seat.place == record.place && record.handed && !seat.handed) {
+                seat.handed = true;
+                table_.seating().moveSeatPlayers(number, kHostSeat);
+                table_.seatInput().setKeyboard(number, nullptr);
+            }
+        }
     }
 }
 
@@ -469,6 +517,10 @@ void SeatHub::left(int number) {
             if (registration_[at] == number) {
                 registration_.erase(registration_.begin() + static_cast<long>(at));
                 removeSeat(number);
+                for (auto& [later, kept] : seats_) {
+                    kept.place -= kept.place > static_cast<int>(at) ? 1 : 0;
+                }
+                recordSeats();
                 return;
             }
         }
@@ -593,8 +645,9 @@ void SeatHub::handToHost(int number) {
         }
     }
     table_.seatInput().setKeyboard(number, nullptr);
-    seating.setAskedSeat(kHostSeat);
+    seating.setAskedSeat(kHostSeat, seating.askedPlayer());
     shownWaiting_ = -1;
+    recordSeats();
     updateStatus();
     flushSeats();
 }

@@ -58,6 +58,11 @@ class SeatHub {
         bool handed = false;  // its players were given to the host
         // Joined again after its players were given to the host: watches.
         bool takenOver = false;
+        // Its place among the seats that register (1 the first joined), 0
+        // for none; as the journal keeps it.
+        int place = 0;
+        // A seat of a game taken up, not yet joined again: any user may.
+        bool restored = false;
         // Too small for the game: the size notice is up (and sent, or not
         // yet), until the terminal grows or RETURN is pressed there.
         bool noticeUp = false;
@@ -110,6 +115,12 @@ class SeatHub {
     void closeSeat(Seat& seat);
     void sized(Seat& seat, TerminalSize size);
     void removeSeat(int seat);
+    // Tells the journal who sits where and which seats the host plays.
+    void recordSeats();
+    // A game taken up: its seats' users, and its players given to the host
+    // (once registration has seated them), as its journal has them.
+    void restoreUser(Seat& seat) const;
+    void restoreHanding();
 
     Table& table_;
     Console& console_;

@@ -13,6 +13,22 @@
 // every player sits at kHostSeat and nothing here changes a screen.
 constexpr int kHostSeat = 0;
 
+// What a hosted game's journal keeps of its seats, so that a game taken up
+// seats its players as they were: each joined seat by its place in
+// registration (1 the first), with the user last seen there and whether its
+// players were given to the host's keyboard.
+struct SeatRecord {
+    int place = 0;
+    bool userKnown = false;
+    unsigned uid = 0;
+    std::string user;
+    bool handed = false;
+    bool operator==(const SeatRecord& other) const {
+        return place == other.place && userKnown == other.userKnown && uid == other.uid &&
+               user == other.user && handed == other.handed;
+    }
+};
+
 // What the host of seats answers for the game; empty functions where no game
 // is hosted.
 struct SeatingHooks {
@@ -76,11 +92,28 @@ class Seating {
     std::string joinLine() const;
     std::string seatName(int seat) const;
 
+    // The seats as a game taken up had them, from its journal (none for a
+    // new game, or one journalled without them).
+    void setJournalledSeats(std::vector<SeatRecord> seats) { journalled_ = std::move(seats); }
+    const std::vector<SeatRecord>& journalledSeats() const { return journalled_; }
+    // Where the host's news of its seats goes: the journal, while it keeps
+    // one.
+    void setSeatRecorder(std::function<void(const std::vector<SeatRecord>&)> recorder) {
+        recorder_ = std::move(recorder);
+    }
+    void recordSeats(const std::vector<SeatRecord>& seats) const {
+        if (recorder_) {
+            recorder_(seats);
+        }
+    }
+
     // Forgets every seat and hook (the end of a hosted game).
     void clear() { *this = Seating(); }
 
   private:
     SeatingHooks hooks_;
+    std::vector<SeatRecord> journalled_;
+    std::function<void(const std::vector<SeatRecord>&)> recorder_;
     int seats_[7] = {};  // by player; 0 is nobody's
     bool seated_[7] = {};
     std::string names_[7];

@@ -1166,6 +1166,50 @@ class HostTakenUp(unittest.TestCase):
         table.answer(again, "Take it up (y/n)?", b"y\r")
         table.wait_for(again, "Selection:")
 
+    def test_a_take_over_and_the_seats_users_survive_a_take_up(self):
+        table = Table(self, seats=2)
+        game = Game(self, table)
+        game.open()
+        game.register()
+        game.private_screens()
+        # The host takes over the players of a seat that went.
+        name = game.turn_at_a_seat()
+        index = game.seat_index(name)
+        lost = table.seats[index - 1]
+        lost.proc.kill()
+        table.gone(lost)
+        table.wait_for(table.host, waiting_line(table.code, index) + ". H: play here")
+        table.settle()
+        table.host.type(b"H")
+        wait_until(lambda: "to come back" not in table.host.text(), "the take-over",
+                   pump=table.pump)
+        table.settle()
+        table.host.proc.kill()
+        table.gone(table.host)
+        for seat in table.seats:
+            if seat is not lost:
+                table.gone(seat)
+
+        again = table.start([GAME, "--host"], HOST_SIZE)
+        table.answer(again, "Take it up (y/n)?", b"y\r")
+        # The taken-over player is offered the private screens again, at the
+        # host's terminal, before the turn.
+        table.wait_for(again, HAND)
+        while "Selection:" not in again.text():
+            table.settle()
+            if "Selection:" not in again.text():
+                again.type(b"\r")
+        table.settle()
+        table.host = again
+        # The turn is the taken-over player's, and the host's to play; the
+        # other seat is away under its user's name.
+        self.assertEqual(game.current(), name)
+        other = 3 - index
+        self.assertRegex(again.bottom(), r"^Away: %s \(seat %d\): murk --join [%s]{6}$"
+                         % (host_user(), other, CODE_ALPHABET))
+        game.players = [(n, s, 0 if n == name else at) for n, s, at in game.players]
+        self.assertNotEqual(game.end_turn(again), name)
+
     def test_a_host_killed_mid_game_is_taken_up_and_the_seats_join_again(self):
         table = Table(self, seats=2)
         game = Game(self, table)
@@ -1198,8 +1242,9 @@ class HostTakenUp(unittest.TestCase):
         self.assertEqual(again.rows()[:menu], board[:menu])
         index = game.seat_index(second)
         self.assertNotEqual(index, 0, "the second player was expected at a joined seat")
-        m = re.search(r"Waiting for a player \(seat %d\) to come back: murk --join ([%s]{6})"
-                      r"\. H: play here$" % (index, CODE_ALPHABET), again.bottom())
+        # The seat's user is named as before the cut.
+        m = re.search(r"Waiting for %s \(seat %d\) to come back: murk --join ([%s]{6})"
+                      r"\. H: play here$" % (host_user(), index, CODE_ALPHABET), again.bottom())
         self.assertIsNotNone(m, again.text())
         self.assertNotEqual(m.group(1), table.code)
         table.host, table.code = again, m.group(1)
