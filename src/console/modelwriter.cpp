@@ -25,6 +25,7 @@ void ModelWriter::colours(int attribute, std::string&) {
 
 void ModelWriter::clear(int attribute, std::string&, const std::function<void()>&) {
     model_.clear(attribute & 0xFF);
+    note_.clear();
     rowsBack_ = 0;
     resting_ = true;
 }
@@ -118,14 +119,32 @@ void ModelWriter::paint(std::string& out) {
     int row = 0;
     int column = 0;
     model_.layout(width, shown, grid_, row, column, rowsBack_);
+    if (!note_.empty() && row < shown) {
+        // On the cursor's row when it starts an empty one, else on the next.
+        const int at = column == 0 ? row : row + 1;
+        const size_t start = static_cast<size_t>(at) * static_cast<size_t>(width);
+        for (size_t i = 0; at < shown && i < note_.size() && i < static_cast<size_t>(width); ++i) {
+            if (grid_[start + i].glyph == ' ') {
+                grid_[start + i].glyph = static_cast<unsigned char>(note_[i]);
+            }
+        }
+    }
     if (shown < height) {
-        const std::string hint =
-            !status_.empty()
-                ? status_
-                : viewHint(rows - rowsBack_ > static_cast<size_t>(shown), rowsBack_ > 0, aids_);
+        const bool above = rows - rowsBack_ > static_cast<size_t>(shown);
+        const bool below = rowsBack_ > 0;
+        const bool taller = rows > static_cast<size_t>(shown);
+        std::string hint = status_;
+        size_t length = std::min(hint.size(), static_cast<size_t>(width));
+        if (status_.empty()) {
+            hint = viewHint(above, below, aids_);
+            length = std::min(hint.size(), static_cast<size_t>(width));
+        } else if (taller) {
+            hint = lastRowLine(status_, {viewHint(above, below, aids_), viewHint(above, below)},
+                               static_cast<size_t>(width));
+            length = hint.size();
+        }
         grid_.resize(static_cast<size_t>(width) * static_cast<size_t>(height),
                      Cell{' ', kHintAttribute});
-        const size_t length = std::min(hint.size(), static_cast<size_t>(width));
         for (size_t i = 0; i < length; ++i) {
             grid_[static_cast<size_t>(shown) * static_cast<size_t>(width) + i] =
                 Cell{static_cast<unsigned char>(hint[i]), kHintAttribute};
@@ -156,6 +175,17 @@ std::string viewHint(bool above, bool below, bool rowKeys) {
         return " more below: PgDn, End ";
     }
     return " more above: PgUp, Home ";
+}
+
+std::string lastRowLine(const std::string& status, const std::vector<std::string>& hints,
+                        size_t width) {
+    const std::string left = status.substr(0, std::min(status.size(), width));
+    for (const std::string& hint : hints) {
+        if (left.size() + hint.size() <= width) {
+            return left + std::string(width - left.size() - hint.size(), ' ') + hint;
+        }
+    }
+    return left;
 }
 
 size_t followedRowsBack(size_t rows, size_t shown, size_t kept) {

@@ -49,8 +49,15 @@ class ModelWriter {
     void setAids(bool shown) { aids_ = shown; }
     // A line kept on the last row, in the hint's colours, whatever the game
     // writes (the screen's own rows then take one row fewer); empty for none.
-    // It stands in for the hint while it is up.
+    // While the screen is taller than the view it stands at the left of the
+    // row and the hint at the right, as much of the hint as the width leaves
+    // room for.
     void setStatus(const std::string& line) { status_ = line; }
+    // A line shown under what the game wrote last (on the cursor's row when
+    // that is empty so far, else the row below), over blank cells only and
+    // only while that row is in view; the next clear takes it away. Empty for
+    // none.
+    void setNote(const std::string& line) { note_ = line; }
     void setCapabilities(const TerminalCaps& caps) { painter_.setCapabilities(caps); }
     ScreenModel& model() { return model_; }
 
@@ -71,12 +78,19 @@ class ModelWriter {
     bool resting_ = true;  // the view is where the screen keeps it, not moved by a key
     bool aids_ = true;
     std::string status_;
+    std::string note_;
 };
 
 // The last row's line when the screen is taller than the view: what is out of
 // view above and below, and the keys that bring it; `rowKeys` names the keys
 // that move a row as well.
 std::string viewHint(bool above, bool below, bool rowKeys = false);
+
+// The last row of a `width` wide terminal with a status line: the status at
+// the left and the first of `hints` that fits beside it at the right; the
+// status alone when none does.
+std::string lastRowLine(const std::string& status, const std::vector<std::string>& hints,
+                        size_t width);
 
 // Rows above a view's edge that a kept row has where it can.
 constexpr size_t kKeptRowMargin = 3;

@@ -73,6 +73,7 @@ void ScreenBuffer::setColours(int attribute) {
 
 void ScreenBuffer::clear() {
     drain();
+    ++clears_;
     if (!dropping()) {
         const std::function<void()> between = [this] { handOnIfLarge(); };
         std::visit([&](auto& writer) { writer.clear(attribute_, pending_, between); }, writer_);
@@ -120,6 +121,13 @@ void ScreenBuffer::setStatusLine(const std::string& line) {
     drain();
     if (auto* model = std::get_if<ModelWriter>(&writer_)) {
         model->setStatus(line);
+    }
+}
+
+void ScreenBuffer::setNote(const std::string& line) {
+    drain();
+    if (auto* model = std::get_if<ModelWriter>(&writer_)) {
+        model->setNote(line);
     }
 }
 

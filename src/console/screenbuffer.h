@@ -107,6 +107,11 @@ class ScreenBuffer : public std::streambuf {
     // Model mode only: a line kept on the terminal's last row (see
     // ModelWriter::setStatus), painted at the next flush; empty for none.
     void setStatusLine(const std::string& line);
+    // Model mode only: a line under what the game wrote last, until the next
+    // clear (see ModelWriter::setNote); empty for none.
+    void setNote(const std::string& line);
+    // How many clears the game has written on this screen.
+    long long clears() const { return clears_; }
 
     // Model mode only: this screen takes the picture `from` has (its model,
     // its colours, whether it is silent and whether it is classic); the next
@@ -147,6 +152,7 @@ class ScreenBuffer : public std::streambuf {
     std::string pending_;
     long long bytesFlushed_ = 0;
     long long writesMade_ = 0;
+    long long clears_ = 0;
 };
 
 // Whether the screen shows the aids to following the game: on a terminal kept

@@ -61,11 +61,27 @@ void showJoinLine(const Table& table) {
     }
 }
 
+// A prompt only the host's keyboard answers: hosted, the other seats read
+// what they wait for in its place.
+void showHostsPrompt(Table& table, const char* prompt, const char* elsewhere) {
+    if (!table.seating().hosting()) {
+        std::cout << prompt;
+        return;
+    }
+    {
+        auto here = table.hostOnly();
+        std::cout << prompt;
+    }
+    auto there = table.allButHost();
+    std::cout << elsewhere;
+}
+
 void showTitle(Table& table) {
     std::cout << "\n\n\n\n\n                        M  U  R  K\n"
               << "\n\n\n\n\n               For best results, maximize window\n"
-              << "                     or view full screen.\n"
-              << "                  Press [return] when ready\n";
+              << "                     or view full screen.\n";
+    showHostsPrompt(table, "                  Press [return] when ready\n",
+                    "            Waiting for the host to start the game\n");
     showJoinLine(table);
     waitForReturn(table, ReturnWait::Fresh);
 }
@@ -154,7 +170,7 @@ void registerNames(Table& table, Game& game, int seatsForPeople, std::string nam
             slot.setCharacter(name, suspect, true);
             Seating& seating = table.seating();
             if (seating.hosting()) {
-                seating.seatPlayer(suspect, seating.registeringSeat());
+                seating.seatPlayer(suspect, seating.registeringSeat(), name);
             }
             ++game.playerCount;
         }
@@ -234,7 +250,12 @@ void seatComputers(Table& table, Game& game, ComputerPlayers& computers) {
                   << listingName(Suspect, suspect) << "), " << styleName(computers.styleOf(suspect))
                   << "\n";
     }
-    std::cout << "\n        Press [return] when ready\n";
+    if (peoplePlay || seated.empty()) {
+        showHostsPrompt(table, "\n        Press [return] when ready\n",
+                        "\n        Waiting for the host to go on\n");
+    } else {
+        std::cout << "\n        Press [return] when ready\n";
+    }
     dropTypedAheadLines(table);
     // Watched alone, the computers go on by themselves; the name's line end
     // was the watcher's and is not theirs to take.

@@ -132,6 +132,7 @@ GameJournal::GameJournal(Table& table) : table_(table), console_(table.console()
 GameJournal::~GameJournal() {
     if (table_.journal() == this) {
         table_.setJournal(nullptr);
+        table_.seating().setSeatRecorder(nullptr);
     }
     if (replaying_) {
         console_.setSilent(false);
@@ -243,6 +244,8 @@ int GameJournal::askWhich(const std::vector<Unfinished>& games) {
 
 void GameJournal::start(const GameOptions& options) {
     table_.setJournal(this);
+    table_.seating().setSeatRecorder(
+        [this](const std::vector<SeatRecord>& seats) { noteSeatRecords(seats); });
     recorder_ = &table_.recordLines([this](std::string_view line) { onLine(line); });
     recorder_->beforeFetch([this] {
         // A replay that runs out before its last mark goes live before the
@@ -272,9 +275,13 @@ void GameJournal::start(const GameOptions& options) {
     console_.screen().setClassic(!unfinished_.header.aids);
     table_.setAidsInPlay(unfinished_.header.aids);
     // Lines after the last mark are dropped: the game goes on from the mark.
-    if (!file_->cutBack(unfinished_.lastMarkEnd)) {
+    // What was last known of the seats is kept, wherever it stood.
+    if (!file_->cutBack(unfinished_.lastMarkEnd) ||
+        (!unfinished_.seats.empty() && !file_->append(encodeSeats(unfinished_.seats)))) {
         noteFailure();
     }
+    table_.seating().setJournalledSeats(unfinished_.seats);
+    seatsNoted_ = unfinished_.seats;
     recorder_->replay(std::deque<std::string>(unfinished_.lines.begin(), unfinished_.lines.end()));
     // A game cut off at its win is played to the win, and goes live there.
     marksToPass_ = unfinished_.winPending ? -1 : unfinished_.marks;
@@ -328,6 +335,21 @@ void GameJournal::onLine(std::string_view line) {
         return;
     }
     if (!file_->append(encodeLine(line))) {
+        noteFailure();
+    }
+}
+
+void GameJournal::noteSeatRecords(const std::vector<SeatRecord>& seats) {
+    // A replay's seats are those the journal has already.
+    if (replaying_ || ended_ || failed_ || seats == seatsNoted_) {
+        return;
+    }
+    seatsNoted_ = seats;
+    if (file_ == nullptr) {
+        beforeFirstMark_ += encodeSeats(seats);
+        return;
+    }
+    if (!file_->append(encodeSeats(seats))) {
         noteFailure();
     }
 }

@@ -57,6 +57,8 @@ class GameJournal {
     bool askToTakeUp(const Unfinished& game);
     int askWhich(const std::vector<Unfinished>& games);
     void onLine(std::string_view line);
+    // What the host knows of its seats, journalled when it changes.
+    void noteSeatRecords(const std::vector<SeatRecord>& seats);
     void goLive();
     void noteFailure();
     void tellFailure();
@@ -68,6 +70,7 @@ class GameJournal {
     JournalContents unfinished_;
     JournalHeader header_;
     std::string beforeFirstMark_;  // the header is written with the first mark
+    std::vector<SeatRecord> seatsNoted_;
     bool takingUp_ = false;
     bool replaying_ = false;
     bool ended_ = false;

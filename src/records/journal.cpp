@@ -14,6 +14,7 @@ constexpr char kHeaderRecord = 'H';
 constexpr char kLineRecord = 'L';
 constexpr char kMarkRecord = 'M';
 constexpr char kWinRecord = 'W';
+constexpr char kSeatsRecord = 'S';
 constexpr size_t kRecordOverhead = 1 + 4 + 4;
 // A mark of six players with the longest names comes to about 25 KiB; a
 // larger length is damage.
@@ -192,7 +193,57 @@ bool parseMark(std::string_view text, JournalMark& mark) {
     return true;
 }
 
+// Lines "seat PLACE AT UID NAME", as encodeSeats writes them.
+bool parseSeats(std::string_view text, std::vector<SeatRecord>& seats) {
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        if (end == std::string_view::npos) {
+            return false;
+        }
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        std::string_view fields[4];
+        for (std::string_view& field : fields) {
+            const size_t blank = line.find(' ');
+            if (blank == std::string_view::npos) {
+                return false;
+            }
+            field = line.substr(0, blank);
+            line.remove_prefix(blank + 1);
+        }
+        SeatRecord seat;
+        if (fields[0] != "seat" || !parseNumber(fields[1], seat.place) || seat.place < 1 ||
+            seat.place > 5 || (fields[2] != "here" && fields[2] != "host") ||
+            line.size() > kMaxHeaderValue) {
+            return false;
+        }
+        seat.handed = fields[2] == "host";
+        seat.userKnown = fields[3] != "-";
+        if (seat.userKnown && !parseNumber(fields[3], seat.uid)) {
+            return false;
+        }
+        for (const char c : line) {
+            if (c < ' ' || c > '~') {
+                return false;
+            }
+        }
+        seat.user = std::string(line);
+        seats.push_back(std::move(seat));
+    }
+    return true;
+}
+
 }  // namespace
+
+std::string encodeSeats(const std::vector<SeatRecord>& seats) {
+    std::string text;
+    for (const SeatRecord& seat : seats) {
+        text += "seat " + std::to_string(seat.place) + (seat.handed ? " host " : " here ") +
+                (seat.userKnown ? std::to_string(seat.uid) : std::string("-")) + ' ' +
+                (seat.userKnown ? seat.user : std::string()) + '\n';
+    }
+    return encodeRecord(kSeatsRecord, text);
+}
 
 const char* gameVersion() {
     return MURK_VERSION;
@@ -301,6 +352,12 @@ JournalContents parseJournal(std::string_view bytes) {
             contents.lines.insert(contents.lines.end(), std::make_move_iterator(lines.begin()),
                                   std::make_move_iterator(lines.end()));
             break;
+        } else if (kind == kSeatsRecord) {
+            std::vector<SeatRecord> seats;
+            if (!parseSeats(payload, seats)) {
+                break;
+            }
+            contents.seats = std::move(seats);
         } else if (kind == kMarkRecord) {
             JournalMark mark;
             if (!parseMark(payload, mark)) {

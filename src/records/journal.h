@@ -8,6 +8,7 @@
 
 #include "records/winners.h"
 #include "table/reads.h"
+#include "table/seating.h"
 
 // The journal of a game in progress: the seed, then every line read from the
 // keyboard, with marks where the game may be taken up again. A game is
@@ -59,6 +60,9 @@ struct JournalContents {
     std::vector<std::string> lines;
     // The length of the file up to the end of the last mark (or the win).
     size_t lastMarkEnd = 0;
+    // A hosted game's seats, as last recorded anywhere in the file (after
+    // the last mark too); none in a journal without them.
+    std::vector<SeatRecord> seats;
 };
 
 // Format 2 added the computers, the rule and the win record; format 1 is
@@ -85,6 +89,11 @@ std::string encodeLine(std::string_view line);
 std::string encodeMark(const JournalMark& mark);
 // The win about to be added to the roll.
 std::string encodeWin(const PendingWin& win);
+
+// What a hosted game knows of its seats: one line a seat, "seat PLACE AT
+// UID NAME", AT "here" or "host" (its players given to the host's keyboard),
+// UID "-" and no name where the user is not known.
+std::string encodeSeats(const std::vector<SeatRecord>& seats);
 
 // Reads the records of a journal's bytes in order. A record cut short or
 // failing its checksum ends the reading there: a write torn by a crash or a

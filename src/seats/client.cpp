@@ -21,6 +21,7 @@
 #include "platform/wait.h"
 #include "platform/wakeup.h"
 #include "seats/joincode.h"
+#include "seats/launcher.h"
 #include "seats/wire.h"
 
 namespace {
@@ -272,7 +273,8 @@ int listJoinableGames(const FolderPlace& place, std::ostream& out) {
         }
         out << "\n";
     }
-    out << "Join with: murk --join CODE (the code is on the host's screen)\n";
+    out << "Join with: " << launcherCommand()
+        << " --join CODE (the code is on the host's screen)\n";
     return 0;
 }
 

@@ -115,8 +115,10 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
     }
     opened_ = true;
     registration_.push_back(kHostSeat);
+    hostUser_ = printableLine(userName(uid), 32);
 
     ScreenBuffer& host = console_.screen();
+    titleClears_ = host.clears();
     publicScreen_.setColours(host.attribute());
     publicScreen_.setClassic(host.classic());
     fanOut_.setScreen(kHostSeat, &host);
@@ -150,6 +152,9 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
             fanOut_.setScreen(number, seat.screen.get());
             table_.seatInput().setKeyboard(number, seat.keyboard.get());
             registration_.push_back(number);
+            seat.place = static_cast<int>(registration_.size()) - 1;
+            seat.restored = true;
+            restoreUser(seat);
         }
         updateStatus();
     };
@@ -162,6 +167,7 @@ bool SeatHub::open(const HostSettings& settings, std::string& problem) {
             }
             seat.plays = seat.plays && hasPlayers;
         }
+        restoreHanding();
     };
     hooks.joinLine = [this] { return "Others join with: " + launcher_ + " --join " + code_; };
     hooks.seatName = [this](int number) {
@@ -261,6 +267,7 @@ void SeatHub::newScreen(Seat& seat, const Hello& hello, ScreenBuffer& from) {
 void SeatHub::flushSeats() {
     forgetStopSockets();
     std::cout.flush();
+    updateStatus();
     console_.screen().flushPending();
     publicScreen_.flushPending();
     publicSink_.clear();
@@ -370,21 +377,29 @@ void SeatHub::joined(const SeatEvent& event) {
     if (!event.hello.watch) {
         for (auto& [number, seat] : seats_) {
             if (seat.plays && !seat.handed && seat.connection < 0 &&
-                (seat.user.empty() || seat.uid == event.uid)) {
+                (seat.user.empty() || seat.restored || seat.uid == event.uid)) {
                 ScreenBuffer& picture = *seat.screen;
                 std::unique_ptr<ScreenBuffer> kept = std::move(seat.screen);
                 seat.screen = nullptr;
                 seat.connection = event.seat;
                 seat.uid = event.uid;
                 seat.user = userName(event.uid);
+                seat.restored = false;
                 newScreen(seat, event.hello, picture);
                 fanOut_.setScreen(number, seat.screen.get());
                 table_.seatInput().setKeyboard(number, seat.keyboard.get());
                 if (shownWaiting_ == number) {
                     shownWaiting_ = -1;
                 }
+                recordSeats();
                 return;
             }
+        }
+    }
+    bool takenOver = false;
+    if (!event.hello.watch) {
+        for (const auto& [number, seat] : seats_) {
+            takenOver = takenOver || (seat.handed && seat.connection < 0 && seat.uid == event.uid);
         }
     }
     const int number = nextSeat_++;
@@ -392,12 +407,55 @@ void SeatHub::joined(const SeatEvent& event) {
     seat.connection = event.seat;
     seat.uid = event.uid;
     seat.user = userName(event.uid);
+    seat.takenOver = takenOver;
     seat.plays = !event.hello.watch && registrationOpen_ && registration_.size() < 6;
     newScreen(seat, event.hello, publicScreen_);
     fanOut_.setScreen(number, seat.screen.get());
     if (seat.plays) {
         registration_.push_back(number);
+        seat.place = static_cast<int>(registration_.size()) - 1;
         table_.seatInput().setKeyboard(number, seat.keyboard.get());
+        recordSeats();
+    }
+}
+
+void SeatHub::recordSeats() {
+    std::vector<SeatRecord> records;
+    for (const auto& [number, seat] : seats_) {
+        if (seat.place <= 0) {
+            continue;
+        }
+        SeatRecord record;
+        record.place = seat.place;
+        record.userKnown = !seat.user.empty();
+        record.uid = seat.uid;
+        record.user = printableLine(seat.user, 32);
+        record.handed = seat.handed;
+        records.push_back(record);
+    }
+    std::sort(records.begin(), records.end(),
+              [](const SeatRecord& a, const SeatRecord& b) { return a.place < b.place; });
+    table_.seating().recordSeats(records);
+}
+
+void SeatHub::restoreUser(Seat& seat) const {
+    for (const SeatRecord& record : table_.seating().journalledSeats()) {
+        if (record.place == seat.place && record.userKnown) {
+            seat.uid = record.uid;
+            seat.user = record.user;
+        }
+    }
+}
+
+void SeatHub::restoreHanding() {
+    for (const SeatRecord& record : table_.seating().journalledSeats()) {
+        for (auto& [number, seat] : seats_) {
+            if (seat.place == record.place && record.handed && !seat.handed) {
+                seat.handed = true;
+                table_.seating().moveSeatPlayers(number, kHostSeat);
+                table_.seatInput().setKeyboard(number, nullptr);
+            }
+        }
     }
 }
 
@@ -459,6 +517,10 @@ void SeatHub::left(int number) {
             if (registration_[at] == number) {
                 registration_.erase(registration_.begin() + static_cast<long>(at));
                 removeSeat(number);
+                for (auto& [later, kept] : seats_) {
+                    kept.place -= kept.place > static_cast<int>(at) ? 1 : 0;
+                }
+                recordSeats();
                 return;
             }
         }
@@ -475,6 +537,54 @@ std::string SeatHub::waitingLine(int number, bool waited) const {
            (waited ? ") to come back" : ")") + ": " + launcher_ + " --join " + code_;
 }
 
+std::string SeatHub::seatIdentity(int number, const Seat& seat) const {
+    if (seat.takenOver) {
+        return " Your players were taken over at the host's terminal; you are watching";
+    }
+    if (!seat.plays) {
+        return " Watching " + hostUser_ + "'s game";
+    }
+    std::string line = " Seat " + std::to_string(number);
+    const std::vector<int> players = table_.seating().playersAt(number);
+    for (size_t i = 0; i < players.size(); ++i) {
+        line += i == 0 ? ": " : (i + 1 == players.size() ? " and " : ", ");
+        line += printableLine(table_.seating().nameOf(players[i]), 32);
+    }
+    return line;
+}
+
+std::string SeatHub::waitedFor(int place) const {
+    const Seating& seating = table_.seating();
+    const int asked = seating.askedSeat();
+    if (asked < 0 || asked == place) {
+        return std::string();
+    }
+    const std::string where =
+        asked == kHostSeat ? "the host's terminal" : "seat " + std::to_string(asked);
+    const std::string name = printableLine(seating.nameOf(seating.askedPlayer()), 32);
+    if (seating.askedPlayer() != kNobody && !name.empty()) {
+        return "Waiting for " + name + " at " + where;
+    }
+    if (seating.registeringSeat() == asked) {
+        return "Waiting for the players at " + where + " to register";
+    }
+    return "Waiting for " + where;
+}
+
+std::string SeatHub::joinedLine() const {
+    std::string line;
+    for (const auto& [number, seat] : seats_) {
+        if (seat.connection < 0) {
+            continue;
+        }
+        line += (line.empty() ? "        Joined: " : ", ") + ("seat " + std::to_string(number));
+        const std::string user = printableLine(seat.user, 32);
+        line += " (" + (user.empty() ? std::string("a player") : user) +
+                (seat.plays ? ")" : ", watching)");
+    }
+    return line;
+}
+
 void SeatHub::updateStatus() {
     const std::string waiting = shownWaiting_ >= 0 ? waitingLine(shownWaiting_) : std::string();
     // The host is told of a seat that is away before its turn comes, so
@@ -486,12 +596,38 @@ void SeatHub::updateStatus() {
             break;
         }
     }
-    console_.screen().setStatusLine(!waiting.empty() ? waiting + ". H: play here" : away);
+    ScreenBuffer& host = console_.screen();
+    const std::string hostWaits = waitedFor(kHostSeat);
+    if (!waiting.empty()) {
+        host.setStatusLine(waiting + ". H: play here");
+    } else if (!away.empty()) {
+        host.setStatusLine(away);
+    } else {
+        host.setStatusLine(hostWaits.empty() ? std::string() : " " + hostWaits);
+    }
+    if (host.clears() == titleClears_) {
+        host.setNote(joinedLine());
+    }
     for (auto& [number, seat] : seats_) {
         if (seat.screen == nullptr) {
             continue;
         }
-        seat.screen->setStatusLine(number != shownWaiting_ ? waiting : std::string());
+        if (number == shownWaiting_) {
+            seat.screen->setStatusLine(std::string());
+            continue;
+        }
+        if (!waiting.empty()) {
+            seat.screen->setStatusLine(waiting);
+            continue;
+        }
+        // Which seat this is, and whom the game waits for when that is
+        // another: both where the row holds them, else the wait alone. A
+        // seat whose players were taken over is told that and only that.
+        const std::string identity = seatIdentity(number, seat);
+        const std::string waits = seat.takenOver ? std::string() : waitedFor(number);
+        const std::string both = waits.empty() ? identity : identity + ". " + waits;
+        const bool fits = both.size() <= static_cast<size_t>(std::max(seat.size.width, 1));
+        seat.screen->setStatusLine(fits || waits.empty() ? both : " " + waits);
     }
 }
 
@@ -509,8 +645,9 @@ void SeatHub::handToHost(int number) {
         }
     }
     table_.seatInput().setKeyboard(number, nullptr);
-    seating.setAskedSeat(kHostSeat);
+    seating.setAskedSeat(kHostSeat, seating.askedPlayer());
     shownWaiting_ = -1;
+    recordSeats();
     updateStatus();
     flushSeats();
 }

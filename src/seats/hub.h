@@ -56,6 +56,13 @@ class SeatHub {
         std::string user;
         bool plays = false;   // registers players; otherwise watches
         bool handed = false;  // its players were given to the host
+        // Joined again after its players were given to the host: watches.
+        bool takenOver = false;
+        // Its place among the seats that register (1 the first joined), 0
+        // for none; as the journal keeps it.
+        int place = 0;
+        // A seat of a game taken up, not yet joined again: any user may.
+        bool restored = false;
         // Too small for the game: the size notice is up (and sent, or not
         // yet), until the terminal grows or RETURN is pressed there.
         bool noticeUp = false;
@@ -88,8 +95,16 @@ class SeatHub {
     // view over a tall screen, the rest are no answers and go. True when a
     // plain H was among them.
     bool idleKeys(LineEditor& editor, ScreenBuffer& screen, const char* keys, size_t count);
-    // The last row's line of every terminal: who is waited for, or away.
+    // The last row's line of every terminal: who is waited for, or away;
+    // at a joined seat, which seat it is. The host's title lists the seats
+    // joined while it is up.
     void updateStatus();
+    // Who sits at a joined seat, as its last row names it.
+    std::string seatIdentity(int number, const Seat& seat) const;
+    // Whom the game waits for, as a seat not asked is told; empty while the
+    // seat is asked or a computer answers.
+    std::string waitedFor(int place) const;
+    std::string joinedLine() const;
     void echoElsewhere(int typedAt, const std::string& line);
     void handToHost(int seat);
     int seatOfConnection(int connection) const;
@@ -100,11 +115,19 @@ class SeatHub {
     void closeSeat(Seat& seat);
     void sized(Seat& seat, TerminalSize size);
     void removeSeat(int seat);
+    // Tells the journal who sits where and which seats the host plays.
+    void recordSeats();
+    // A game taken up: its seats' users, and its players given to the host
+    // (once registration has seated them), as its journal has them.
+    void restoreUser(Seat& seat) const;
+    void restoreHanding();
 
     Table& table_;
     Console& console_;
     std::string code_;
     std::string launcher_;  // the command the lines shown name
+    std::string hostUser_;
+    long long titleClears_ = -1;  // the host's clears while its title is up
     SeatListener listener_;
     ScreenFanOut fanOut_;
     // The public screen as a newcomer is to see it: everything not addressed

@@ -110,7 +110,8 @@ void AnswerInput::asking(const Asked& asked, std::streambuf* reads) {
     }
     answererHadFloor_ = answererHadFloor_ || answerer;
     asked_ = asked;
-    parts_.seating.setAskedSeat(answerers.has(asked.player) ? -1 : seating.seatAnswering(asked));
+    parts_.seating.setAskedSeat(answerers.has(asked.player) ? -1 : seating.seatAnswering(asked),
+                                asked.player);
 }
 
 AnswerInput::int_type AnswerInput::underflow() {

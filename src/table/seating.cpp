@@ -1,5 +1,7 @@
 #include "table/seating.h"
 
+#include <algorithm>
+
 namespace {
 
 bool validPlayer(int player) {
@@ -12,11 +14,29 @@ bool Seating::hosting() const {
     return static_cast<bool>(hooks_.registrationSeats);
 }
 
-void Seating::seatPlayer(int player, int seat) {
+void Seating::seatPlayer(int player, int seat, const std::string& name) {
     if (validPlayer(player)) {
         seats_[player] = seat;
         seated_[player] = true;
+        names_[player] = name;
+        order_[player] = ++registered_;
     }
+}
+
+const std::string& Seating::nameOf(int player) const {
+    return names_[validPlayer(player) ? player : 0];
+}
+
+std::vector<int> Seating::playersAt(int seat) const {
+    std::vector<int> players;
+    for (int player = 1; player <= 6; ++player) {
+        if (seated_[player] && seats_[player] == seat) {
+            players.push_back(player);
+        }
+    }
+    std::sort(players.begin(), players.end(),
+              [this](int a, int b) { return order_[a] < order_[b]; });
+    return players;
 }
 
 int Seating::seatOf(int player) const {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "table/question.h"
 
@@ -11,6 +12,22 @@
 // and its questions by player, never knowing where a seat is. Without a host
 // every player sits at kHostSeat and nothing here changes a screen.
 constexpr int kHostSeat = 0;
+
+// What a hosted game's journal keeps of its seats, so that a game taken up
+// seats its players as they were: each joined seat by its place in
+// registration (1 the first), with the user last seen there and whether its
+// players were given to the host's keyboard.
+struct SeatRecord {
+    int place = 0;
+    bool userKnown = false;
+    unsigned uid = 0;
+    std::string user;
+    bool handed = false;
+    bool operator==(const SeatRecord& other) const {
+        return place == other.place && userKnown == other.userKnown && uid == other.uid &&
+               user == other.user && handed == other.handed;
+    }
+};
 
 // What the host of seats answers for the game; empty functions where no game
 // is hosted.
@@ -35,9 +52,12 @@ class Seating {
     void setHooks(SeatingHooks hooks) { hooks_ = std::move(hooks); }
     bool hosting() const;
 
-    // Seats a registered player (1 to 6).
-    void seatPlayer(int player, int seat);
+    // Seats a registered player (1 to 6), under the name registered.
+    void seatPlayer(int player, int seat, const std::string& name = std::string());
     int seatOf(int player) const;
+    const std::string& nameOf(int player) const;
+    // The players at a seat, in the order they registered.
+    std::vector<int> playersAt(int seat) const;
     // Whether the player is hosted and sits alone: nobody at the seat's
     // terminal has to look away.
     bool aloneAtSeat(int player) const;
@@ -53,8 +73,14 @@ class Seating {
 
     // The seat whose keyboard the read in progress waits for (the answers
     // say); keys typed at any other are dropped.
-    void setAskedSeat(int seat) { asked_ = seat; }
+    // -1 while a computer answers. The player asked is kNobody for a
+    // question put to whoever is at the seat.
+    void setAskedSeat(int seat, int player = kNobody) {
+        asked_ = seat;
+        askedPlayer_ = player;
+    }
     int askedSeat() const { return asked_; }
+    int askedPlayer() const { return askedPlayer_; }
 
     // The seats that register, as the hooks tell (one, the host's, without a
     // host), and the seat of each.
@@ -66,13 +92,34 @@ class Seating {
     std::string joinLine() const;
     std::string seatName(int seat) const;
 
+    // The seats as a game taken up had them, from its journal (none for a
+    // new game, or one journalled without them).
+    void setJournalledSeats(std::vector<SeatRecord> seats) { journalled_ = std::move(seats); }
+    const std::vector<SeatRecord>& journalledSeats() const { return journalled_; }
+    // Where the host's news of its seats goes: the journal, while it keeps
+    // one.
+    void setSeatRecorder(std::function<void(const std::vector<SeatRecord>&)> recorder) {
+        recorder_ = std::move(recorder);
+    }
+    void recordSeats(const std::vector<SeatRecord>& seats) const {
+        if (recorder_) {
+            recorder_(seats);
+        }
+    }
+
     // Forgets every seat and hook (the end of a hosted game).
     void clear() { *this = Seating(); }
 
   private:
     SeatingHooks hooks_;
+    std::vector<SeatRecord> journalled_;
+    std::function<void(const std::vector<SeatRecord>&)> recorder_;
     int seats_[7] = {};  // by player; 0 is nobody's
     bool seated_[7] = {};
+    std::string names_[7];
+    int order_[7] = {};  // when each registered, from 1
+    int registered_ = 0;
     int registering_ = -1;
     int asked_ = kHostSeat;
+    int askedPlayer_ = kNobody;
 };

@@ -115,6 +115,22 @@ Table::Audience Table::allBut(int player) {
     return Audience(fanOut);
 }
 
+Table::Audience Table::hostOnly() {
+    ScreenFanOut* fanOut = console_.fanOut();
+    if (fanOut != nullptr) {
+        fanOut->addressOnly(kHostSeat);
+    }
+    return Audience(fanOut);
+}
+
+Table::Audience Table::allButHost() {
+    ScreenFanOut* fanOut = console_.fanOut();
+    if (fanOut != nullptr) {
+        fanOut->addressAllBut(kHostSeat);
+    }
+    return Audience(fanOut);
+}
+
 void Table::setSideWork(SideWork work) {
     const bool any = work.beforeWait || work.descriptors || work.serve || work.timeoutMs;
     sideWork_ = any ? std::make_unique<SideWork>(std::move(work)) : nullptr;

@@ -114,6 +114,10 @@ class Table {
     [[nodiscard]] Audience privateTo(int player);
     // Every seat but the player's.
     [[nodiscard]] Audience allBut(int player);
+    // The host's terminal alone, and every seat but the host's: a prompt
+    // answered only at the host's keyboard, and what the others read there.
+    [[nodiscard]] Audience hostOnly();
+    [[nodiscard]] Audience allButHost();
 
     // What every wait for a keyboard does meanwhile for the other terminals
     // (sidework.h), from here on: the console's keyboard waits with it, and

@@ -124,6 +124,52 @@ TEST(ModelWriter, AStatusLineTakesTheLastRowUntilItIsTakenDown) {
     EXPECT_EQ(f.terminal.cursorRow(), 4);
 }
 
+TEST(ModelWriter, AStatusAndTheHintShareTheLastRowAndTheHintGivesWayOnlyWhenNarrow) {
+    // Tall: the status at the left, the hint at the right.
+    Fixture wide(true, 60, kHeight);
+    writeTallScreen(wide.writer);
+    wide.writer.setStatus(" Seat 2: Bob");
+    wide.paint();
+    EXPECT_EQ(wide.terminal.row(kHeight - 1),
+              " Seat 2: Bob" + std::string(14, ' ') + " more above: PgUp, Shift-Up, Home ");
+    EXPECT_EQ(wide.terminal.row(0).rfind("row 9", 0), 0u);
+
+    const struct {
+        size_t width;
+        const char* row;
+    } cases[] = {
+        {30, " Seat 2     long hint is here "},  // the hint at the right
+        {26, " Seat 2 long hint is here "},      // both just fit
+        {25, " Seat 2       short hint "},       // the shorter one
+        {18, " Seat 2"},                         // neither: the status alone
+        {4, " Sea"},                             // the status cut at the width
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lastRowLine(" Seat 2", {" long hint is here ", " short hint "}, c.width), c.row)
+            << c.width;
+    }
+}
+
+TEST(ModelWriter, ANoteStandsUnderWhatWasWrittenUntilTheNextClear) {
+    Fixture f(true, kWidth, 6);
+    std::string unused;
+    f.writer.clear(7, unused);
+    const std::string title = "TITLE\n  Join: X\n";
+    f.writer.text(title.data(), title.data() + title.size(), unused);
+    f.writer.setNote("  Joined: 1");
+    f.paint();
+    EXPECT_EQ(f.terminal.text(), "TITLE\n  Join: X\n  Joined: 1\n\n\n\n");
+    // After text on the cursor's row, the row below.
+    const std::string more = "TI";
+    f.writer.text(more.data(), more.data() + more.size(), unused);
+    f.paint();
+    EXPECT_EQ(f.terminal.text(), "TITLE\n  Join: X\nTI\n  Joined: 1\n\n\n");
+    f.writer.clear(7, unused);
+    f.writer.text(title.data(), title.data() + title.size(), unused);
+    f.paint();
+    EXPECT_EQ(f.terminal.text(), "TITLE\n  Join: X\n\n\n\n\n");
+}
+
 TEST(ModelWriter, AnAbsurdSizeIsLaidOutWithinTheModelsCap) {
     // The painter's grid of 65535 x 65535 would be gigabytes; clamped, the
     // first paint of a short screen stays small.

@@ -422,9 +422,10 @@ class Game:
 
 
 def same_picture(a, b, skip_rows=()):
-    """Two screens show the same thing, row by row, trailing blanks aside."""
+    """Two screens show the same thing, row by row, trailing blanks aside,
+    each terminal's last row (its status row) aside."""
     ra, rb = a.rows(), b.rows()
-    rows = min(len(ra), len(rb))
+    rows = min(len(ra), len(rb)) - 1
     return all(ra[i].rstrip() == rb[i].rstrip() for i in range(rows) if i not in skip_rows)
 
 
@@ -551,7 +552,7 @@ class SeatLeavesAndComesBack(unittest.TestCase):
         self.assertTrue(same_picture(back, table.host), "%s\n----\n%s" % (back.text(),
                                                                            table.host.text()))
         for term in (table.host, other):
-            self.assertNotIn("Waiting for", term.text())
+            self.assertNotIn("to come back", term.text())
         after = game.end_turn(back)
         self.assertNotEqual(after, name)
 
@@ -568,18 +569,87 @@ class SeatLeavesAndComesBack(unittest.TestCase):
         table.settle()
         self.assertEqual(table.host.bottom(), waiting_line(table.code, index) + ". H: play here")
         table.host.type(b"H")
-        wait_until(lambda: "Waiting for" not in table.host.text(), "the waiting line to go",
+        wait_until(lambda: "to come back" not in table.host.text(), "the waiting line to go",
                    pump=table.pump)
         table.settle()
         others = [t for t in game.terminals() if t is not lost]
         for term in others:
-            self.assertNotIn("Waiting for", term.text())
+            self.assertNotIn("to come back", term.text())
         self.assertEqual(game.current(), name)
         game.players = [(n, s, 0 if n == name else at) for n, s, at in game.players]
         nxt = game.end_turn(table.host)
         self.assertNotEqual(nxt, name)
         for term in others:
             table.wait_for(term, "%s:" % nxt)
+        # Its user coming back is told the players stay at the host's.
+        back = table.client()
+        table.wait_for(back, "Your players were taken over at the host's terminal; you are "
+                       "watching")
+        self.assertTrue(back.bottom().startswith("Your players were taken over"), back.bottom())
+
+
+def host_user():
+    import pwd
+    return pwd.getpwuid(os.getuid()).pw_name
+
+
+class SeatsSayWhereTheyAre(unittest.TestCase):
+    def test_each_seat_names_itself_the_title_lists_them_and_the_seat_not_asked_is_told_whom_the_game_waits_for(self):
+        user = host_user()
+        table = Table(self, seats=0)
+        self.assertNotIn("Joined:", table.host.text())
+        first, second = table.join(), table.join()
+        watcher = table.client(args=["--watch"])
+        joined = "Joined: seat 1 (%s), seat 2 (%s), seat 3 (%s, watching)" % (user, user, user)
+        table.wait_for(table.host, joined)
+        table.wait_for(watcher, "M  U  R  K")
+        table.settle()
+        rows = table.host.rows()
+        at = [i for i, r in enumerate(rows) if "Others join with:" in r][0]
+        self.assertEqual(rows[at + 1].strip(), joined)  # under the join line
+        # Two seats of one user each know their own number; the title the
+        # seats show waits for the host, and RETURN there is no answer.
+        for seat, name in ((first, "Seat 1"), (second, "Seat 2"),
+                           (watcher, "Watching %s's game" % user)):
+            self.assertEqual(seat.bottom(), name + ". Waiting for the host's terminal")
+            self.assertIn("Waiting for the host to start the game", seat.text())
+            self.assertNotIn("Press [return]", seat.text())
+        self.assertIn("Press [return] when ready", table.host.text())
+        first.type(b"\r")
+        table.settle()
+        self.assertNotIn("Do you need instructions", table.host.text())
+        # A seat that goes is no longer listed while the title waits.
+        watcher.proc.kill()
+        table.gone(watcher)
+        wait_until(lambda: "watching)" not in table.host.text(), "the watcher to be unlisted",
+                   pump=table.pump)
+        self.assertIn("Joined: seat 1 (%s), seat 2 (%s)" % (user, user), table.host.text())
+
+        # Two players at seat 1, one at the host's, one at seat 2.
+        players = [("Hal", 3, 0), ("Ada", 1, 1), ("Ivo", 5, 1), ("Bob", 6, 2)]
+        game = Game(self, table, players)
+        game.open()
+        self.assertNotIn("Joined:", table.host.text())
+        table.seats = [first, second]
+        game.register()
+        game.private_screens()
+        self.assertEqual(first.bottom().split(".")[0], "Seat 1: Ada and Ivo")
+        self.assertEqual(second.bottom().split(".")[0], "Seat 2: Bob")
+        # Whoever is asked, every other terminal says whom the game waits for.
+        seen = set()
+        for _ in players:
+            name = game.current()
+            at = game.seat_index(name)
+            where = "the host's terminal" if at == 0 else "seat %d" % at
+            for index, term in enumerate(game.terminals()):
+                if index == at:
+                    self.assertNotIn("Waiting for", term.bottom())
+                else:
+                    self.assertTrue(term.bottom().endswith("Waiting for %s at %s" % (name, where)),
+                                    term.bottom())
+            seen.add(at)
+            game.end_turn()
+        self.assertEqual(seen, {0, 1, 2})
 
 
 class IdleSeat(unittest.TestCase):
@@ -594,16 +664,20 @@ class IdleSeat(unittest.TestCase):
         table.wait_for(seat, "more above: PgUp")
         table.settle()
         host = table.host.text()
+        # The status row says which seat this is and whom the game waits
+        # for, and the hint, whole at 80 columns, shares the row.
+        self.assertRegex(seat.bottom(), r"^Seat 1\. Waiting for the host's terminal +"
+                         r"more above: PgUp, Shift-Up, Home$")
         seat.type(b"\x1b[5~\x1b[H")  # PgUp, Home
-        wait_until(lambda: seat.bottom().startswith("more below: PgDn"), "the seat's view to move",
-                   pump=table.pump)
+        wait_until(lambda: seat.bottom().endswith("more below: PgDn, Shift-Down, End"),
+                   "the seat's view to move", pump=table.pump)
         self.assertIn("H O W   T O   P L A Y", seat.text())
         seat.type(b"x\r")  # no answer of the host's question
         table.settle()
         self.assertEqual(table.host.text(), host)
         seat.type(b"\x1b[F")  # End
-        wait_until(lambda: seat.bottom().startswith("more above: PgUp"), "the view to go back",
-                   pump=table.pump)
+        wait_until(lambda: seat.bottom().endswith("more above: PgUp, Shift-Up, Home"),
+                   "the view to go back", pump=table.pump)
 
 
 class WrongCode(unittest.TestCase):
@@ -1092,6 +1166,50 @@ class HostTakenUp(unittest.TestCase):
         table.answer(again, "Take it up (y/n)?", b"y\r")
         table.wait_for(again, "Selection:")
 
+    def test_a_take_over_and_the_seats_users_survive_a_take_up(self):
+        table = Table(self, seats=2)
+        game = Game(self, table)
+        game.open()
+        game.register()
+        game.private_screens()
+        # The host takes over the players of a seat that went.
+        name = game.turn_at_a_seat()
+        index = game.seat_index(name)
+        lost = table.seats[index - 1]
+        lost.proc.kill()
+        table.gone(lost)
+        table.wait_for(table.host, waiting_line(table.code, index) + ". H: play here")
+        table.settle()
+        table.host.type(b"H")
+        wait_until(lambda: "to come back" not in table.host.text(), "the take-over",
+                   pump=table.pump)
+        table.settle()
+        table.host.proc.kill()
+        table.gone(table.host)
+        for seat in table.seats:
+            if seat is not lost:
+                table.gone(seat)
+
+        again = table.start([GAME, "--host"], HOST_SIZE)
+        table.answer(again, "Take it up (y/n)?", b"y\r")
+        # The taken-over player is offered the private screens again, at the
+        # host's terminal, before the turn.
+        table.wait_for(again, HAND)
+        while "Selection:" not in again.text():
+            table.settle()
+            if "Selection:" not in again.text():
+                again.type(b"\r")
+        table.settle()
+        table.host = again
+        # The turn is the taken-over player's, and the host's to play; the
+        # other seat is away under its user's name.
+        self.assertEqual(game.current(), name)
+        other = 3 - index
+        self.assertRegex(again.bottom(), r"^Away: %s \(seat %d\): murk --join [%s]{6}$"
+                         % (host_user(), other, CODE_ALPHABET))
+        game.players = [(n, s, 0 if n == name else at) for n, s, at in game.players]
+        self.assertNotEqual(game.end_turn(again), name)
+
     def test_a_host_killed_mid_game_is_taken_up_and_the_seats_join_again(self):
         table = Table(self, seats=2)
         game = Game(self, table)
@@ -1124,8 +1242,9 @@ class HostTakenUp(unittest.TestCase):
         self.assertEqual(again.rows()[:menu], board[:menu])
         index = game.seat_index(second)
         self.assertNotEqual(index, 0, "the second player was expected at a joined seat")
-        m = re.search(r"Waiting for a player \(seat %d\) to come back: murk --join ([%s]{6})"
-                      r"\. H: play here$" % (index, CODE_ALPHABET), again.bottom())
+        # The seat's user is named as before the cut.
+        m = re.search(r"Waiting for %s \(seat %d\) to come back: murk --join ([%s]{6})"
+                      r"\. H: play here$" % (host_user(), index, CODE_ALPHABET), again.bottom())
         self.assertIsNotNone(m, again.text())
         self.assertNotEqual(m.group(1), table.code)
         table.host, table.code = again, m.group(1)
@@ -1141,7 +1260,7 @@ class HostTakenUp(unittest.TestCase):
             self.assertIn("%s:" % second, seat.text())
             self.assertTrue(same_picture(seat, table.host, skip_rows=[HOST_SIZE[1] - 1]),
                             seat.text())
-        self.assertNotIn("Waiting for", table.host.text())
+        self.assertNotIn("to come back", table.host.text())
         # Play goes on from there, each player at their own terminal again.
         name = second
         for _ in game.players:

@@ -189,6 +189,64 @@ TEST(Journal, ComputersRuleAndSeatsReadBack) {
     EXPECT_EQ(read.header.seats, 6);
 }
 
+// The seats' users and take-overs: the last record of them counts, after
+// the last mark too, and takes no line's place.
+TEST(Journal, TheSeatsLastRecordedAreReadWhereverTheyStand) {
+    SeatRecord ada{1, true, 1000, "ada", false};
+    SeatRecord bob{2, true, 1001, "bob", true};
+    SeatRecord unknown{3, false, 0, "", true};
+    const std::string bytes = encodeHeader(someHeader()) + encodeSeats({ada}) +
+                              encodeLine("Ann\n") + encodeMark(turnOf(5)) +
+                              encodeSeats({ada, bob, unknown}) + encodeLine("after\n");
+    const JournalContents read = parseJournal(bytes);
+    EXPECT_EQ(read.seats, (std::vector<SeatRecord>{ada, bob, unknown}));
+    EXPECT_EQ(read.lines, std::vector<std::string>{"Ann\n"});
+    EXPECT_EQ(read.marks, 1);
+    // A journal without them has none.
+    EXPECT_TRUE(parseJournal(encodeHeader(someHeader()) + encodeMark(turnOf(5))).seats.empty());
+}
+
+// A record framed as the journal frames its own (kind, length, payload,
+// FNV-1a sum), around any payload.
+std::string framed(char kind, const std::string& payload) {
+    std::string record(1, kind);
+    const auto append = [&record](uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            record += static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+    };
+    append(static_cast<uint32_t>(payload.size()));
+    record += payload;
+    uint32_t hash = 2166136261u;
+    for (const unsigned char byte : record) {
+        hash = (hash ^ byte) * 16777619u;
+    }
+    append(hash);
+    return record;
+}
+
+TEST(Journal, ADamagedSeatsRecordEndsTheReading) {
+    const SeatRecord ada{1, true, 1000, "ada", false};
+    // The framing is right: the same payload reads.
+    ASSERT_EQ(framed('S', "seat 1 here 1000 ada\n"), encodeSeats({ada}));
+    const char* const damaged[] = {
+        "seat 1 here 1000\n",      // no name field
+        "seat 0 here 1000 ada\n",  // no such place
+        "seat 6 here 1000 ada\n",
+        "seat 1 there 1000 ada\n",      // neither here nor host
+        "seat 1 here x ada\n",          // no uid
+        "seat 1 here 1000 a\x1b[2J\n",  // a control in the name
+        "seat 1 here 1000 ada",         // no line end
+    };
+    for (const char* payload : damaged) {
+        const JournalContents read =
+            parseJournal(encodeHeader(someHeader()) + encodeSeats({ada}) + encodeMark(turnOf(5)) +
+                         framed('S', payload) + encodeMark(turnOf(1)));
+        EXPECT_EQ(read.marks, 1) << payload;
+        EXPECT_EQ(read.seats, std::vector<SeatRecord>{ada}) << payload;
+    }
+}
+
 // Every line the keyboard takes is journalled whole; a longer one as the
 // keyboard cuts it.
 TEST(Journal, LinesUpToTheBoundAreKeptAndLongerOnesCut) {

@@ -352,18 +352,30 @@ TEST(SeatClient, JoinWithoutACodeListsTheGames) {
         EXPECT_EQ(none.output, "No hosted game to join.\r\n");
     }
     Host host(runtime.path());
-    SeatOnPty seat(runtime.path(), {"--join"});
-    ASSERT_TRUE(seat.ended(&host));
-    EXPECT_EQ(seat.status(), 0);
-    // The game's id, without the tag of the code.
-    const std::string path = host.listener.socketPath();
-    const size_t slash = path.rfind('/');
-    const std::string name = path.substr(slash + 1, path.rfind('-') - slash - 1);
-    EXPECT_EQ(seat.output.rfind(name + "  hosted by " + userName(::geteuid()) + " since ", 0), 0u)
-        << seat.output;
-    EXPECT_TRUE(
-        seat.shows("\r\nJoin with: murk --join CODE (the code is on the host's screen)\r\n"));
-    EXPECT_EQ(seat.output.find(kCode), std::string::npos);
+    // The command shown is the one the launcher says the game was run with.
+    for (const char* launcher : {static_cast<const char*>(nullptr), "scripts/play"}) {
+        if (launcher != nullptr) {
+            ::setenv("MURK_LAUNCHER", launcher, 1);
+        } else {
+            ::unsetenv("MURK_LAUNCHER");
+        }
+        SeatOnPty seat(runtime.path(), {"--join"});
+        ::unsetenv("MURK_LAUNCHER");
+        ASSERT_TRUE(seat.ended(&host));
+        EXPECT_EQ(seat.status(), 0);
+        // The game's id, without the tag of the code.
+        const std::string path = host.listener.socketPath();
+        const size_t slash = path.rfind('/');
+        const std::string name = path.substr(slash + 1, path.rfind('-') - slash - 1);
+        EXPECT_EQ(seat.output.rfind(name + "  hosted by " + userName(::geteuid()) + " since ", 0),
+                  0u)
+            << seat.output;
+        const std::string command = launcher != nullptr ? launcher : "murk";
+        EXPECT_TRUE(seat.shows("\r\nJoin with: " + command +
+                               " --join CODE (the code is on the host's screen)\r\n"))
+            << seat.output;
+        EXPECT_EQ(seat.output.find(kCode), std::string::npos);
+    }
 }
 
 }  // namespace

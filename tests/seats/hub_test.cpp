@@ -18,6 +18,7 @@
 #include "seats/seatfolder.h"
 #include "seats/wire.h"
 #include "support/seatsupport.h"
+#include "support/terminalscreen.h"
 #include "table/table.h"
 
 namespace {
@@ -130,6 +131,53 @@ TEST(SeatHub, ASeatJoinsAsSeatOneAndIsShownWhatIsAddressedToIt) {
         EXPECT_EQ(sink, "ForEveryone NotForTheSeat ForAllAgain");
     }
     EXPECT_EQ(std::cout.rdbuf(), &host);  // the hub and the table gave it back
+    std::cout.rdbuf(old);
+}
+
+TEST(SeatHub, TwoSeatsOfOneUserEachKnowTheirNumberAndWhomTheGameWaitsFor) {
+    OwnRuntime runtime;
+    std::string sink;
+    ScreenBuffer host(ScreenMode::Transcript, &sink);
+    Console console(host);
+    std::streambuf* old = std::cout.rdbuf(&host);
+    {
+        Table table(console);
+        SeatHub hub(table);
+        std::string problem;
+        ASSERT_TRUE(hub.open(HostSettings{}, problem)) << problem;
+        Hello hello;
+        hello.code = hub.code();
+        hello.width = 80;
+        hello.height = 40;
+        hello.term = "xterm";
+        SeatEnd first(runtime.socket());
+        first.send(encodeHello(hello));
+        Seating& seating = table.seating();
+        ASSERT_TRUE(waitAtTable(table, first, [&] { return seating.registrationSeats() == 2; }));
+        SeatEnd second(runtime.socket());
+        second.send(encodeHello(hello));
+        ASSERT_TRUE(waitAtTable(table, second, [&] { return seating.registrationSeats() == 3; }));
+        EXPECT_NE(seating.seatName(1), seating.seatName(2));
+
+        seating.seatPlayer(2, 1, "Bob");
+        seating.seatPlayer(5, 2, "Hana");
+        seating.seatPlayer(4, 1, "Ivo");
+        seating.setAskedSeat(2, 5);
+        std::cout << "Turn\n";
+        // Each seat's last row, as its terminal shows it.
+        const auto lastRow = [](const SeatEnd& end) {
+            TerminalScreen terminal(80, 40);
+            terminal.feed(output(end));
+            return terminal.row(39);
+        };
+        ASSERT_TRUE(waitAtTable(table, first, [&] {
+            return lastRow(first).rfind(" Seat 1: Bob and Ivo. Waiting for Hana at seat 2", 0) == 0;
+        })) << lastRow(first);
+        ASSERT_TRUE(waitAtTable(table, second, [&] {
+            return lastRow(second).rfind(" Seat 2: Hana ", 0) == 0;
+        })) << lastRow(second);
+        EXPECT_EQ(lastRow(second).find("Waiting"), std::string::npos);
+    }
     std::cout.rdbuf(old);
 }
 
