@@ -9,13 +9,12 @@ import os
 import pty
 import re
 import select
-import subprocess
 import sys
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pipegame import ESCAPE, data_copy  # noqa: E402
+from pipegame import ESCAPE, PipeGame, data_copy  # noqa: E402
 from emulator import Screen, game_env, set_size, sleeping  # noqa: E402
 
 BINARY = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else None
@@ -31,24 +30,52 @@ CLOCK_ENV = {"FAKETIME": CLOCK, "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
 ARGS = ["--computer", "sharp,casual"]
 PERSON = "Mr. Tully"
 
-# The pipe's answers up to Pat's second turn: the title, no rules, Pat on
-# Mr. Tully, the end of registration, the computers' names, the look-away
-# screen (two reads from a pipe), the hand, the code sheet, and an end of
-# turn. The output they gave before the terminal had any aids, 261,272 bytes.
-PIPE_KEYS = b"\nn\nPat\n3\nx\n\n\n\n\n\nE\n"
-PIPE_SHA256 = "fc93711baea724ecbe777dee6a15e522900087c42957cce3f1bc63109aac0baf"
-PIPE_BYTES = 261272
+# The pipe's answers up to Pat's second turn, each sent once the game waits
+# for it: the title, no rules, Pat on Mr. Tully, the end of registration,
+# the computers' names, the look-away screen (two reads from a pipe), the
+# hand, the code sheet, and an end of turn. The game's output then, up to
+# the end of its input at Pat's second turn, as it was before the terminal
+# had any aids: 261,200 bytes without the marks around each write
+# (synchronized output), of which there are more or fewer as the answers come
+# before or after the game reads.
+PIPE_ANSWERS = [(r"Press \[return\] when ready", ""),
+                (r"Do you need instructions", "n"),
+                (r"Please enter player's name", "Pat"),
+                (r"Please enter desired character:", "3"),
+                (r"Please enter player's name", "x"),
+                (r"Computer players:(?s:.*)Press \[return\] when ready", ""),
+                (r"Pat may press \[RETURN\]", ""),
+                (None, ""),  # a pipe's second read there, with nothing shown for it
+                (r"When you are ready to copy your code", ""),
+                (r"When you are finished", ""),
+                (r"Selection:", "E")]
+PIPE_SHA256 = "d3b865dd07b46023db8da14fa3c0d1b3e7b61be0cbbc31677e4797f0db9ed3e3"
+PIPE_BYTES = 261200
+WRITE_MARKS = (b"\x1b[?2026h", b"\x1b[?2026l")
 
 WIDTH, HEIGHT = 100, 50
 PANEL_COLUMN = 63  # the board's 61 columns and the gap of two
 
 
 def pipe_game(test):
-    data = data_copy(test)
-    env = game_env(CLOCK_ENV)
-    done = subprocess.run([BINARY, *ARGS], input=PIPE_KEYS, capture_output=True, cwd=data,
-                          env=env, timeout=30)
-    return done.returncode, done.stdout
+    game = PipeGame([BINARY, *ARGS], env=game_env(CLOCK_ENV), cwd=data_copy(test))
+    try:
+        for prompt, answer in PIPE_ANSWERS:
+            if prompt is None:
+                asleep = 0
+                while asleep < 5:
+                    time.sleep(0.02)
+                    asleep = asleep + 1 if sleeping(game.proc.pid) else 0
+            else:
+                game.expect(prompt)
+            game.send(answer)
+        game.expect(r"^        Pat:\n(?s:.*)Selection:")
+        status, _ = game.finish()  # the input ends there
+    finally:
+        if game.proc.poll() is None:
+            game.proc.kill()
+            game.proc.wait()
+    return status, game.raw
 
 
 def suggestions_of_the_round(piped):
@@ -171,6 +198,8 @@ class AloneAgainstComputers(unittest.TestCase):
     def test_the_pipe_is_unchanged(self):
         status, piped = pipe_game(self)
         self.assertEqual(status, 0)
+        for mark in WRITE_MARKS:
+            piped = piped.replace(mark, b"")
         self.assertEqual(len(piped), PIPE_BYTES)
         self.assertEqual(hashlib.sha256(piped).hexdigest(), PIPE_SHA256)
 
