@@ -152,10 +152,27 @@ bool isOpenAt(const Board& board, int x, int y) {
 }
 
 void drawBoard(const Board& board, Console& console) {
+    // A terminal that shows the aids gets each token in its readable look;
+    // the grid keeps the look every other screen gets.
+    const bool readable = aidColumns(console) > 0;
     for (int y = 1; y < kBoardRows; ++y) {
         std::cout << "       ";
+        std::array<int, kBoardColumns> tokenAt{};  // [x]: the suspect standing there, 0 for none
+        for (int suspect = 1; readable && suspect <= kTokens; ++suspect) {
+            const Square square = board.tokenSquare(suspect);
+            if (square.y == y && inPlayingArea(square.x, square.y)) {
+                tokenAt[static_cast<size_t>(square.x)] = suspect;
+            }
+        }
         for (int x = 1; x < kBoardColumns; ++x) {
-            board[x][y].draw(console);
+            const int suspect = tokenAt[static_cast<size_t>(x)];
+            if (suspect == 0) {
+                board[x][y].draw(console);
+                continue;
+            }
+            BoardSpace space = board[x][y];
+            showReadableToken(space, suspect, board.tokenArrival(suspect), board.tokenLetters());
+            space.draw(console);
         }
         setTextAttribute(console, 7);
         const auto row = static_cast<size_t>(y - 1);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/arrival.h"
 #include "board/boardspace.h"
 #include "board/sidepanel.h"
 #include "board/square.h"
@@ -14,14 +15,6 @@ struct Door;
 
 constexpr int kBoardColumns = 28;  // x 0..27; column 0 is never used
 constexpr int kBoardRows = 27;     // y 0..26; row 0 is never used
-
-// How a token came onto its square; a token in a room looks different when
-// it came in by die from when it was put there.
-enum class Arrival {
-    Corridor,  // on a corridor square: its starting square, a step, or out of a room
-    ByDie,     // into a room from an exit square
-    Placed,    // into a room by a secret passage or a suggestion
-};
 
 // How the doors of a room show while a token leaves it.
 enum class DoorsShown {
@@ -132,7 +125,9 @@ void loadBoard(Board& board);
 
 // Draws the playing area: per row seven blanks, 27 spaces, attribute 7, the
 // row's line of the side panel if it has one, and a line end. Leaves
-// attribute 7.
+// attribute 7. Where every screen written to shows the aids (aidColumns),
+// each token is drawn in its readable look (showReadableToken); the grid
+// itself keeps the look every other screen gets.
 void drawBoard(const Board& board, Console& console);
 
 // Clears the screen and draws the board on it: the screen of every step of a

@@ -16,6 +16,9 @@ constexpr int kOnDarkRed = 64;
 constexpr int kOnMagenta = 80;
 constexpr int kDoorArrow = 95;
 constexpr int kWeaponColour = 91;
+constexpr int kOnBlack = 0;
+constexpr int kDarkRed = 4;
+constexpr int kMagenta = 5;
 
 // A suspect's token: the face, or the first letter of the suspect's surname.
 int tokenGlyph(const SuspectFacts& suspect, bool letters) {
@@ -45,6 +48,25 @@ void showTokenPlaced(BoardSpace& space, int suspect, bool letters) {
     if (facts != nullptr) {
         space.setLook(tokenGlyph(*facts, letters), kDarkShade, facts->colour + kOnMagenta,
                       kRoomWall, false);
+    }
+}
+
+void showReadableToken(BoardSpace& space, int suspect, Arrival arrival, bool letters) {
+    const SuspectFacts* facts = suspectFacts(suspect);
+    if (facts == nullptr) {
+        return;
+    }
+    const int glyph = tokenGlyph(*facts, letters);
+    switch (arrival) {
+        case Arrival::Corridor:
+            space.setLook(kHalfBlock, glyph, kCorridorGrey, facts->colour + kOnBlack, false);
+            break;
+        case Arrival::ByDie:
+            space.setLook(glyph, kDarkShade, facts->colour + kOnBlack, kDarkRed + kOnBlack, false);
+            break;
+        case Arrival::Placed:
+            space.setLook(glyph, kDarkShade, facts->colour + kOnBlack, kMagenta + kOnBlack, false);
+            break;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "board/arrival.h"
+
 class BoardSpace;
 struct Door;
 
@@ -18,6 +20,14 @@ void showCorridorToken(BoardSpace& space, int suspect, bool letters = false);  /
 void showTokenEnteredByDie(BoardSpace& space, int suspect, bool letters = false);
 // By passage or suggestion.
 void showTokenPlaced(BoardSpace& space, int suspect, bool letters = false);
+// A token drawn to be read on any floor, for a terminal that shows the aids:
+// its glyph on black, from which every token colour (each a bright one)
+// stands out and with which it shares no primary. On a corridor square the
+// floor's half block stays on the left; in a room the right half is the
+// room's shade on black, in the colour the looks above give the token's
+// background (dark red by die, magenta put there), so the room goes on
+// around it, darker, and still tells how the token came in.
+void showReadableToken(BoardSpace& space, int suspect, Arrival arrival, bool letters = false);
 void showWeapon(BoardSpace& space, int weapon);
 // A door with its arrow into the room; open, or closed for the room just left.
 void showDoor(BoardSpace& space, const Door& door, bool open);

@@ -13,7 +13,8 @@ void drawPanelLine(const PanelLine& line, bool letters, Console& console) {
         if (piece.token != 0) {
             BoardSpace space;
             space.setLook(' ', ' ', 7, 7, false);
-            showCorridorToken(space, piece.token, letters);
+            // A panel is drawn only where the aids are shown.
+            showReadableToken(space, piece.token, Arrival::Corridor, letters);
             space.draw(console);
         } else if (piece.weapon != 0) {
             BoardSpace space;

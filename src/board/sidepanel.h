@@ -6,8 +6,9 @@
 class Console;
 
 // A piece of a line beside the board: text in one attribute; or, for a
-// suspect (1..6), that suspect's token as it looks in the corridor; or, for
-// a weapon (1..6), its glyph in the weapon's colour.
+// suspect (1..6), that suspect's token as a terminal with the aids shows it
+// in the corridor (showReadableToken); or, for a weapon (1..6), its glyph in
+// the weapon's colour.
 struct PanelPiece {
     std::string text;
     int attribute = 7;

@@ -14,6 +14,12 @@ std::string playerName(int suspect, const Player slots[]) {
     return announcedName(Suspect, suspect);
 }
 
+// "Mr. Tully with the Sabre in the Attic".
+std::string cardsNamed(const GameEvent& event) {
+    return std::string(announcedName(Suspect, event.suspect)) + " with the " +
+           announcedName(Weapon, event.weapon) + " in the " + announcedName(Room, event.room);
+}
+
 }  // namespace
 
 std::vector<GameEvent> EventLog::turnBegins(int suspect) {
@@ -33,9 +39,7 @@ std::string describeEvent(const GameEvent& event, int viewer, const Player slots
         case GameEvent::Entered:
             return who + " went to the " + announcedName(Room, event.room);
         case GameEvent::Suggested:
-            return who + " suggested " + announcedName(Suspect, event.suspect) + " with the " +
-                   announcedName(Weapon, event.weapon) + " in the " +
-                   announcedName(Room, event.room) +
+            return who + " suggested " + cardsNamed(event) +
                    (event.disproved ? ": disproved" : ": not disproved");
         case GameEvent::Brought: {
             const std::string token = announcedName(Suspect, event.suspect);
@@ -44,7 +48,8 @@ std::string describeEvent(const GameEvent& event, int viewer, const Player slots
                    announcedName(Room, event.room);
         }
         case GameEvent::Accused:
-            return who + (event.right ? " accused rightly and won" : " accused wrongly and is out");
+            return who + " accused " + cardsNamed(event) +
+                   (event.right ? ": right, and won" : ": wrong, out of the game");
     }
     return who;
 }

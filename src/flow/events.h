@@ -13,7 +13,8 @@ struct GameEvent {
         Entered,    // moved into `room`, by die or by a secret passage
         Suggested,  // suggested `suspect` with `weapon` in `room`; `disproved`
         Brought,    // `by`'s suggestion brought `suspect`'s token into `room`
-        Accused,    // accused; `right` whether it was the solution
+        Accused,    // accused `suspect` with `weapon` in `room`; `right` whether that was
+                    // the solution
     };
     Kind kind = Walked;
     int by = 0;  // the suspect (1..6) whose player did it

@@ -150,13 +150,14 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                 redrawBoard(board, table.console());
                 break;
             }
-            case 'A':
-                makeAccusation(slots[0], current, gameOver, board, table);
+            case 'A': {
+                const AccusationMade made =
+                    makeAccusation(slots[0], current, gameOver, board, table);
                 if (!current.isInPlay()) {
                     computersSeeOut(table, current.getSuspect());
                 }
-                log.add(
-                    GameEvent{GameEvent::Accused, current.getSuspect(), 0, 0, 0, false, gameOver});
+                log.add(GameEvent{GameEvent::Accused, current.getSuspect(), made.suspect,
+                                  made.weapon, made.room, false, gameOver});
                 current.canSuggest = false;
                 current.movedBySuggestion = false;
                 current.canRoll = false;
@@ -164,6 +165,7 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                 choice = 'E';  // an accusation ends the turn, right or wrong
                 waitForReturn(table, ReturnWait::AfterAnswer, current.getSuspect());
                 break;
+            }
             case 'C':
                 showCardsAgain(table, current, slots);
                 redrawBoard(board, table.console());

@@ -16,8 +16,8 @@ constexpr char kHeading[] = "\n        ACCUSATION:\n\n";
 
 }  // namespace
 
-void makeAccusation(const Player& solutionHolder, Player& current, bool& gameOver, Board& board,
-                    Table& table) {
+AccusationMade makeAccusation(const Player& solutionHolder, Player& current, bool& gameOver,
+                              Board& board, Table& table) {
     // Putting the player out of play resets the square; the token stays here.
     const int x = current.getX();
     const int y = current.getY();
@@ -45,6 +45,7 @@ void makeAccusation(const Player& solutionHolder, Player& current, bool& gameOve
     }
 
     dropTypedAheadLines(table);
+    const AccusationMade made{items[Suspect], items[Weapon], items[Room]};
     bool correct = true;
     for (int kind = Suspect; kind <= Room && correct; ++kind) {
         correct = solutionHolder.holdsCard(kind, items[kind]);
@@ -53,11 +54,12 @@ void makeAccusation(const Player& solutionHolder, Player& current, bool& gameOve
     if (correct) {
         gameOver = true;
         std::cout << "\n        " << current.getName() << " has correctly guessed the solution!\n";
-        return;
+        return made;
     }
 
     std::cout << "\n        Sorry " << current.getName() << ", but your accusation was incorrect.\n"
               << "        You may no longer play.\n";
     current.setCharacter(current.getName(), current.getSuspect(), false);
     current.setPosition(x, y);
+    return made;
 }

@@ -124,14 +124,15 @@ class WholeGame(unittest.TestCase):
         solution = [[n for n in names if n not in held] for names in (SUSPECTS, WEAPONS, ROOMS)]
         self.assertEqual([len(s) for s in solution], [1, 1, 1], held)
 
-        # Miss Fairfax plays first; the board shows every token in its colour.
+        # Miss Fairfax plays first; the board shows every token in its colour,
+        # on black where the aids make tokens readable.
         p.wait_for(r"Ann:\s*$|Selection:")
         lines = p.screen(escapes=True).splitlines()
         for suspect, (x, y, colour) in TOKENS.items():
             row = cells(lines[y - 1])
             glyph, fg, bg = row[7 + 2 * (x - 1) + 1]
             self.assertEqual(glyph, "☻", "suspect %d at (%d, %d)" % (suspect, x, y))
-            self.assertEqual((fg, bg), (ansi_of_windows(colour), ansi_of_windows(7)),
+            self.assertEqual((fg, bg), (ansi_of_windows(colour), ansi_of_windows(0)),
                              "suspect %d" % suspect)
             self.assertEqual(row[7 + 2 * (x - 1)][0], "▌")
 
@@ -287,7 +288,7 @@ class TakeUp(unittest.TestCase):
             row = cells(lines[y - 1])
             glyph, fg, bg = row[7 + 2 * (x - 1) + 1]
             self.assertEqual(glyph, "☻", "suspect %d at (%d, %d)" % (suspect, x, y))
-            self.assertEqual((fg, bg), (ansi_of_windows(colour), ansi_of_windows(7)))
+            self.assertEqual((fg, bg), (ansi_of_windows(colour), ansi_of_windows(0)))
         # Glyph for glyph and colour for colour (blanks by their background),
         # the screen it showed then.
         self.assertEqual(shown(p.screen(escapes=True), 100, 50), shown(turn_start, 100, 50))

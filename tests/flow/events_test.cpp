@@ -63,7 +63,7 @@ TEST(EventLog, EventsInWords) {
     GameEvent entered = walked(kTully);
     entered.kind = GameEvent::Entered;
     entered.room = kDrawingRoom;
-    GameEvent won = walked(kAshby);
+    GameEvent won = suggested;
     won.kind = GameEvent::Accused;
     won.right = true;
     GameEvent lost = won;
@@ -81,8 +81,8 @@ TEST(EventLog, EventsInWords) {
         {disproved, kTully, "P6 suggested Mr. Tully with the Sabre in the Attic: disproved"},
         {walked(kTully), kAshby, "P3 walked"},
         {entered, kAshby, "P3 went to the Drawing Room"},
-        {won, kTully, "P6 accused rightly and won"},
-        {lost, kTully, "P6 accused wrongly and is out"},
+        {won, kTully, "P6 accused Mr. Tully with the Sabre in the Attic: right, and won"},
+        {lost, kTully, "P6 accused Mr. Tully with the Sabre in the Attic: wrong, out of the game"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(describeEvent(c.event, c.viewer, slots), c.said);

@@ -4,17 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "board/board.h"
 #include "board/geometry.h"
+#include "console/console.h"
+#include "console/screenbuffer.h"
 #include "flow/player.h"
 #include "support/handboard.h"
 #include "support/ptygame.h"
 #include "support/slots.h"
+#include "support/terminalscreen.h"
 #include "support/transcript.h"
 #include "table/reads.h"
+#include "table/table.h"
 
 namespace {
 
@@ -175,6 +181,44 @@ TEST(Turn, WrongAccusationSkipsThePlayerFromThenOn) {
     EXPECT_LT(first, second);
     EXPECT_NE(third, std::string::npos);
     EXPECT_EQ(text.find("        P5:\n", second), std::string::npos);
+}
+
+// On a terminal with room for the panel, the next person's turn tells the
+// accusation with the cards it named.
+TEST(Turn, TheNextPersonReadsAWrongAccusationWithItsCards) {
+    Turns t({5, 1});
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Model, &sink);
+    screen.resize(120, 40);
+    screen.assumeCleared(7);
+    Console console(screen);
+    std::istringstream keys("A\n2\n4\n9\ny\n\n");
+    std::streambuf* oldOut = std::cout.rdbuf(&screen);
+    std::streambuf* oldIn = std::cin.rdbuf(keys.rdbuf());
+    {
+        Table table(console);
+        try {
+            playTurns(t.slots, t.current, t.board, t.counter, t.gameOver, t.die, table);
+        } catch (const InputEnded&) {
+        }
+    }
+    screen.flushPending();
+    std::cout.rdbuf(oldOut);
+    std::cin.rdbuf(oldIn);
+    std::cin.clear();
+    TerminalScreen terminal(120, 40);
+    terminal.feed(sink);
+    // The panel's lines, each wrapped one joined again.
+    std::string panel;
+    for (int y = 0; y + 1 < kBoardRows; ++y) {
+        std::string line = terminal.row(y).substr(kBoardWidth + kPanelGap);
+        line.erase(line.find_last_not_of(' ') + 1);
+        panel += line.rfind("  ", 0) == 0 ? line.substr(1) : "\n" + line;
+    }
+    EXPECT_NE(
+        panel.find("\nP5 accused Prof. Vane with the Cord in the Parlor: wrong, out of the game"),
+        std::string::npos)
+        << panel;
 }
 
 TEST(Turn, LastWrongAccusationEndsWithNobodyWon) {

@@ -79,8 +79,8 @@ struct Table {
         ann.movedBySuggestion = true;
     }
 
-    void accuse(Transcript& screen) {
-        makeAccusation(solution, ann, gameOver, board, screen.table());
+    AccusationMade accuse(Transcript& screen) {
+        return makeAccusation(solution, ann, gameOver, board, screen.table());
     }
 
     std::string redraw() const { return CLS + drawn(board); }
@@ -205,9 +205,13 @@ TEST(Accusation, ZeroTypedAfterTheRoomAnswersTheQuestionAndStartsOver) {
         EXPECT_FALSE(table.gameOver);
         EXPECT_TRUE(table.ann.isInPlay());
     });
-    table.accuse(screen);
+    const AccusationMade made = table.accuse(screen);
     EXPECT_EQ(dialogue.rest(), kCorrect);
     EXPECT_TRUE(table.gameOver);
+    // The cards confirmed, not those of the round answered again.
+    EXPECT_EQ(made.suspect, 2);
+    EXPECT_EQ(made.weapon, 3);
+    EXPECT_EQ(made.room, 7);
 }
 
 TEST(Accusation, WrongCodeWaitsForReturnThenAsksTheSameStepAgain) {

@@ -20,6 +20,8 @@ class TerminalScreen {
     // the blanks at their ends left out.
     std::string row(int y) const;
     std::string text() const;
+    // The glyph and colours shown at a cell, row and column from 0.
+    const ReplayTerminal::Cell& cell(int y, int x) const { return terminal_.at(y, x); }
     int cursorRow() const { return terminal_.row(); }
     int cursorColumn() const { return terminal_.column(); }
 
