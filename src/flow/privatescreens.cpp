@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cards/listings.h"
+#include "computer/personnotebooks.h"
 #include "computer/players.h"
 #include "flow/gamejournal.h"
 #include "flow/player.h"
@@ -98,11 +99,25 @@ void showScreensOf(Table& table, const Player& player, const Player slots[], boo
     // left waiting, as the look-away notice would have; after the deal
     // nothing is left waiting.
     const bool takesLineEnd = alone && again;
+    peopleGetCards(table, player.getSuspect(), cardsShown(player));
     showHand(table, player, takesLineEnd ? ReturnWait::AfterAnswer : ReturnWait::Fresh);
     showCodeSheet(table, player);
 }
 
 }  // namespace
+
+OwnCards cardsShown(const Player& player) {
+    OwnCards cards;
+    for (int kind = Suspect; kind <= Room; ++kind) {
+        for (int item = 1; item <= itemCount(kind); ++item) {
+            if (player.holdsCard(kind, item)) {
+                cards.hand.push_back({kind, item});
+            }
+        }
+    }
+    cards.sheet = player.codeSheet;
+    return cards;
+}
 
 void showPrivateScreens(Table& table, Player slots[]) {
     // Slot order, which is suspect order, not turn order.

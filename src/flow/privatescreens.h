@@ -1,7 +1,13 @@
 #pragma once
 
+#include "computer/sights.h"
+
 class Table;
 class Player;
+
+// What a player's private screens show them of their own cards: the hand
+// and the code sheet.
+OwnCards cardsShown(const Player& player);
 
 // For every slot in play that a person plays, in slot order: the look-away notice, the dealt
 // cards, and the code sheet, each on its own screen.

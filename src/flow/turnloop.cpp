@@ -9,6 +9,7 @@
 #include "cards/listings.h"
 #include "cards/random.h"
 #include "cards/suggestion.h"
+#include "computer/personnotebooks.h"
 #include "computer/players.h"
 #include "console/console.h"
 #include "flow/events.h"
@@ -130,9 +131,10 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                 const SuggestionShown shown =
                     makeSuggestion(current, slots[0], board, table, slots);
                 if (shown.room != 0) {
-                    computersSeeSuggestion(
-                        table, SuggestionSeen{current.getSuspect(), shown.suspect, shown.weapon,
-                                              shown.room, shown.code});
+                    const SuggestionSeen seen{current.getSuspect(), shown.suspect, shown.weapon,
+                                              shown.room, shown.code};
+                    computersSeeSuggestion(table, seen);
+                    peopleSeeSuggestion(table, seen);
                     GameEvent said;
                     said.kind = GameEvent::Suggested;
                     said.by = current.getSuspect();
