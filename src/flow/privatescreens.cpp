@@ -6,6 +6,7 @@
 #include "computer/personnotebooks.h"
 #include "computer/players.h"
 #include "flow/gamejournal.h"
+#include "flow/notebookscreen.h"
 #include "flow/player.h"
 #include "screens/graphic.h"
 #include "table/reads.h"
@@ -56,6 +57,19 @@ void showCodeSheet(Table& table, const Player& player) {
     endPrivateScreen(table, "\n\n        When you are finished, please press [RETURN]", player);
 }
 
+// The notebook kept for the player, on a screen of its own after the code
+// sheet.
+void showNotebook(Table& table, const Player& player) {
+    const Notebook* notebook = notebookOf(table, player.getSuspect());
+    if (notebook == nullptr) {
+        return;
+    }
+    beginPrivateScreen(table);
+    std::cout << "\n        Your notebook, from what you were shown:\n";
+    listNotebook(*notebook);
+    endPrivateScreen(table, "        When you are finished, please press [RETURN]", player);
+}
+
 // Nobody to look away: the only person at the table plays against computers.
 bool aloneWithComputers(Table& table, const Player slots[]) {
     if (!table.aidsInPlay()) {
@@ -102,6 +116,11 @@ void showScreensOf(Table& table, const Player& player, const Player slots[], boo
     peopleGetCards(table, player.getSuspect(), cardsShown(player));
     showHand(table, player, takesLineEnd ? ReturnWait::AfterAnswer : ReturnWait::Fresh);
     showCodeSheet(table, player);
+    // After the deal it would only list the hand again; asked for later, it
+    // is what the player has learnt since. Only where the cards key is.
+    if (again && table.aidsInPlay()) {
+        showNotebook(table, player);
+    }
 }
 
 }  // namespace

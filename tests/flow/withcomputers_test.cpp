@@ -188,6 +188,7 @@ const std::string kCardsKey = "[C]ards and code sheet";
 const std::string kLookAway = " look away from the screen.";
 const std::string kHand = "You were dealt the following cards:";
 const std::string kSheet = "Please copy the following code";
+const std::string kNotebook = "Your notebook, from what you were shown:";
 
 // Alone with computers nobody is there to look away: the hand and the code
 // sheet come at once, after the deal and at the cards key, and the key
@@ -201,15 +202,19 @@ TEST(AgainstComputers, AloneOnATerminalTheCardsComeAtOnceAndAgainAtTheKey) {
     const size_t dealt = firstWith(waits, kHand);
     ASSERT_LT(dealt + 1, waits.size());
     EXPECT_NE(waits[dealt + 1].find(kSheet), std::string::npos);
+    // After the deal the sheet is the last private screen.
+    EXPECT_EQ(waits[dealt + 2].find(kNotebook), std::string::npos) << waits[dealt + 2];
     const size_t menu = firstWith(waits, "Selection:", dealt);
-    ASSERT_LT(menu + 3, waits.size());
+    ASSERT_LT(menu + 4, waits.size());
     EXPECT_NE(waits[menu].find(kCardsKey), std::string::npos) << waits[menu];
-    // C: the hand, the sheet, then Ann's menu again on the same turn.
+    // C: the hand, the sheet, the notebook, then Ann's menu again on the
+    // same turn.
     EXPECT_NE(waits[menu + 1].find(kHand), std::string::npos) << waits[menu + 1];
     EXPECT_EQ(waits[menu + 1].find("Selection:"), std::string::npos);
     EXPECT_NE(waits[menu + 2].find(kSheet), std::string::npos) << waits[menu + 2];
-    EXPECT_NE(waits[menu + 3].find("        Ann:"), std::string::npos) << waits[menu + 3];
-    EXPECT_NE(waits[menu + 3].find(kCardsKey), std::string::npos);
+    EXPECT_NE(waits[menu + 3].find(kNotebook), std::string::npos) << waits[menu + 3];
+    EXPECT_NE(waits[menu + 4].find("        Ann:"), std::string::npos) << waits[menu + 4];
+    EXPECT_NE(waits[menu + 4].find(kCardsKey), std::string::npos);
     EXPECT_EQ(firstWith(waits, "Invalid Choice"), waits.size());
     EXPECT_EQ(dir.read("winners.dat").rfind("Bot-", 0), 0u);
 
@@ -233,7 +238,7 @@ TEST(AtOneKeyboard, TheCardsKeyGoesThroughTheLookAwayScreen) {
     plan.menusBeforeCut = 0;  // the input ends at the menu after the key
     const std::vector<std::string> waits = playOnATerminal(ScreenPlayer(plan), "", false, false);
     const size_t menu = firstWith(waits, "Selection:");
-    ASSERT_EQ(menu + 5, waits.size());
+    ASSERT_EQ(menu + 6, waits.size());
     EXPECT_NE(waits[menu].find(kCardsKey), std::string::npos) << waits[menu];
     const size_t at = waits[menu].rfind(":\n        Please choose");
     ASSERT_NE(at, std::string::npos);
@@ -244,6 +249,7 @@ TEST(AtOneKeyboard, TheCardsKeyGoesThroughTheLookAwayScreen) {
     EXPECT_EQ(waits[menu + 1].find(kHand), std::string::npos);
     EXPECT_NE(waits[menu + 2].find(kHand), std::string::npos) << waits[menu + 2];
     EXPECT_NE(waits[menu + 3].find(kSheet), std::string::npos) << waits[menu + 3];
+    EXPECT_NE(waits[menu + 4].find(kNotebook), std::string::npos) << waits[menu + 4];
 }
 
 // The key journalled and replayed: a game cut off after it and taken up
