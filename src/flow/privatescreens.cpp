@@ -104,8 +104,7 @@ void showScreensOf(Table& table, const Player& player, const Player slots[], boo
     }
     auto only = table.privateTo(player.getSuspect());
     // Nobody else at the player's terminal: nobody to look away.
-    const bool aloneAtSeat = table.seating().aloneAtSeat(player.getSuspect());
-    const bool alone = aloneAtSeat || aloneWithComputers(table, slots);
+    const bool alone = seenAlone(table, player, slots);
     if (!alone) {
         showLookAway(table, player);
     }
@@ -124,6 +123,10 @@ void showScreensOf(Table& table, const Player& player, const Player slots[], boo
 }
 
 }  // namespace
+
+bool seenAlone(Table& table, const Player& player, const Player slots[]) {
+    return table.seating().aloneAtSeat(player.getSuspect()) || aloneWithComputers(table, slots);
+}
 
 OwnCards cardsShown(const Player& player) {
     OwnCards cards;

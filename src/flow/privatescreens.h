@@ -5,6 +5,10 @@
 class Table;
 class Player;
 
+// Whether nobody but the player sees their screen: they sit alone at a seat
+// of their own, or they are the one person at the table with computers.
+bool seenAlone(Table& table, const Player& player, const Player slots[]);
+
 // What a player's private screens show them of their own cards: the hand
 // and the code sheet.
 OwnCards cardsShown(const Player& player);

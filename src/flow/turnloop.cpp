@@ -69,16 +69,6 @@ void setStartOfTurnFlags(Player& current, Player slots[], const Board& board) {
     }
 }
 
-// The panel beside the board for this turn, where the screens have room for
-// it; none anywhere else.
-void showTurnPanel(const Player& current, const Player slots[], Board& board, EventLog& log,
-                   Table& table) {
-    const int who = current.getSuspect();
-    const std::vector<GameEvent> since = log.turnBegins(who);
-    board.setSidePanel(
-        turnPanel(aidColumns(table.console()), who, !isComputerPlayer(table, who), since, slots));
-}
-
 void recordMove(const Player& current, const Board& board, EventLog& log) {
     const int room = roomAt(board, current.getX(), current.getY());
     GameEvent event;
@@ -93,7 +83,8 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
     current = slots[nextPlayer(slots, turnCounter)];
     markTurnStart(table, current, slots);
     computersSeeTurnStart(table, current.getSuspect());
-    showTurnPanel(current, slots, board, log, table);
+    const std::vector<GameEvent> since = log.turnBegins(current.getSuspect());
+    setTurnPanel(board, table, current, slots, since);
     redrawBoard(board, table.console());
     setStartOfTurnFlags(current, slots, board);
 
@@ -135,6 +126,7 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                                               shown.room, shown.code};
                     computersSeeSuggestion(table, seen);
                     peopleSeeSuggestion(table, seen);
+                    setTurnPanel(board, table, current, slots, since);
                     GameEvent said;
                     said.kind = GameEvent::Suggested;
                     said.by = current.getSuspect();
