@@ -120,7 +120,9 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                 current.movedBySuggestion = false;
                 current.canSuggest = false;
                 const SuggestionShown shown =
-                    makeSuggestion(current, slots[0], board, table, slots);
+                    makeSuggestion(current, slots[0], board, table, slots,
+                                   !isComputerPlayer(table, current.getSuspect()) &&
+                                       seenAlone(table, current, slots));
                 if (shown.room != 0) {
                     const SuggestionSeen seen{current.getSuspect(), shown.suspect, shown.weapon,
                                               shown.room, shown.code};

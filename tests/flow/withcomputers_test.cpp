@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "support/screentext.h"
 #include "support/terminalscreen.h"
 #include "support/transcript.h"
+#include "table/table.h"
 
 namespace {
 
@@ -126,9 +129,12 @@ TEST(AgainstComputers, AJournalOfEarlierComputersIsTakenUpAndPlayedOut) {
 
 // A game on a terminal at pace 0: `people` answer, except that "C" is typed
 // at the first turn menu. Every wait's screen is kept, as the terminal shows
-// it.
+// it. `people` read the prompt's row, or with `wholeScreen` the screen up to
+// the prompt. `atEveryAsk`, if given, keeps the screen at every question,
+// the computers' too.
 std::vector<std::string> playOnATerminal(ScreenPlayer people, const std::string& computers,
-                                         bool classic, bool journal) {
+                                         bool classic, bool journal, bool wholeScreen = false,
+                                         std::vector<std::string>* atEveryAsk = nullptr) {
     std::string sink;
     ScreenBuffer screen(ScreenMode::Model, &sink);
     screen.resize(100, 60);
@@ -151,7 +157,11 @@ std::vector<std::string> playOnATerminal(ScreenPlayer people, const std::string&
             // What the cursor follows: the prompt it waits at.
             std::istringstream rows(waits.back());
             std::string row;
+            std::string above;  // the rows over the cursor's, with `wholeScreen`
             for (int r = 0; r <= terminal.cursorRow(); ++r) {
+                if (r > 0 && wholeScreen) {
+                    above += row + "\n";
+                }
                 std::getline(rows, row);
             }
             row.resize(static_cast<size_t>(terminal.cursorColumn()), ' ');
@@ -160,7 +170,7 @@ std::vector<std::string> playOnATerminal(ScreenPlayer people, const std::string&
                 cardsAsked = true;
                 return std::string("C\n");
             }
-            return people.answer(row);
+            return people.answer(above + row);
         });
     keyboard.install();
     GameOptions options;
@@ -169,7 +179,18 @@ std::vector<std::string> playOnATerminal(ScreenPlayer people, const std::string&
     options.classic = classic;
     options.journal = journal;
     options.pace = 0;
-    EXPECT_EQ(runGame(console, options), 0);
+    {
+        Table table(console);
+        if (atEveryAsk != nullptr) {
+            table.setAskListener([&](const Asked&) {
+                screen.flushPending();
+                terminal.feed(sink);
+                sink.clear();
+                atEveryAsk->push_back(terminal.text());
+            });
+        }
+        EXPECT_EQ(runGame(table, options), 0);
+    }
     keyboard.uninstall();
     std::cout.rdbuf(oldOut);
     return waits;
@@ -292,6 +313,76 @@ TEST(AgainstComputers, AnEarlierJournalIsTakenUpWithoutTheAids) {
     EXPECT_LT(firstWith(takenUp, "Selection:"), takenUp.size());
     EXPECT_EQ(firstWith(takenUp, kCardsKey), takenUp.size());
     EXPECT_EQ(dir.read("winners.dat").rfind("Bot-", 0), 0u);
+}
+
+// Ann walks into the Parlor and suggests Prof. Vane with the Crossbow there.
+// Alone with computers, the answer to her suggestion names the card beside
+// its code number, as her own sheet decodes it; never a computer's, never
+// where Bob shares her screen, and never under --classic.
+TEST(AgainstComputers, AloneTheAnswerToYourSuggestionNamesTheCard) {
+    const struct {
+        const char* what;
+        std::vector<std::string> registration;
+        const char* computers;
+        bool classic;
+        bool named;
+    } cases[] = {
+        {"alone with computers", {"Ann", "5"}, "sharp,casual", false, true},
+        {"alone, classic", {"Ann", "5"}, "sharp,casual", true, false},
+        {"with Bob at the keyboard", {"Ann", "5", "Bob", "1"}, "sharp", false, false},
+    };
+    const std::regex answer(
+        "Sorry, ([A-Za-z-]+), but I can disprove your suggestion by code "
+        "number (\\d+)([^\\n]*)");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenPlayer::Plan plan;
+        plan.registration = c.registration;
+        plan.atMenu = ScreenPlayer::AtMenu::Walk;
+        plan.walker = "Ann";
+        plan.path = "ULLLLLLDDR";
+        plan.suggestedSuspect = 2;
+        plan.suggestedWeapon = 3;
+        DataDir dir;
+        dir.write("winners.dat", "");
+        std::vector<std::string> asks;
+        const std::vector<std::string> waits =
+            playOnATerminal(ScreenPlayer(plan), c.computers, c.classic, false, true, &asks);
+        std::map<std::string, std::string> seen;  // each line once, with its suggester
+        for (const std::string& wait : asks) {
+            for (std::sregex_iterator it(wait.begin(), wait.end(), answer), end; it != end; ++it) {
+                seen[(*it)[0]] = (*it)[1];
+            }
+        }
+        size_t anns = 0;
+        for (const auto& [line, who] : seen) {
+            if (who != "Ann") {
+                EXPECT_EQ(line.find('('), std::string::npos) << line;
+                continue;
+            }
+            ++anns;
+            std::smatch parts;
+            ASSERT_TRUE(std::regex_search(line, parts, answer));
+            if (!c.named) {
+                EXPECT_EQ(parts[3].str(), "") << line;
+                continue;
+            }
+            // The card her sheet gives that number, named after it.
+            const std::string code = "--  " + parts[2].str() + "\n";
+            const size_t sheet = firstWith(waits, code);
+            ASSERT_LT(sheet, waits.size());
+            const std::string& text = waits[sheet];
+            const size_t at = text.find(code);
+            const size_t from = text.rfind('\n', at) + 1;
+            std::string name = text.substr(from + 8, at - from - 8);
+            name.erase(name.find_last_not_of(' ') + 1);
+            EXPECT_EQ(parts[3].str(),
+                      name == "Prof. Vane" ? " (Prof. Vane)" : " (the " + name + ")")
+                << line;
+        }
+        EXPECT_EQ(anns, 1u) << "Ann's suggestion was disproven";
+        EXPECT_GT(seen.size(), anns) << "so were some of the computers'";
+    }
 }
 
 }  // namespace
