@@ -79,9 +79,17 @@ void recordMove(const Player& current, const Board& board, EventLog& log) {
 }
 
 void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, bool& gameOver,
-              int& dieRoll, Table& table, EventLog& log) {
+              int& dieRoll, Table& table, EventLog& log, bool cardsOffered[]) {
     current = slots[nextPlayer(slots, turnCounter)];
     markTurnStart(table, current, slots);
+    // A person's first turn played live in a game taken up offers the cards
+    // key's screens again, until it is pressed.
+    bool offerCards = false;
+    if (liveAfterTakeUp(table) && !cardsOffered[current.getSuspect()] &&
+        !isComputerPlayer(table, current.getSuspect())) {
+        cardsOffered[current.getSuspect()] = true;
+        offerCards = true;
+    }
     computersSeeTurnStart(table, current.getSuspect());
     const std::vector<GameEvent> since = log.turnBegins(current.getSuspect());
     setTurnPanel(board, table, current, slots, since);
@@ -96,7 +104,7 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                                   current.canRoll,
                                   current.canUsePassage,
                                   current.canSuggest});
-        choice = turnMenu(table, current);
+        choice = turnMenu(table, current, offerCards);
         redrawBoard(board, table.console());
         switch (choice) {
             case 'R':
@@ -161,6 +169,7 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                 waitForReturn(table, ReturnWait::AfterAnswer, current.getSuspect());
                 break;
             case 'C':
+                offerCards = false;
                 showCardsAgain(table, current, slots);
                 redrawBoard(board, table.console());
                 break;
@@ -230,8 +239,9 @@ int nextPlayer(Player slots[], int& turnCounter) {
 TurnLoopEnd playTurns(Player slots[], Player& current, Board& board, int& turnCounter,
                       bool& gameOver, int& dieRoll, Table& table) {
     EventLog log;
+    bool cardsOffered[kSlotCount] = {};
     while (!gameOver) {
-        playTurn(slots, current, board, turnCounter, gameOver, dieRoll, table, log);
+        playTurn(slots, current, board, turnCounter, gameOver, dieRoll, table, log, cardsOffered);
         if (afterTurn != nullptr) {
             afterTurn(slots, board);
         }

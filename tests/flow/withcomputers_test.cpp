@@ -385,4 +385,40 @@ TEST(AgainstComputers, AloneTheAnswerToYourSuggestionNamesTheCard) {
     }
 }
 
+// Taken up, the game offers Ann her cards again at her first turn, on the
+// cards key's line, until she presses it (the terminal types C at the first
+// menu); no other menu offers it, nor any menu of a game never cut off. The
+// key and its screens are journalled: cut off again after them and taken up
+// once more, the game ends as the one never cut off.
+TEST(AgainstComputers, ATakenUpGameOffersTheCardsAgainAtTheFirstTurn) {
+    const std::string offer = "[C]ards and code sheet: yours again, now the game is taken up";
+    DataDir dir;
+    dir.write("winners.dat", "");
+    const std::vector<std::string> whole = playOnATerminal(ann(), "sharp,casual", false, true);
+    EXPECT_EQ(firstWith(whole, offer), whole.size());
+    const std::string wholeWinners = dir.read("winners.dat");
+    ASSERT_NE(wholeWinners, "");
+
+    DataDir again;
+    again.write("winners.dat", "");
+    playOnATerminal(ann(2), "sharp,casual", false, true);
+    ASSERT_EQ(journalNames().size(), 1u);
+    const std::vector<std::string> takenUp = playOnATerminal(ann(2), "", false, true);
+    ASSERT_EQ(journalNames().size(), 1u);
+    const size_t menu = firstWith(takenUp, "Selection:");
+    ASSERT_LT(menu + 4, takenUp.size());
+    EXPECT_NE(takenUp[menu].find(offer), std::string::npos) << takenUp[menu];
+    EXPECT_NE(takenUp[menu + 1].find(kHand), std::string::npos) << takenUp[menu + 1];
+    EXPECT_NE(takenUp[menu + 3].find(kNotebook), std::string::npos) << takenUp[menu + 3];
+    EXPECT_NE(takenUp[menu + 4].find(kCardsKey + "\n"), std::string::npos) << takenUp[menu + 4];
+    EXPECT_EQ(firstWith(takenUp, offer, menu + 1), takenUp.size());
+
+    const std::vector<std::string> last = playOnATerminal(ann(), "", false, true);
+    EXPECT_TRUE(journalNames().empty());
+    EXPECT_EQ(firstWith(last, "INVALID"), last.size());
+    EXPECT_EQ(again.read("winners.dat").substr(0, wholeWinners.find(" players ")),
+              wholeWinners.substr(0, wholeWinners.find(" players ")));
+    EXPECT_EQ(last.back(), whole.back());
+}
+
 }  // namespace
