@@ -7,6 +7,7 @@
 #include "cards/card.h"
 #include "cards/itemquestion.h"
 #include "cards/random.h"
+#include "console/console.h"
 #include "flow/player.h"
 #include "table/reads.h"
 #include "table/table.h"
@@ -49,7 +50,7 @@ int disprovingKind(const int items[], const Player& solution, const Player& curr
 }  // namespace
 
 SuggestionShown makeSuggestion(Player& current, const Player& solution, Board& board, Table& table,
-                               Player slots[]) {
+                               Player slots[], bool nameShown) {
     // Indexed by kind: items[Suspect], items[Weapon], items[Room].
     int items[4] = {0, 0, 0, 0};
     for (;;) {
@@ -95,8 +96,15 @@ SuggestionShown makeSuggestion(Player& current, const Player& solution, Board& b
     } else {
         std::cout << "\n        Sorry, " << current.getName();
         shown.code = current.codeNumberOf(kind, items[kind], 0);
-        std::cout << ", but I can disprove your suggestion by code number " << shown.code
-                  << std::endl;
+        std::cout << ", but I can disprove your suggestion by code number " << shown.code;
+        if (nameShown) {
+            auto only = table.privateTo(current.getSuspect());
+            if (aidColumns(table.console()) > 0) {
+                std::cout << " (" << (kind == Suspect ? "" : "the ")
+                          << listingName(kind, items[kind]) << ")";
+            }
+        }
+        std::cout << std::endl;
     }
     dropTypedAheadLines(table);
     return shown;

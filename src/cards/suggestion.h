@@ -9,6 +9,9 @@ class Player;
 // the code number of a disproving card from the player's own sheet, or says
 // that nothing disproves it. `solution` is a copy of slot 0. Returns what
 // everybody at the screen saw: the cards named and the code number shown.
+// With `nameShown` (nobody but the player sees their screen), a screen that
+// shows the aids names the card beside its code number, on the player's seat
+// alone.
 struct SuggestionShown {
     int suspect = 0;
     int weapon = 0;
@@ -17,4 +20,4 @@ struct SuggestionShown {
     bool brought = false;  // the suspect's token came into the room from elsewhere
 };
 SuggestionShown makeSuggestion(Player& current, const Player& solution, Board& board, Table& table,
-                               Player slots[]);
+                               Player slots[], bool nameShown = false);

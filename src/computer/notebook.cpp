@@ -54,8 +54,9 @@ void Notebook::see(const SuggestionSeen& suggestion) {
     }
     if (suggestion.code >= 1 && suggestion.code <= kCardCount) {
         const Card shown = sheet_[static_cast<std::size_t>(suggestion.code - 1)];
-        if (!holds(shown)) {
+        if (isCard(shown) && !holds(shown)) {
             set(shown, State::Out);
+            shown_[shown.kind][shown.item] = true;
         }
         answers_.push_back(
             Answer{{0, suggestion.suspect, suggestion.weapon, suggestion.room}, shown});
@@ -68,6 +69,34 @@ void Notebook::see(const SuggestionSeen& suggestion) {
         }
     }
     conclude();
+}
+
+Notebook::Mark Notebook::mark(Card card) const {
+    if (!isCard(card)) {
+        return Mark::Possible;
+    }
+    switch (state(card)) {
+        case State::Held:
+            return Mark::Held;
+        case State::In:
+            return Mark::Solution;
+        case State::Out:
+            return shown_[card.kind][card.item] ? Mark::Shown : Mark::RuledOut;
+        default:
+            return Mark::Possible;
+    }
+}
+
+int Notebook::codeOf(Card card) const {
+    if (!dealt_) {
+        return 0;
+    }
+    for (size_t i = 0; i < sheet_.size(); ++i) {
+        if (sheet_[i].kind == card.kind && sheet_[i].item == card.item) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
 }
 
 bool Notebook::isCandidate(Card card) const {

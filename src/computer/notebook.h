@@ -46,6 +46,16 @@ class Notebook {
     // Cards in each hand, the same for every player.
     int handSize() const { return handSize_; }
 
+    // What the notebook says of a card, as a person's notebook shows it:
+    // held; shown by the answer to one of its own suggestions; known to be
+    // the solution's; ruled out without being shown (the solution's card of
+    // its kind is known, or other players' answers leave it out); or still
+    // possible.
+    enum class Mark : unsigned char { Possible, Held, Shown, Solution, RuledOut };
+    Mark mark(Card card) const;
+    // The card's number on its own code sheet; 0 before the deal.
+    int codeOf(Card card) const;
+
     // Each of its own suggestions that was disproven: the cards named, by
     // kind, and the card shown.
     struct Answer {
@@ -74,6 +84,8 @@ class Notebook {
     bool dealt_ = false;
     int handSize_ = 0;
     State states_[4][kRoomCount + 1] = {};
+    // Shown by an answer to its own suggestions.
+    bool shown_[4][kRoomCount + 1] = {};
     // Other players' hands as far as known, by suspect.
     bool inHand_[7][4][kRoomCount + 1] = {};
     std::vector<SuggestionSeen> others_;

@@ -11,6 +11,7 @@
 #include "cards/deal.h"
 #include "cards/pickers.h"
 #include "cards/random.h"
+#include "computer/personnotebooks.h"
 #include "computer/players.h"
 #include "flow/gamejournal.h"
 #include "flow/player.h"
@@ -273,17 +274,7 @@ void showComputersTheirCards(const Game& game, ComputerPlayers& computers) {
         if (!computers.isSeated(s)) {
             continue;
         }
-        const Player& slot = game.slots[s];
-        OwnCards cards;
-        for (int kind = Suspect; kind <= Room; ++kind) {
-            for (int item = 1; item <= itemCount(kind); ++item) {
-                if (slot.holdsCard(kind, item)) {
-                    cards.hand.push_back({kind, item});
-                }
-            }
-        }
-        cards.sheet = slot.codeSheet;
-        computers.giveCards(s, cards);
+        computers.giveCards(s, cardsShown(game.slots[s]));
     }
 }
 
@@ -339,6 +330,7 @@ int playGame(Table& table, Game& game, const GameOptions& options) {
         computers = std::make_unique<ComputerPlayers>(styles, options.seed, game.board, table);
     }
     const int computerCount = computers ? computers->count() : 0;
+    PersonNotebooks notebooks(table);
     showTitle(table);
     clearScreen(table.console());
     loadBoard(game.board);

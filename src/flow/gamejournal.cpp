@@ -412,6 +412,11 @@ void markLookAway(Table& table, const Player& player, const Player slots[]) {
     }
 }
 
+bool liveAfterTakeUp(Table& table) {
+    const GameJournal* journal = table.journal();
+    return journal != nullptr && journal->liveAfterTakeUp();
+}
+
 void markTurnStart(Table& table, const Player& current, const Player slots[]) {
     if (GameJournal* journal = table.journal()) {
         journal->mark(markFor(MarkKind::TurnStart, current, slots));

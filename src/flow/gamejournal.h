@@ -50,6 +50,8 @@ class GameJournal {
     bool claimWin(const PendingWin& win);
     // Stops journalling: the file is removed (`remove`) or kept as it is.
     void end(bool remove);
+    // The game was taken up, and its replay is over: it is played live.
+    bool liveAfterTakeUp() const { return takingUp_ && !replaying_; }
 
   private:
     struct Unfinished;
@@ -86,6 +88,8 @@ void markLookAway(Table& table, const Player& player, const Player slots[]);
 void markTurnStart(Table& table, const Player& current, const Player slots[]);
 
 // The same, for the journal of the game at the table, if any.
+
+bool liveAfterTakeUp(Table& table);
 
 int journalledSeats(Table& table, int live);
 void noteRegisteredSeats(Table& table, int seats);

@@ -5,7 +5,13 @@
 
 #include "board/board.h"
 #include "cards/card.h"
+#include "computer/notebook.h"
+#include "computer/personnotebooks.h"
+#include "computer/players.h"
+#include "console/console.h"
 #include "flow/player.h"
+#include "flow/privatescreens.h"
+#include "table/table.h"
 
 namespace {
 
@@ -49,10 +55,24 @@ std::vector<std::string> wrapped(const std::string& text, size_t width) {
     return lines;
 }
 
+// What is still possible of each kind: the card itself where one is left,
+// else how many.
+std::string stillPossible(const Notebook& notebook) {
+    static constexpr const char* kPlurals[] = {"", "suspects", "weapons", "rooms"};
+    std::string text = "Left:";
+    for (int kind = Suspect; kind <= Room; ++kind) {
+        const std::vector<int> left = notebook.candidates(kind);
+        text += kind == Suspect ? " " : ", ";
+        text += left.size() == 1 ? std::string(listingName(kind, left.front()))
+                                 : std::to_string(left.size()) + " " + kPlurals[kind];
+    }
+    return text;
+}
+
 }  // namespace
 
 SidePanel turnPanel(int columns, int current, bool person, const std::vector<GameEvent>& since,
-                    const Player slots[]) {
+                    const Player slots[], const Notebook* notebook, int seat) {
     if (columns < kPanelScreenColumns) {
         return {};
     }
@@ -89,6 +109,15 @@ SidePanel turnPanel(int columns, int current, bool person, const std::vector<Gam
     }
     panel.push_back(textLine(fitted(std::string("You: ") + listingName(Suspect, current), width),
                              kHeadingAttribute));
+    if (notebook != nullptr) {
+        std::vector<std::string> lines = wrapped(stillPossible(*notebook), width);
+        lines.resize(kNotebookRows);
+        for (std::string& line : lines) {
+            PanelPiece piece{std::move(line)};
+            piece.onlySeat = seat;
+            panel.push_back({piece});
+        }
+    }
     panel.push_back({});
     panel.push_back(textLine("Since your last turn:", kHeadingAttribute));
 
@@ -116,4 +145,14 @@ SidePanel turnPanel(int columns, int current, bool person, const std::vector<Gam
         panel.insert(panel.end(), told[i].begin(), told[i].end());
     }
     return panel;
+}
+
+void setTurnPanel(Board& board, Table& table, const Player& current, const Player slots[],
+                  const std::vector<GameEvent>& since) {
+    const int who = current.getSuspect();
+    const bool person = !isComputerPlayer(table, who);
+    const Notebook* own =
+        person && seenAlone(table, current, slots) ? notebookOf(table, who) : nullptr;
+    board.setSidePanel(turnPanel(aidColumns(table.console()), who, person, since, slots, own,
+                                 table.seating().seatOf(who)));
 }

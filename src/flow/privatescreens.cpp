@@ -3,8 +3,10 @@
 #include <iostream>
 
 #include "cards/listings.h"
+#include "computer/personnotebooks.h"
 #include "computer/players.h"
 #include "flow/gamejournal.h"
+#include "flow/notebookscreen.h"
 #include "flow/player.h"
 #include "screens/graphic.h"
 #include "table/reads.h"
@@ -55,6 +57,19 @@ void showCodeSheet(Table& table, const Player& player) {
     endPrivateScreen(table, "\n\n        When you are finished, please press [RETURN]", player);
 }
 
+// The notebook kept for the player, on a screen of its own after the code
+// sheet.
+void showNotebook(Table& table, const Player& player) {
+    const Notebook* notebook = notebookOf(table, player.getSuspect());
+    if (notebook == nullptr) {
+        return;
+    }
+    beginPrivateScreen(table);
+    std::cout << "\n        Your notebook, from what you were shown:\n";
+    listNotebook(*notebook);
+    endPrivateScreen(table, "        When you are finished, please press [RETURN]", player);
+}
+
 // Nobody to look away: the only person at the table plays against computers.
 bool aloneWithComputers(Table& table, const Player slots[]) {
     if (!table.aidsInPlay()) {
@@ -89,8 +104,7 @@ void showScreensOf(Table& table, const Player& player, const Player slots[], boo
     }
     auto only = table.privateTo(player.getSuspect());
     // Nobody else at the player's terminal: nobody to look away.
-    const bool aloneAtSeat = table.seating().aloneAtSeat(player.getSuspect());
-    const bool alone = aloneAtSeat || aloneWithComputers(table, slots);
+    const bool alone = seenAlone(table, player, slots);
     if (!alone) {
         showLookAway(table, player);
     }
@@ -98,11 +112,34 @@ void showScreensOf(Table& table, const Player& player, const Player slots[], boo
     // left waiting, as the look-away notice would have; after the deal
     // nothing is left waiting.
     const bool takesLineEnd = alone && again;
+    peopleGetCards(table, player.getSuspect(), cardsShown(player));
     showHand(table, player, takesLineEnd ? ReturnWait::AfterAnswer : ReturnWait::Fresh);
     showCodeSheet(table, player);
+    // After the deal it would only list the hand again; asked for later, it
+    // is what the player has learnt since. Only where the cards key is.
+    if (again && table.aidsInPlay()) {
+        showNotebook(table, player);
+    }
 }
 
 }  // namespace
+
+bool seenAlone(Table& table, const Player& player, const Player slots[]) {
+    return table.seating().aloneAtSeat(player.getSuspect()) || aloneWithComputers(table, slots);
+}
+
+OwnCards cardsShown(const Player& player) {
+    OwnCards cards;
+    for (int kind = Suspect; kind <= Room; ++kind) {
+        for (int item = 1; item <= itemCount(kind); ++item) {
+            if (player.holdsCard(kind, item)) {
+                cards.hand.push_back({kind, item});
+            }
+        }
+    }
+    cards.sheet = player.codeSheet;
+    return cards;
+}
 
 void showPrivateScreens(Table& table, Player slots[]) {
     // Slot order, which is suspect order, not turn order.

@@ -9,6 +9,7 @@
 #include "cards/listings.h"
 #include "cards/random.h"
 #include "cards/suggestion.h"
+#include "computer/personnotebooks.h"
 #include "computer/players.h"
 #include "console/console.h"
 #include "flow/events.h"
@@ -68,16 +69,6 @@ void setStartOfTurnFlags(Player& current, Player slots[], const Board& board) {
     }
 }
 
-// The panel beside the board for this turn, where the screens have room for
-// it; none anywhere else.
-void showTurnPanel(const Player& current, const Player slots[], Board& board, EventLog& log,
-                   Table& table) {
-    const int who = current.getSuspect();
-    const std::vector<GameEvent> since = log.turnBegins(who);
-    board.setSidePanel(
-        turnPanel(aidColumns(table.console()), who, !isComputerPlayer(table, who), since, slots));
-}
-
 void recordMove(const Player& current, const Board& board, EventLog& log) {
     const int room = roomAt(board, current.getX(), current.getY());
     GameEvent event;
@@ -88,11 +79,20 @@ void recordMove(const Player& current, const Board& board, EventLog& log) {
 }
 
 void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, bool& gameOver,
-              int& dieRoll, Table& table, EventLog& log) {
+              int& dieRoll, Table& table, EventLog& log, bool cardsOffered[]) {
     current = slots[nextPlayer(slots, turnCounter)];
     markTurnStart(table, current, slots);
+    // A person's first turn played live in a game taken up offers the cards
+    // key's screens again, until it is pressed.
+    bool offerCards = false;
+    if (liveAfterTakeUp(table) && !cardsOffered[current.getSuspect()] &&
+        !isComputerPlayer(table, current.getSuspect())) {
+        cardsOffered[current.getSuspect()] = true;
+        offerCards = true;
+    }
     computersSeeTurnStart(table, current.getSuspect());
-    showTurnPanel(current, slots, board, log, table);
+    const std::vector<GameEvent> since = log.turnBegins(current.getSuspect());
+    setTurnPanel(board, table, current, slots, since);
     redrawBoard(board, table.console());
     setStartOfTurnFlags(current, slots, board);
 
@@ -104,7 +104,7 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                                   current.canRoll,
                                   current.canUsePassage,
                                   current.canSuggest});
-        choice = turnMenu(table, current);
+        choice = turnMenu(table, current, offerCards);
         redrawBoard(board, table.console());
         switch (choice) {
             case 'R':
@@ -128,11 +128,15 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                 current.movedBySuggestion = false;
                 current.canSuggest = false;
                 const SuggestionShown shown =
-                    makeSuggestion(current, slots[0], board, table, slots);
+                    makeSuggestion(current, slots[0], board, table, slots,
+                                   !isComputerPlayer(table, current.getSuspect()) &&
+                                       seenAlone(table, current, slots));
                 if (shown.room != 0) {
-                    computersSeeSuggestion(
-                        table, SuggestionSeen{current.getSuspect(), shown.suspect, shown.weapon,
-                                              shown.room, shown.code});
+                    const SuggestionSeen seen{current.getSuspect(), shown.suspect, shown.weapon,
+                                              shown.room, shown.code};
+                    computersSeeSuggestion(table, seen);
+                    peopleSeeSuggestion(table, seen);
+                    setTurnPanel(board, table, current, slots, since);
                     GameEvent said;
                     said.kind = GameEvent::Suggested;
                     said.by = current.getSuspect();
@@ -167,6 +171,7 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
                 break;
             }
             case 'C':
+                offerCards = false;
                 showCardsAgain(table, current, slots);
                 redrawBoard(board, table.console());
                 break;
@@ -236,8 +241,9 @@ int nextPlayer(Player slots[], int& turnCounter) {
 TurnLoopEnd playTurns(Player slots[], Player& current, Board& board, int& turnCounter,
                       bool& gameOver, int& dieRoll, Table& table) {
     EventLog log;
+    bool cardsOffered[kSlotCount] = {};
     while (!gameOver) {
-        playTurn(slots, current, board, turnCounter, gameOver, dieRoll, table, log);
+        playTurn(slots, current, board, turnCounter, gameOver, dieRoll, table, log, cardsOffered);
         if (afterTurn != nullptr) {
             afterTurn(slots, board);
         }

@@ -6,7 +6,7 @@
 #include "table/reads.h"
 #include "table/table.h"
 
-char turnMenu(Table& table, const Player& player) {
+char turnMenu(Table& table, const Player& player, bool cardsAgain) {
     const bool cards = table.aidsInPlay();
     std::cout << "        Please choose one of the following:\n";
     if (player.canRoll) {
@@ -20,7 +20,8 @@ char turnMenu(Table& table, const Player& player) {
     }
     std::cout << "             Make an [A]ccusation\n";
     if (cards) {
-        std::cout << "             [C]ards and code sheet\n";
+        std::cout << "             [C]ards and code sheet"
+                  << (cardsAgain ? ": yours again, now the game is taken up" : "") << '\n';
     }
     std::cout << "             [E]nd Turn\n";
     for (;;) {

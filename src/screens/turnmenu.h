@@ -5,5 +5,6 @@ class Table;
 
 // Offers the actions the player's flags allow and returns the choice in upper
 // case: 'R', 'P', 'S', 'A' or 'E', or 'C' for the cards and code sheet again
-// where the aids are in play (Table::aidsInPlay).
-char turnMenu(Table& table, const Player& player);
+// where the aids are in play (Table::aidsInPlay). With `cardsAgain` the cards
+// key's line says the player may see them again after the game was taken up.
+char turnMenu(Table& table, const Player& player, bool cardsAgain = false);

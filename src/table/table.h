@@ -15,6 +15,7 @@
 #include "table/seating.h"
 
 class ComputerPlayers;
+class PersonNotebooks;
 class GameJournal;
 class KeyboardBuffer;
 class ScreenFanOut;
@@ -136,6 +137,10 @@ class Table {
     // them what it shows everyone (computer/players.h); nullptr for none.
     void setComputers(ComputerPlayers* computers) { computers_ = computers; }
     ComputerPlayers* computers() const { return computers_; }
+    // The people's notebooks, kept from what each was shown
+    // (computer/personnotebooks.h); nullptr for none.
+    void setNotebooks(PersonNotebooks* notebooks) { notebooks_ = notebooks; }
+    PersonNotebooks* notebooks() const { return notebooks_; }
 
   private:
     // Puts the input's buffers in their order behind std::cin.
@@ -152,6 +157,7 @@ class Table {
     std::function<void(const Asked& asked)> askListener_;
     GameJournal* journal_ = nullptr;
     ComputerPlayers* computers_ = nullptr;
+    PersonNotebooks* notebooks_ = nullptr;
     bool aids_ = false;
     bool aidsTold_ = false;
     std::unique_ptr<SideWork> sideWork_;  // nullptr: none

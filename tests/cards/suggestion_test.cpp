@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,12 +16,18 @@
 #include "cards/card.h"
 #include "cards/pickers.h"
 #include "cards/random.h"
+#include "console/console.h"
+#include "console/fanout.h"
+#include "console/screenbuffer.h"
 #include "flow/player.h"
 #include "support/datadir.h"
 #include "support/dialogue.h"
 #include "support/handboard.h"
+#include "support/terminalscreen.h"
 #include "support/transcript.h"
 #include "table/reads.h"
+#include "table/seating.h"
+#include "table/table.h"
 
 namespace {
 
@@ -412,6 +420,82 @@ TEST(Suggestion, NamesTheRoomOfTheSquareOnTheShippedBoard) {
         const std::string named = std::string(" in the ") + announcedName(Room, room) + ".\n";
         EXPECT_NE(screen.text().find(named), std::string::npos);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Told that nobody else sees Ann's screen, the answer names the card beside
+// its code number: at a hosted table, on her seat's screen alone (Bob's at
+// the host's terminal, and the public one, read the plain line); in a
+// transcript, which shows no aids, nowhere.
+TEST(Suggestion, TheCardNamedBesideItsNumberGoesToTheSuggestersSeatAlone) {
+    struct Screen {
+        std::string sink;
+        ScreenBuffer buffer{ScreenMode::Model, &sink};
+        TerminalScreen terminal{100, 50};
+        std::string shown() {
+            buffer.flushPending();
+            terminal.feed(sink);
+            sink.clear();
+            return terminal.text();
+        }
+    };
+    const auto setUp = [](Table& cards) {
+        cards.deal({{Weapon, 5}}, 5);
+        cards.slots[0].addCard(Suspect, 6);
+        cards.slots[0].addCard(Weapon, 1);
+        cards.slots[0].addCard(Room, 9);
+    };
+    Table cards(kGameRoom);
+    setUp(cards);
+    const std::string line =
+        "by code number " + std::to_string(positionOn(cards.ann.codeSheet, Room, kGameRoom));
+    {
+        Screen screens[3];
+        ScreenFanOut fanOut;
+        fanOut.setScreen(kHostSeat, &screens[0].buffer);
+        fanOut.setScreen(2, &screens[1].buffer);
+        fanOut.setPublicScreen(&screens[2].buffer);
+        for (Screen& screen : screens) {
+            screen.buffer.resize(100, 50);
+            screen.buffer.assumeCleared(7);
+        }
+        Console console(screens[0].buffer);
+        std::istringstream keys("6\n5\ny\n");
+        std::streambuf* in = std::cin.rdbuf(keys.rdbuf());
+        std::streambuf* out = std::cout.rdbuf();
+        {
+            ::Table table(console);
+            table.showOn(&fanOut);
+            SeatingHooks hooks;
+            hooks.registrationSeats = [] { return 2; };
+            table.seating().setHooks(std::move(hooks));
+            table.seating().seatPlayer(1, kHostSeat);
+            table.seating().seatPlayer(5, 2);
+            ScriptedDraws draws({0});
+            makeSuggestion(cards.ann, cards.slots[0], cards.board, table, cards.slots, true);
+            EXPECT_TRUE(fanOut.everyoneAddressed());
+            table.showOn(nullptr);
+        }
+        std::cout.rdbuf(out);
+        std::cin.rdbuf(in);
+        for (int i = 0; i < 3; ++i) {
+            const std::string text = screens[i].shown();
+            SCOPED_TRACE("screen " + std::to_string(i));
+            EXPECT_NE(text.find(line + (i == 1 ? " (the Game Room)\n" : "\n")), std::string::npos)
+                << text;
+        }
+    }
+    Table plain(kGameRoom);
+    setUp(plain);
+    ScriptedDraws draws({0});
+    Transcript screen("6\n5\ny\n");
+    makeSuggestion(plain.ann, plain.slots[0], plain.board, screen.table(), plain.slots, true);
+    EXPECT_TRUE(endsWith(screen.text(),
+                         "\n        Sorry, Ann, but I can disprove your suggestion " + line + "\n"))
+        << screen.text();
 }
 
 }  // namespace

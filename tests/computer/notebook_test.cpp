@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -149,6 +151,63 @@ TEST(Notebook, ASeatThatDoesNotHeedOthersLearnsOnlyFromItsOwn) {
     knows.see({3, 2, 1, 4, 0});
     EXPECT_EQ(knows.candidates(Room), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_FALSE(knows.inHandOf(3, {Suspect, 2}));
+}
+
+// What a person's notebook shows of each card. The sheet runs backwards, so
+// that a code is decoded with this sheet and no other: code 19 is Tully.
+TEST(Notebook, MarksTellHeldShownSolutionAndRuledOutApart) {
+    CodeSheet backwards = plainSheet();
+    std::reverse(backwards.begin(), backwards.end());
+    using Mark = Notebook::Mark;
+    struct Case {
+        const char* what;
+        std::vector<SuggestionSeen> seen;
+        std::vector<std::pair<Card, Mark>> marks;
+    };
+    const std::vector<Case> cases = {
+        {"the deal alone",
+         {},
+         {{{Suspect, 1}, Mark::Held}, {{Room, 1}, Mark::Held}, {{Suspect, 3}, Mark::Possible}}},
+        // Tully is shown; the Paperweight and the Loft cannot be disproven:
+        // they are the solution's, and every other weapon and room is ruled
+        // out without being shown.
+        {"shown, then nothing disproves",
+         {{2, 3, 4, 5, 19}, {2, 1, 2, 6, 0}},
+         {{{Suspect, 3}, Mark::Shown},
+          {{Suspect, 2}, Mark::Possible},
+          {{Suspect, 1}, Mark::Held},
+          {{Weapon, 2}, Mark::Solution},
+          {{Weapon, 4}, Mark::RuledOut},
+          {{Room, 6}, Mark::Solution},
+          {{Room, 5}, Mark::RuledOut},
+          {{Room, 1}, Mark::Held}}},
+        // Vane is shown (code 20) and the Hammer is in, from its own
+        // suggestions; so Vane is Tully's, from his first. Neither can have
+        // disproved his second: the Loft did.
+        {"ruled out by other players' answers",
+         {{2, 2, 2, 1, 20}, {2, 1, 6, 1, 0}, {3, 2, 6, 4, 0}, {3, 2, 6, 6, 9}},
+         {{{Suspect, 2}, Mark::Shown},
+          {{Room, 6}, Mark::RuledOut},
+          {{Weapon, 6}, Mark::Solution},
+          {{Room, 4}, Mark::Possible}}},
+    };
+    for (const Case& c : cases) {
+        Notebook knows(2);
+        knows.takeDeal(OwnCards{{{Suspect, 1}, {Room, 1}}, backwards});
+        for (const SuggestionSeen& seen : c.seen) {
+            knows.see(seen);
+        }
+        for (const auto& [card, mark] : c.marks) {
+            EXPECT_EQ(knows.mark(card), mark)
+                << c.what << ": kind " << card.kind << " item " << card.item;
+        }
+    }
+    Notebook knows(2);
+    EXPECT_EQ(knows.codeOf({Suspect, 1}), 0);  // before the deal
+    knows.takeDeal(OwnCards{{}, backwards});
+    EXPECT_EQ(knows.codeOf({Suspect, 1}), 21);
+    EXPECT_EQ(knows.codeOf({Suspect, 3}), 19);
+    EXPECT_EQ(knows.codeOf({Room, 9}), 1);
 }
 
 }  // namespace

@@ -290,8 +290,12 @@ class TakeUp(unittest.TestCase):
             self.assertEqual(glyph, "☻", "suspect %d at (%d, %d)" % (suspect, x, y))
             self.assertEqual((fg, bg), (ansi_of_windows(colour), ansi_of_windows(0)))
         # Glyph for glyph and colour for colour (blanks by their background),
-        # the screen it showed then.
-        self.assertEqual(shown(p.screen(escapes=True), 100, 50), shown(turn_start, 100, 50))
+        # the screen it showed then, but that the cards key's line offers
+        # the cards again, the game being taken up.
+        offer = ": yours again, now the game is taken up"
+        self.assertIn("[C]ards and code sheet" + offer, p.screen())
+        self.assertEqual(shown(p.screen(escapes=True).replace(offer, ""), 100, 50),
+                         shown(turn_start, 100, 50))
         # The same die as before the kill.
         p.line("R")
         self.assertIn("Ann has %s moves left" % rolled, p.wait_for(r"Please enter direction:"))

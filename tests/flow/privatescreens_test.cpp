@@ -5,16 +5,24 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include "cards/deal.h"
 #include "cards/listings.h"
 #include "cards/random.h"
+#include "computer/personnotebooks.h"
+#include "console/console.h"
+#include "console/screenbuffer.h"
 #include "flow/player.h"
 #include "support/datadir.h"
+#include "support/livekeyboard.h"
 #include "support/ptygame.h"
+#include "support/terminalscreen.h"
 #include "support/transcript.h"
 #include "table/reads.h"
+#include "table/table.h"
 
 namespace {
 
@@ -144,6 +152,98 @@ TEST_F(PrivateScreens, NobodyInPlayShowsNothing) {
     showPrivateScreens(t.table(), slots);
     EXPECT_EQ(t.text(), "");
     EXPECT_EQ(t.keysLeft(), "\n");
+}
+
+// What an 80 x 24 terminal shows at each wait for RETURN while the cards are
+// shown again, with the shipped picture, one RETURN typed at each.
+std::vector<std::string> screensShownAgain(Player slots[], const Player& player,
+                                           const std::vector<SuggestionSeen>& seen) {
+    std::string sink;
+    ScreenBuffer screen(ScreenMode::Model, &sink);
+    screen.resize(80, 24);
+    screen.assumeCleared(7);
+    Console console(screen);
+    console.assumeShown(7);
+    TerminalScreen terminal(80, 24);
+    std::vector<std::string> waits;
+    std::streambuf* oldOut = std::cout.rdbuf(&screen);
+    LiveKeyboard keyboard(
+        [&] {
+            screen.flushPending();
+            terminal.feed(sink);
+            sink.clear();
+            return std::string();
+        },
+        [&](const std::string&) {
+            waits.push_back(terminal.text());
+            return std::string("\n");
+        });
+    keyboard.install();
+    {
+        Table table(console);
+        PersonNotebooks notebooks(table);
+        peopleGetCards(table, player.getSuspect(), cardsShown(player));
+        for (const SuggestionSeen& suggestion : seen) {
+            peopleSeeSuggestion(table, suggestion);
+        }
+        showCardsAgain(table, player, slots);
+    }
+    keyboard.uninstall();
+    std::cout.rdbuf(oldOut);
+    return waits;
+}
+
+// Shown again, the cards end with the notebook, whole at 80 x 24 with a row to
+// spare: Ann holds Col. Bramley, the Cord and the Attic on a sheet whose code
+// n is the n-th card; she was shown Prof. Vane (code 2), and nobody could
+// disprove Mr. Tully with the Cord in the Game Room.
+TEST(NotebookScreen, MarksEveryCardWholeAtEightyByTwentyFour) {
+    DataDir dir;
+    Player slots[kSlotCount];
+    for (int j = 0; j <= 6; ++j) {
+        slots[j].setCharacter("Computer", j, false);
+    }
+    Player& ann = slots[5];
+    ann.setCharacter("Ann", 5, true);
+    slots[1].setCharacter("Bob", 1, true);
+    ann.addCard(Suspect, 1);
+    ann.addCard(Weapon, 4);
+    ann.addCard(Room, 4);
+    int code = 0;
+    for (int kind = Suspect; kind <= Room; ++kind) {
+        for (int item = 1; item <= itemCount(kind); ++item) {
+            ann.codeSheet[static_cast<size_t>(code++)] = {kind, item};
+        }
+    }
+    const std::vector<std::string> waits =
+        screensShownAgain(slots, ann, {{5, 2, 1, 9, 2}, {5, 3, 4, 5, 0}, {1, 4, 2, 3, 0}});
+    // The look-away notice (two reads from a stream), the hand, the sheet,
+    // the notebook.
+    ASSERT_EQ(waits.size(), 5u);
+    EXPECT_NE(waits[0].find("Will all players but Ann look away"), std::string::npos);
+    EXPECT_NE(waits[3].find("Parlor         --  21"), std::string::npos);
+    const std::string& shown = waits[4];
+    // The picture's rows, as the hand's screen shows them.
+    const std::string picture =
+        waits[2].substr(0, waits[2].rfind('\n', waits[2].find("You were dealt")) + 1);
+    ASSERT_EQ(shown.compare(0, picture.size(), picture), 0) << shown;
+    EXPECT_EQ(shown.substr(picture.size()),
+              "\n"
+              "        Your notebook, from what you were shown:\n"
+              "        Suspects                Weapons                 Rooms\n"
+              "        Col. Bramley  hand      Sabre         ?         Drawing Room  out\n"
+              "        Prof. Vane    shown 2   Paperweight   ?         Portrait Room out\n"
+              "        Mr. Tully     solution  Crossbow      ?         Nursery       out\n"
+              "        Mrs. Kendall  out       Cord          hand      Attic         hand\n"
+              "        Miss Fairfax  out       Fire Iron     ?         Game Room     solution\n"
+              "        Ms. Ashby     out       Hammer        ?         Loft          out\n"
+              "                                                        Gallery       out\n"
+              "                                                        Music Salon   out\n"
+              "                                                        Parlor        out\n"
+              "\n"
+              "        shown 13: shown you by code number 13    out: ruled out    ?: possible\n"
+              "        When you are finished, please press [RETURN]\n"
+              "\n");  // the bottom row, to spare
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "support/screentext.h"
 #include "support/terminalscreen.h"
 #include "support/transcript.h"
+#include "table/table.h"
 
 namespace {
 
@@ -126,9 +129,12 @@ TEST(AgainstComputers, AJournalOfEarlierComputersIsTakenUpAndPlayedOut) {
 
 // A game on a terminal at pace 0: `people` answer, except that "C" is typed
 // at the first turn menu. Every wait's screen is kept, as the terminal shows
-// it.
+// it. `people` read the prompt's row, or with `wholeScreen` the screen up to
+// the prompt. `atEveryAsk`, if given, keeps the screen at every question,
+// the computers' too.
 std::vector<std::string> playOnATerminal(ScreenPlayer people, const std::string& computers,
-                                         bool classic, bool journal) {
+                                         bool classic, bool journal, bool wholeScreen = false,
+                                         std::vector<std::string>* atEveryAsk = nullptr) {
     std::string sink;
     ScreenBuffer screen(ScreenMode::Model, &sink);
     screen.resize(100, 60);
@@ -151,7 +157,11 @@ std::vector<std::string> playOnATerminal(ScreenPlayer people, const std::string&
             // What the cursor follows: the prompt it waits at.
             std::istringstream rows(waits.back());
             std::string row;
+            std::string above;  // the rows over the cursor's, with `wholeScreen`
             for (int r = 0; r <= terminal.cursorRow(); ++r) {
+                if (r > 0 && wholeScreen) {
+                    above += row + "\n";
+                }
                 std::getline(rows, row);
             }
             row.resize(static_cast<size_t>(terminal.cursorColumn()), ' ');
@@ -160,7 +170,7 @@ std::vector<std::string> playOnATerminal(ScreenPlayer people, const std::string&
                 cardsAsked = true;
                 return std::string("C\n");
             }
-            return people.answer(row);
+            return people.answer(above + row);
         });
     keyboard.install();
     GameOptions options;
@@ -169,7 +179,18 @@ std::vector<std::string> playOnATerminal(ScreenPlayer people, const std::string&
     options.classic = classic;
     options.journal = journal;
     options.pace = 0;
-    EXPECT_EQ(runGame(console, options), 0);
+    {
+        Table table(console);
+        if (atEveryAsk != nullptr) {
+            table.setAskListener([&](const Asked&) {
+                screen.flushPending();
+                terminal.feed(sink);
+                sink.clear();
+                atEveryAsk->push_back(terminal.text());
+            });
+        }
+        EXPECT_EQ(runGame(table, options), 0);
+    }
     keyboard.uninstall();
     std::cout.rdbuf(oldOut);
     return waits;
@@ -188,6 +209,7 @@ const std::string kCardsKey = "[C]ards and code sheet";
 const std::string kLookAway = " look away from the screen.";
 const std::string kHand = "You were dealt the following cards:";
 const std::string kSheet = "Please copy the following code";
+const std::string kNotebook = "Your notebook, from what you were shown:";
 
 // Alone with computers nobody is there to look away: the hand and the code
 // sheet come at once, after the deal and at the cards key, and the key
@@ -201,15 +223,19 @@ TEST(AgainstComputers, AloneOnATerminalTheCardsComeAtOnceAndAgainAtTheKey) {
     const size_t dealt = firstWith(waits, kHand);
     ASSERT_LT(dealt + 1, waits.size());
     EXPECT_NE(waits[dealt + 1].find(kSheet), std::string::npos);
+    // After the deal the sheet is the last private screen.
+    EXPECT_EQ(waits[dealt + 2].find(kNotebook), std::string::npos) << waits[dealt + 2];
     const size_t menu = firstWith(waits, "Selection:", dealt);
-    ASSERT_LT(menu + 3, waits.size());
+    ASSERT_LT(menu + 4, waits.size());
     EXPECT_NE(waits[menu].find(kCardsKey), std::string::npos) << waits[menu];
-    // C: the hand, the sheet, then Ann's menu again on the same turn.
+    // C: the hand, the sheet, the notebook, then Ann's menu again on the
+    // same turn.
     EXPECT_NE(waits[menu + 1].find(kHand), std::string::npos) << waits[menu + 1];
     EXPECT_EQ(waits[menu + 1].find("Selection:"), std::string::npos);
     EXPECT_NE(waits[menu + 2].find(kSheet), std::string::npos) << waits[menu + 2];
-    EXPECT_NE(waits[menu + 3].find("        Ann:"), std::string::npos) << waits[menu + 3];
-    EXPECT_NE(waits[menu + 3].find(kCardsKey), std::string::npos);
+    EXPECT_NE(waits[menu + 3].find(kNotebook), std::string::npos) << waits[menu + 3];
+    EXPECT_NE(waits[menu + 4].find("        Ann:"), std::string::npos) << waits[menu + 4];
+    EXPECT_NE(waits[menu + 4].find(kCardsKey), std::string::npos);
     EXPECT_EQ(firstWith(waits, "Invalid Choice"), waits.size());
     EXPECT_EQ(dir.read("winners.dat").rfind("Bot-", 0), 0u);
 
@@ -233,7 +259,7 @@ TEST(AtOneKeyboard, TheCardsKeyGoesThroughTheLookAwayScreen) {
     plan.menusBeforeCut = 0;  // the input ends at the menu after the key
     const std::vector<std::string> waits = playOnATerminal(ScreenPlayer(plan), "", false, false);
     const size_t menu = firstWith(waits, "Selection:");
-    ASSERT_EQ(menu + 5, waits.size());
+    ASSERT_EQ(menu + 6, waits.size());
     EXPECT_NE(waits[menu].find(kCardsKey), std::string::npos) << waits[menu];
     const size_t at = waits[menu].rfind(":\n        Please choose");
     ASSERT_NE(at, std::string::npos);
@@ -244,6 +270,7 @@ TEST(AtOneKeyboard, TheCardsKeyGoesThroughTheLookAwayScreen) {
     EXPECT_EQ(waits[menu + 1].find(kHand), std::string::npos);
     EXPECT_NE(waits[menu + 2].find(kHand), std::string::npos) << waits[menu + 2];
     EXPECT_NE(waits[menu + 3].find(kSheet), std::string::npos) << waits[menu + 3];
+    EXPECT_NE(waits[menu + 4].find(kNotebook), std::string::npos) << waits[menu + 4];
 }
 
 // The key journalled and replayed: a game cut off after it and taken up
@@ -286,6 +313,112 @@ TEST(AgainstComputers, AnEarlierJournalIsTakenUpWithoutTheAids) {
     EXPECT_LT(firstWith(takenUp, "Selection:"), takenUp.size());
     EXPECT_EQ(firstWith(takenUp, kCardsKey), takenUp.size());
     EXPECT_EQ(dir.read("winners.dat").rfind("Bot-", 0), 0u);
+}
+
+// Ann walks into the Parlor and suggests Prof. Vane with the Crossbow there.
+// Alone with computers, the answer to her suggestion names the card beside
+// its code number, as her own sheet decodes it; never a computer's, never
+// where Bob shares her screen, and never under --classic.
+TEST(AgainstComputers, AloneTheAnswerToYourSuggestionNamesTheCard) {
+    const struct {
+        const char* what;
+        std::vector<std::string> registration;
+        const char* computers;
+        bool classic;
+        bool named;
+    } cases[] = {
+        {"alone with computers", {"Ann", "5"}, "sharp,casual", false, true},
+        {"alone, classic", {"Ann", "5"}, "sharp,casual", true, false},
+        {"with Bob at the keyboard", {"Ann", "5", "Bob", "1"}, "sharp", false, false},
+    };
+    const std::regex answer(
+        "Sorry, ([A-Za-z-]+), but I can disprove your suggestion by code "
+        "number (\\d+)([^\\n]*)");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenPlayer::Plan plan;
+        plan.registration = c.registration;
+        plan.atMenu = ScreenPlayer::AtMenu::Walk;
+        plan.walker = "Ann";
+        plan.path = "ULLLLLLDDR";
+        plan.suggestedSuspect = 2;
+        plan.suggestedWeapon = 3;
+        DataDir dir;
+        dir.write("winners.dat", "");
+        std::vector<std::string> asks;
+        const std::vector<std::string> waits =
+            playOnATerminal(ScreenPlayer(plan), c.computers, c.classic, false, true, &asks);
+        std::map<std::string, std::string> seen;  // each line once, with its suggester
+        for (const std::string& wait : asks) {
+            for (std::sregex_iterator it(wait.begin(), wait.end(), answer), end; it != end; ++it) {
+                seen[(*it)[0]] = (*it)[1];
+            }
+        }
+        size_t anns = 0;
+        for (const auto& [line, who] : seen) {
+            if (who != "Ann") {
+                EXPECT_EQ(line.find('('), std::string::npos) << line;
+                continue;
+            }
+            ++anns;
+            std::smatch parts;
+            ASSERT_TRUE(std::regex_search(line, parts, answer));
+            if (!c.named) {
+                EXPECT_EQ(parts[3].str(), "") << line;
+                continue;
+            }
+            // The card her sheet gives that number, named after it.
+            const std::string code = "--  " + parts[2].str() + "\n";
+            const size_t sheet = firstWith(waits, code);
+            ASSERT_LT(sheet, waits.size());
+            const std::string& text = waits[sheet];
+            const size_t at = text.find(code);
+            const size_t from = text.rfind('\n', at) + 1;
+            std::string name = text.substr(from + 8, at - from - 8);
+            name.erase(name.find_last_not_of(' ') + 1);
+            EXPECT_EQ(parts[3].str(),
+                      name == "Prof. Vane" ? " (Prof. Vane)" : " (the " + name + ")")
+                << line;
+        }
+        EXPECT_EQ(anns, 1u) << "Ann's suggestion was disproven";
+        EXPECT_GT(seen.size(), anns) << "so were some of the computers'";
+    }
+}
+
+// Taken up, the game offers Ann her cards again at her first turn, on the
+// cards key's line, until she presses it (the terminal types C at the first
+// menu); no other menu offers it, nor any menu of a game never cut off. The
+// key and its screens are journalled: cut off again after them and taken up
+// once more, the game ends as the one never cut off.
+TEST(AgainstComputers, ATakenUpGameOffersTheCardsAgainAtTheFirstTurn) {
+    const std::string offer = "[C]ards and code sheet: yours again, now the game is taken up";
+    DataDir dir;
+    dir.write("winners.dat", "");
+    const std::vector<std::string> whole = playOnATerminal(ann(), "sharp,casual", false, true);
+    EXPECT_EQ(firstWith(whole, offer), whole.size());
+    const std::string wholeWinners = dir.read("winners.dat");
+    ASSERT_NE(wholeWinners, "");
+
+    DataDir again;
+    again.write("winners.dat", "");
+    playOnATerminal(ann(2), "sharp,casual", false, true);
+    ASSERT_EQ(journalNames().size(), 1u);
+    const std::vector<std::string> takenUp = playOnATerminal(ann(2), "", false, true);
+    ASSERT_EQ(journalNames().size(), 1u);
+    const size_t menu = firstWith(takenUp, "Selection:");
+    ASSERT_LT(menu + 4, takenUp.size());
+    EXPECT_NE(takenUp[menu].find(offer), std::string::npos) << takenUp[menu];
+    EXPECT_NE(takenUp[menu + 1].find(kHand), std::string::npos) << takenUp[menu + 1];
+    EXPECT_NE(takenUp[menu + 3].find(kNotebook), std::string::npos) << takenUp[menu + 3];
+    EXPECT_NE(takenUp[menu + 4].find(kCardsKey + "\n"), std::string::npos) << takenUp[menu + 4];
+    EXPECT_EQ(firstWith(takenUp, offer, menu + 1), takenUp.size());
+
+    const std::vector<std::string> last = playOnATerminal(ann(), "", false, true);
+    EXPECT_TRUE(journalNames().empty());
+    EXPECT_EQ(firstWith(last, "INVALID"), last.size());
+    EXPECT_EQ(again.read("winners.dat").substr(0, wholeWinners.find(" players ")),
+              wholeWinners.substr(0, wholeWinners.find(" players ")));
+    EXPECT_EQ(last.back(), whole.back());
 }
 
 }  // namespace
