@@ -508,6 +508,49 @@ class PrivateScreens(unittest.TestCase):
         self.assertEqual(len(set(held)), len(held))
 
 
+class CardsAtASeat(unittest.TestCase):
+    def test_the_cards_key_and_the_notebook_reach_the_players_own_seat_alone(self):
+        # Every screen wide enough for the panel beside the board.
+        table = Table(self, seats=0)
+        for _ in range(2):
+            table.join(size=(110, 45))
+        game = Game(self, table)
+        game.open()
+        game.register()
+        game.private_screens()
+        name = game.turn_at_a_seat()
+        term = game.term_of(name)
+        others = [t for t in game.terminals() if t is not term]
+        # What is left to find, from the player's notebook, on their seat only.
+        table.wait_for(term, "Left: ")
+        table.settle()
+        for other in others:
+            self.assertNotIn("Left: ", other.text())
+
+        table.answer(term, "Selection:", b"C\r")
+        for other in others:
+            table.wait_for(other, "%s is reading their cards." % name)
+        table.settle()
+        marks = [len(t.raw) for t in others]
+        # Alone at the seat: no look-away screen, the hand at once.
+        for heading in (HAND, SHEET, "Your notebook"):
+            table.wait_for(term, heading)
+            table.settle()
+            self.assertNotIn("look away", term.text())
+            if heading != "Your notebook":
+                term.type(b"\r")
+        for other, mark in zip(others, marks):
+            text = plain(other.raw[mark:])
+            for secret in PRIVATE_WORDS:
+                self.assertNotIn(secret, text)
+            self.assertIn("%s is reading their cards." % name, other.text())
+        term.type(b"\r")
+        # The same turn goes on.
+        table.wait_for(term, "Selection:")
+        table.settle()
+        self.assertEqual(game.current(), name)
+
+
 def waiting_line(code, seat):
     import pwd
     user = pwd.getpwuid(os.getuid()).pw_name
