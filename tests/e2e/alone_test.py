@@ -26,7 +26,10 @@ BINARY = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 and not sys.argv[
 CLOCK = "2027-03-07 12:01:18"
 # The date stays at that second; the pauses are timed by the monotonic clock,
 # left running, or a paced game would never go on.
-CLOCK_ENV = {"FAKETIME": CLOCK, "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
+# A build with AddressSanitizer runs under the preloaded clock only if told
+# not to insist on coming first.
+CLOCK_ENV = {"FAKETIME": CLOCK, "FAKETIME_DONT_FAKE_MONOTONIC": "1",
+             "ASAN_OPTIONS": "verify_asan_link_order=0"}
 ARGS = ["--computer", "sharp,casual"]
 PERSON = "Mr. Tully"
 
