@@ -27,23 +27,38 @@ void clearScreen(Console& console) {
     }
 }
 
-int aidColumns(Console& console) {
-    const auto columnsOf = [](const ScreenBuffer& screen) {
-        return aidsShown(screen) ? screen.columns() : 0;
+namespace {
+
+// The least of `size` over every screen addressed, 0 when any of them does
+// not show the aids.
+template <typename Size>
+int leastShown(Console& console, Size size) {
+    const auto sizeOf = [&size](const ScreenBuffer& screen) {
+        return aidsShown(screen) ? size(screen) : 0;
     };
     ScreenFanOut* fanOut = console.fanOut();
     if (fanOut == nullptr) {
-        return columnsOf(console.screen());
+        return sizeOf(console.screen());
     }
-    int narrowest = -1;
+    int least = -1;
     for (int place = 0; place < fanOut->places(); ++place) {
         const ScreenBuffer* screen = fanOut->screen(place);
         if (screen != nullptr && fanOut->addressed(place)) {
-            const int columns = columnsOf(*screen);
-            narrowest = narrowest < 0 ? columns : std::min(narrowest, columns);
+            const int shown = sizeOf(*screen);
+            least = least < 0 ? shown : std::min(least, shown);
         }
     }
-    return narrowest < 0 ? 0 : narrowest;
+    return least < 0 ? 0 : least;
+}
+
+}  // namespace
+
+int aidColumns(Console& console) {
+    return leastShown(console, [](const ScreenBuffer& screen) { return screen.columns(); });
+}
+
+int aidRows(Console& console) {
+    return leastShown(console, [](const ScreenBuffer& screen) { return screen.rows(); });
 }
 
 void keepInView(Console& console, size_t line) {

@@ -65,6 +65,9 @@ void keepInView(Console& console, size_t line);
 // that needs room beside the screens' lines asks this; a pipe, a transcript
 // and --classic always answer 0.
 int aidColumns(Console& console);
+// The rows of the shortest terminal among them, as aidColumns answers for
+// the width: 0 where that answers 0.
+int aidRows(Console& console);
 
 // A warning that the game goes on after, as "murk: " and the problem: on the
 // screens the game is writing to, under what it wrote. A terminal shows it in

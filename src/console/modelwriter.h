@@ -37,6 +37,8 @@ class ModelWriter {
     void resize(int width, int height);
     // The terminal's width, as last resized (clamped).
     int width() const { return painter_.width(); }
+    // Its height, likewise.
+    int height() const { return painter_.height(); }
     // The terminal was just cleared in these colours: so is the model.
     void assumeCleared(int attribute);
     // Appends what turns the terminal's screen into the model's view.

@@ -263,6 +263,11 @@ int ScreenBuffer::columns() const {
     return model != nullptr ? model->width() : 0;
 }
 
+int ScreenBuffer::rows() const {
+    const auto* model = std::get_if<ModelWriter>(&writer_);
+    return model != nullptr ? model->height() : 0;
+}
+
 bool aidsShown(const ScreenBuffer& screen) {
     return screen.mode() == ScreenMode::Model && !screen.classic();
 }

@@ -75,6 +75,8 @@ class ScreenBuffer : public std::streambuf {
     // model mode, 0 elsewhere (a pipe, a file, a transcript), where the rows
     // are as long as the game writes them.
     int columns() const;
+    // The terminal's height in model mode, likewise 0 elsewhere.
+    int rows() const;
     // The terminal was just cleared in these colours (see kClearSequence),
     // and so is the model.
     void assumeCleared(int attribute);

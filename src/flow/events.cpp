@@ -27,8 +27,17 @@ std::vector<GameEvent> EventLog::turnBegins(int suspect) {
         return {};
     }
     const auto from = static_cast<std::ptrdiff_t>(seen_[suspect]);
+    before_[suspect] = seen_[suspect];
     seen_[suspect] = events_.size();
+    ++turns_[suspect];
     return {events_.begin() + from, events_.end()};
+}
+
+size_t EventLog::lastTurnBegan(int suspect) const {
+    if (suspect < 1 || suspect > 6 || turns_[suspect] < 2) {
+        return kNoTurn;
+    }
+    return before_[suspect];
 }
 
 std::string describeEvent(const GameEvent& event, int viewer, const Player slots[]) {

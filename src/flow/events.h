@@ -35,10 +35,17 @@ class EventLog {
     // A turn of `suspect` (1..6) begins: the events since that suspect's
     // last turn began (all of them at its first turn), oldest first.
     std::vector<GameEvent> turnBegins(int suspect);
+    // Where in events() the turn of `suspect` before its latest one began:
+    // where what turnBegins gave it last starts. kNoTurn before its second
+    // turn.
+    size_t lastTurnBegan(int suspect) const;
+    static constexpr size_t kNoTurn = static_cast<size_t>(-1);
 
   private:
     std::vector<GameEvent> events_;
-    size_t seen_[7] = {};  // [suspect]: events_ size at its last turn
+    size_t seen_[7] = {};  // [suspect]: events_ size at its latest turn
+    size_t turns_[7] = {};
+    size_t before_[7] = {};  // [suspect]: seen_ before its latest turn
 };
 
 // One event in words, for the player of `viewer`'s suspect: "Bot-Ashby's

@@ -9,14 +9,13 @@
 #include "computer/personnotebooks.h"
 #include "computer/players.h"
 #include "console/console.h"
+#include "flow/history.h"
 #include "flow/player.h"
 #include "flow/privatescreens.h"
+#include "flow/wrapping.h"
 #include "table/table.h"
 
 namespace {
-
-constexpr int kHeadingAttribute = 15;
-constexpr int kNoticeAttribute = 14;  // an event that moved the player's own token
 
 std::string fitted(std::string text, size_t width) {
     if (text.size() > width) {
@@ -33,26 +32,6 @@ std::string padded(std::string text, size_t width) {
 
 PanelLine textLine(std::string text, int attribute = 7) {
     return PanelLine{PanelPiece{std::move(text), attribute}};
-}
-
-// Breaks text into lines of at most `width`, at spaces where it can; lines
-// after the first are indented by two.
-std::vector<std::string> wrapped(const std::string& text, size_t width) {
-    std::vector<std::string> lines;
-    std::string rest = text;
-    std::string indent;
-    while (indent.size() + rest.size() > width) {
-        const size_t room = width - indent.size();
-        size_t cut = rest.rfind(' ', room);
-        if (cut == std::string::npos || cut == 0) {
-            cut = room;
-        }
-        lines.push_back(indent + rest.substr(0, cut));
-        rest = rest.substr(cut < rest.size() && rest[cut] == ' ' ? cut + 1 : cut);
-        indent = "  ";
-    }
-    lines.push_back(indent + rest);
-    return lines;
 }
 
 // What is still possible of each kind: the card itself where one is left,
@@ -108,7 +87,7 @@ SidePanel turnPanel(int columns, int current, bool person, const std::vector<Gam
         return panel;
     }
     panel.push_back(textLine(fitted(std::string("You: ") + listingName(Suspect, current), width),
-                             kHeadingAttribute));
+                             kHistoryHeadingAttribute));
     if (notebook != nullptr) {
         std::vector<std::string> lines = wrapped(stillPossible(*notebook), width);
         lines.resize(kNotebookRows);
@@ -119,30 +98,16 @@ SidePanel turnPanel(int columns, int current, bool person, const std::vector<Gam
         }
     }
     panel.push_back({});
-    panel.push_back(textLine("Since your last turn:", kHeadingAttribute));
+    panel.push_back(textLine("Since your last turn:", kHistoryHeadingAttribute));
 
     // Whole events, the oldest left out first, as many as the rows hold.
-    std::vector<std::vector<PanelLine>> told;
-    size_t lines = 0;
-    for (const GameEvent& event : since) {
-        const bool mine = event.kind == GameEvent::Brought && event.suspect == current;
-        std::vector<PanelLine> said;
-        for (std::string& line : wrapped(describeEvent(event, current, slots), width)) {
-            said.push_back(textLine(std::move(line), mine ? kNoticeAttribute : 7));
-        }
-        lines += said.size();
-        told.push_back(std::move(said));
-    }
     const size_t room = static_cast<size_t>(kBoardRows - 1) - panel.size();
-    size_t first = 0;
-    while (lines > room) {
-        lines -= told[first++].size();
-    }
-    if (told.empty()) {
+    const ToldEvents told = tellEvents(since, current, slots, 0, width, room);
+    if (since.empty()) {
         panel.push_back(textLine("nothing"));
     }
-    for (size_t i = first; i < told.size(); ++i) {
-        panel.insert(panel.end(), told[i].begin(), told[i].end());
+    for (const HistoryLine& line : told.lines) {
+        panel.push_back(textLine(line.text, line.attribute));
     }
     return panel;
 }

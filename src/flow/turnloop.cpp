@@ -14,6 +14,8 @@
 #include "console/console.h"
 #include "flow/events.h"
 #include "flow/gamejournal.h"
+#include "flow/history.h"
+#include "flow/logscreen.h"
 #include "flow/panel.h"
 #include "flow/player.h"
 #include "flow/privatescreens.h"
@@ -78,6 +80,30 @@ void recordMove(const Player& current, const Board& board, EventLog& log) {
     log.add(event);
 }
 
+// Where the screens show the aids but have no room for the panel, what
+// happened since the person's last turn goes between the turn line and the
+// menu: as many of the newest events as leave the menu and its prompt in
+// view, on the shortest of the screens.
+void writeSince(Table& table, const Player& current, const Player slots[],
+                const std::vector<GameEvent>& since) {
+    Console& console = table.console();
+    const int columns = aidColumns(console);
+    if (columns <= 0 || columns >= kPanelScreenColumns ||
+        isComputerPlayer(table, current.getSuspect())) {
+        return;
+    }
+    // The view's hint row, the turn line and the heading.
+    constexpr int kAbove = 3;
+    const int rows = aidRows(console) - kAbove - turnMenuRows(table, current);
+    for (const HistoryLine& line :
+         sinceLines(since, current.getSuspect(), slots, columns, rows, table.aidsInPlay())) {
+        setTextAttribute(console, line.attribute);
+        std::cout << line.text;
+        setTextAttribute(console, 7);
+        std::cout << '\n';
+    }
+}
+
 void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, bool& gameOver,
               int& dieRoll, Table& table, EventLog& log, bool cardsOffered[]) {
     current = slots[nextPlayer(slots, turnCounter)];
@@ -96,15 +122,22 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
     redrawBoard(board, table.console());
     setStartOfTurnFlags(current, slots, board);
 
+    // The events since the last turn come with the turn's first menu, and
+    // again when a look at the cards or the log brings the same menu back.
+    bool sinceDue = true;
     char choice;
     do {
         std::cout << "        " << current.getName() << ":\n";
+        if (sinceDue) {
+            writeSince(table, current, slots, since);
+        }
         computersSeeMenu(table, current.getSuspect(),
                          MenuSeen{{current.getX(), current.getY()},
                                   current.canRoll,
                                   current.canUsePassage,
                                   current.canSuggest});
         choice = turnMenu(table, current, offerCards);
+        sinceDue = choice == 'C' || choice == 'L';
         redrawBoard(board, table.console());
         switch (choice) {
             case 'R':
@@ -173,6 +206,10 @@ void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, b
             case 'C':
                 offerCards = false;
                 showCardsAgain(table, current, slots);
+                redrawBoard(board, table.console());
+                break;
+            case 'L':
+                showLog(table, current, log, slots);
                 redrawBoard(board, table.console());
                 break;
             default:

@@ -6,6 +6,12 @@
 #include "table/reads.h"
 #include "table/table.h"
 
+int turnMenuRows(const Table& table, const Player& player) {
+    // The heading, the accusation, the end and the prompt always.
+    return 4 + (player.canRoll ? 1 : 0) + (player.canUsePassage ? 1 : 0) +
+           (player.canSuggest ? 1 : 0) + (table.aidsInPlay() ? 2 : 0);
+}
+
 char turnMenu(Table& table, const Player& player, bool cardsAgain) {
     const bool cards = table.aidsInPlay();
     std::cout << "        Please choose one of the following:\n";
@@ -21,7 +27,8 @@ char turnMenu(Table& table, const Player& player, bool cardsAgain) {
     std::cout << "             Make an [A]ccusation\n";
     if (cards) {
         std::cout << "             [C]ards and code sheet"
-                  << (cardsAgain ? ": yours again, now the game is taken up" : "") << '\n';
+                  << (cardsAgain ? ": yours again, now the game is taken up" : "") << '\n'
+                  << "             [L]og of the game\n";
     }
     std::cout << "             [E]nd Turn\n";
     for (;;) {
@@ -55,6 +62,12 @@ char turnMenu(Table& table, const Player& player, bool cardsAgain) {
             case 'c':
                 if (cards) {
                     return 'C';
+                }
+                break;
+            case 'L':
+            case 'l':
+                if (cards) {
+                    return 'L';
                 }
                 break;
             default:

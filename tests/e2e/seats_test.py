@@ -374,10 +374,17 @@ class Game:
         return [[c for c in kind if c not in held][0] for kind in (SUSPECTS, WEAPONS, ROOMS)]
 
     def current(self):
-        """The name over the turn menu on the host's screen."""
+        """The name of the turn line over the turn menu on the host's screen
+        (on a narrow screen what happened since stands between them)."""
         rows = self.t.host.rows()
         at = [i for i, r in enumerate(rows) if "Please choose one of the following:" in r]
-        return rows[at[-1] - 1].strip().rstrip(":") if at and at[-1] > 0 else None
+        if not at:
+            return None
+        for row in reversed(rows[:at[-1]]):
+            m = re.match(r"^ {8}(\S+):$", row.rstrip())
+            if m:
+                return m.group(1)
+        return None
 
     def accuse(self, name, cards, term=None, confirm=b"y", menu=True):
         """Makes an accusation; after one not confirmed the questions come

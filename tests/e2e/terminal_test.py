@@ -466,12 +466,13 @@ class TallScreen(unittest.TestCase):
     last row says so, and the view keys bring every row into view."""
 
     def test_pgup_shows_the_boards_top_row_and_end_returns(self):
-        # The menu's cards key takes one more row: four of the board's rows
-        # are above the view, and its first row is the rooms' second.
+        # The menu's cards and log keys take two more rows: five of the
+        # board's rows are above the view, and its first row is the rooms'
+        # third, with the Drawing Room's door.
         self.view_keys("", {"above": " more above: PgUp, Shift-Up, Home",
                             "below": " more below: PgDn, Shift-Down, End",
                             "both": " more above: PgUp, Shift-Up   more below: PgDn, Shift-Down, End"},
-                       "ROOM")
+                       "▓↑██")
 
     def test_classic_hints_read_as_they_always_did(self):
         self.view_keys("--classic", {"above": " more above: PgUp, Home",

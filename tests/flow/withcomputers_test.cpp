@@ -127,48 +127,85 @@ TEST(AgainstComputers, AJournalOfEarlierComputersIsTakenUpAndPlayedOut) {
     EXPECT_EQ(takenUp.text.substr(first - 11, 11), "        Ann");
 }
 
-// A game on a terminal at pace 0: `people` answer, except that "C" is typed
-// at the first turn menu. Every wait's screen is kept, as the terminal shows
-// it. `people` read the prompt's row, or with `wholeScreen` the screen up to
-// the prompt. `atEveryAsk`, if given, keeps the screen at every question,
-// the computers' too.
+// The terminal a game is played on: its size, how its screen is written,
+// and the key typed at one of the turn menus in place of the people's answer.
+struct TerminalPlay {
+    int width = 100;
+    int height = 60;
+    ScreenMode mode = ScreenMode::Model;
+    std::string menuKey = "C";     // none when empty
+    int keyAtMenu = 0;             // counted from 0
+    std::string* bytes = nullptr;  // if given, every byte written to the screen
+};
+
+// A game on a terminal at pace 0: `people` answer, except that the play's key
+// ("C" unless told) is typed at one turn menu (the first unless told). Every
+// wait's screen is kept, as the terminal shows it. `people` read the
+// prompt's row, or with `wholeScreen` the screen up to the prompt.
+// `atEveryAsk`, if given, keeps the screen at every question, the
+// computers' too.
 std::vector<std::string> playOnATerminal(ScreenPlayer people, const std::string& computers,
                                          bool classic, bool journal, bool wholeScreen = false,
-                                         std::vector<std::string>* atEveryAsk = nullptr) {
+                                         std::vector<std::string>* atEveryAsk = nullptr,
+                                         const TerminalPlay& play = {}) {
     std::string sink;
-    ScreenBuffer screen(ScreenMode::Model, &sink);
-    screen.resize(100, 60);
+    ScreenBuffer screen(play.mode, &sink);
+    screen.resize(play.width, play.height);
     screen.assumeCleared(7);
     Console console(screen);
     console.assumeShown(7);
-    TerminalScreen terminal(100, 60);
+    TerminalScreen terminal(play.width, play.height);
     std::vector<std::string> waits;
-    bool cardsAsked = false;
+    int menus = 0;
+    std::string streamed;  // all a stream was sent
     std::streambuf* oldOut = std::cout.rdbuf(&screen);
     LiveKeyboard keyboard(
         [&] {
             screen.flushPending();
-            terminal.feed(sink);
+            if (play.bytes != nullptr) {
+                *play.bytes += sink;
+            }
+            // A stream is read as it was written.
+            if (play.mode == ScreenMode::Model) {
+                terminal.feed(sink);
+            } else {
+                streamed += sink;
+            }
             sink.clear();
-            return std::string();
+            return streamed;
         },
-        [&](const std::string&) {
+        [&](const std::string& since) {
+            if (play.mode != ScreenMode::Model) {
+                // The text without the stream's colours and clears.
+                static const std::regex kSequence("\x1b\\[[0-9;?]*[A-Za-z]");
+                waits.push_back(std::regex_replace(since, kSequence, ""));
+                return people.answer(waits.back());
+            }
             waits.push_back(terminal.text());
             // What the cursor follows: the prompt it waits at.
             std::istringstream rows(waits.back());
             std::string row;
             std::string above;  // the rows over the cursor's, with `wholeScreen`
+            size_t joined = 0;  // the row's columns on the rows above the cursor's
             for (int r = 0; r <= terminal.cursorRow(); ++r) {
+                std::string next;
+                std::getline(rows, next);
+                // A prompt wider than the terminal goes on from the row above.
+                if (row.size() == static_cast<size_t>(play.width)) {
+                    joined = row.size();
+                    row += next;
+                    continue;
+                }
                 if (r > 0 && wholeScreen) {
                     above += row + "\n";
                 }
-                std::getline(rows, row);
+                joined = 0;
+                row = next;
             }
-            row.resize(static_cast<size_t>(terminal.cursorColumn()), ' ');
-            if (!cardsAsked && row.size() >= 12 &&
-                row.compare(row.size() - 12, 12, "Selection:  ") == 0) {
-                cardsAsked = true;
-                return std::string("C\n");
+            row.resize(joined + static_cast<size_t>(terminal.cursorColumn()), ' ');
+            if (row.size() >= 12 && row.compare(row.size() - 12, 12, "Selection:  ") == 0 &&
+                menus++ == play.keyAtMenu && !play.menuKey.empty()) {
+                return play.menuKey + "\n";
             }
             return people.answer(above + row);
         });
@@ -419,6 +456,220 @@ TEST(AgainstComputers, ATakenUpGameOffersTheCardsAgainAtTheFirstTurn) {
     EXPECT_EQ(again.read("winners.dat").substr(0, wholeWinners.find(" players ")),
               wholeWinners.substr(0, wholeWinners.find(" players ")));
     EXPECT_EQ(last.back(), whole.back());
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kSince = "\n        Since your last turn:";
+const std::string kLogKey = "[L]og of the game";
+const std::string kFiveComputers = "sharp,casual,sharp,casual,sharp";
+
+// Ann against five computers on a terminal of this size, ending every turn;
+// `key` typed at her menu `atMenu`, if any.
+std::vector<std::string> annAgainstFive(int width, int height, const std::string& key = "",
+                                        int atMenu = 0, bool classic = false,
+                                        ScreenMode mode = ScreenMode::Model) {
+    DataDir dir;
+    dir.write("winners.dat", "");
+    TerminalPlay play;
+    play.width = width;
+    play.height = height;
+    play.mode = mode;
+    play.menuKey = key;
+    play.keyAtMenu = atMenu;
+    return playOnATerminal(ann(), kFiveComputers, classic, false, true, nullptr, play);
+}
+
+// The waits at Ann's turn menus.
+std::vector<std::string> annsMenus(const std::vector<std::string>& waits) {
+    std::vector<std::string> menus;
+    for (const std::string& wait : waits) {
+        const size_t prompt = wait.rfind("        Selection:");
+        if (prompt != std::string::npos &&
+            wait.rfind("        Ann:\n", prompt) != std::string::npos) {
+            menus.push_back(wait);
+        }
+    }
+    return menus;
+}
+
+// What a menu's screen says happened since the last turn: the heading's
+// line, and the events' lines under it up to the menu.
+struct Since {
+    std::string heading;
+    std::vector<std::string> lines;
+    size_t events = 0;  // lines that begin an event
+};
+
+Since sinceOn(const std::string& wait) {
+    Since since;
+    const size_t at = wait.find(kSince);
+    if (at == std::string::npos) {
+        return since;
+    }
+    std::istringstream rows(wait.substr(at + 1));
+    std::getline(rows, since.heading);
+    for (std::string row; std::getline(rows, row) && row.rfind("        Please choose", 0) != 0;) {
+        since.lines.push_back(row);
+        since.events += row.rfind("               ", 0) == 0 ? 0 : 1;
+    }
+    return since;
+}
+
+// At 80 x 24, between Ann's turn line and her menu, what happened since her
+// last turn: the newest events that leave the menu and its prompt in view,
+// the tail of what a taller terminal lists, with how many earlier ones were
+// left out; nothing at her first turn, before anything happened.
+TEST(AgainstComputers, AtEightyColumnsWhatHappenedIsListedAboveTheMenu) {
+    const std::vector<std::string> small = annsMenus(annAgainstFive(80, 24));
+    const std::vector<std::string> tall = annsMenus(annAgainstFive(80, 60));
+    ASSERT_EQ(small.size(), tall.size());
+    ASSERT_GT(small.size(), 3U);
+    EXPECT_EQ(small[0].find(kSince), std::string::npos) << small[0];
+    size_t capped = 0;
+    for (size_t turn = 1; turn < small.size(); ++turn) {
+        SCOPED_TRACE("Ann's turn " + std::to_string(turn));
+        const Since cut = sinceOn(small[turn]);
+        const Since whole = sinceOn(tall[turn]);
+        ASSERT_FALSE(whole.lines.empty()) << tall[turn];
+        EXPECT_EQ(whole.heading, "        Since your last turn:");
+        ASSERT_LE(cut.lines.size(), whole.lines.size());
+        EXPECT_TRUE(std::equal(cut.lines.begin(), cut.lines.end(),
+                               whole.lines.end() - static_cast<std::ptrdiff_t>(cut.lines.size())));
+        if (cut.events < whole.events) {
+            ++capped;
+            EXPECT_EQ(cut.heading, "        Since your last turn: (" +
+                                       std::to_string(whole.events - cut.events) +
+                                       " earlier: [L]og)");
+        } else {
+            EXPECT_EQ(cut.heading, whole.heading);
+        }
+        // The turn line, the events and the menu up to its prompt are in
+        // view, over the hint's row.
+        std::istringstream rows(small[turn]);
+        std::vector<std::string> shown;
+        for (std::string row; std::getline(rows, row);) {
+            shown.push_back(row);
+        }
+        ASSERT_EQ(shown.size(), 24U);
+        EXPECT_EQ(shown[22], "        Selection:");
+        EXPECT_NE(small[turn].find("        Ann:" + kSince), std::string::npos) << small[turn];
+    }
+    EXPECT_GT(capped, 0U) << "some turn had more than the rows hold";
+}
+
+// Nowhere else: at 100 columns the panel has them, and --classic shows the
+// menu as it always was, and so does a pipe.
+TEST(AgainstComputers, NoListAboveTheMenuBesideThePanelUnderClassicOrInAPipe) {
+    for (const bool classic : {false, true}) {
+        SCOPED_TRACE(classic ? "classic" : "100 columns");
+        const std::vector<std::string> menus =
+            annsMenus(annAgainstFive(classic ? 80 : 100, 24, "", 0, classic));
+        ASSERT_GT(menus.size(), 3U);
+        for (const std::string& menu : menus) {
+            EXPECT_EQ(menu.find(kSince), std::string::npos) << menu;
+            EXPECT_NE(menu.find("        Ann:\n        Please choose"), std::string::npos) << menu;
+        }
+        EXPECT_EQ(menus[2].find("Since your last turn:") != std::string::npos, !classic)
+            << menus[2];
+    }
+
+    DataDir dir;
+    dir.write("winners.dat", "");
+    std::string bytes;
+    TerminalPlay pipe;
+    pipe.width = 80;
+    pipe.mode = ScreenMode::Stream;
+    pipe.menuKey.clear();
+    pipe.bytes = &bytes;
+    playOnATerminal(ann(), kFiveComputers, false, false, true, nullptr, pipe);
+    EXPECT_GT(count(bytes, "        Ann:\n        Please choose one of the following:\n"), 3U);
+    EXPECT_EQ(bytes.find("Since your last turn"), std::string::npos);
+}
+
+// The log at the L key: a screen of every event so far, with a line where
+// Ann's last turn began, and under it what the menu listed since then;
+// RETURN brings back the same menu of the same turn. At 80 x 24 the newest
+// that fit, and how many earlier ones are not shown; taller, all of it.
+TEST(AgainstComputers, TheLogKeyShowsTheGameSoFarAndComesBackToTheTurn) {
+    const std::string prompt = "        When you are finished, please press [RETURN]";
+    const std::string mark = "        -- your last turn --";
+    constexpr int kTurn = 4;
+    const std::vector<std::string> plain = annsMenus(annAgainstFive(80, 60));
+    ASSERT_GT(plain.size(), 3U);
+    const Since since = sinceOn(plain[kTurn]);
+    for (const int height : {60, 24}) {
+        SCOPED_TRACE(std::to_string(height) + " rows");
+        const std::vector<std::string> waits = annAgainstFive(80, height, "L", kTurn);
+        const std::vector<std::string> menus = annsMenus(waits);
+        ASSERT_EQ(menus.size(), plain.size() + 1);
+        const size_t key = firstWith(waits, menus[kTurn]);
+        ASSERT_LT(key + 2, waits.size());
+        const std::string& log = waits[key + 1];
+        EXPECT_EQ(log.rfind("\n        The game so far:\n", 0), 0U) << log;
+        EXPECT_EQ(log.find(kLookAway), std::string::npos);
+        // Under the mark, the events listed since, then the prompt (Ann's fifth turn).
+        const size_t at = log.find("\n" + mark + "\n");
+        ASSERT_NE(at, std::string::npos) << log;
+        std::string under;
+        for (const std::string& line : since.lines) {
+            under += line + "\n";
+        }
+        EXPECT_EQ(log.substr(at + mark.size() + 2, under.size() + 1 + prompt.size()),
+                  under + "\n" + prompt)
+            << log;
+        const bool cut = log.find(" earlier not shown)\n") != std::string::npos;
+        EXPECT_EQ(cut, height == 24) << log;
+        if (height == 24) {
+            std::istringstream rows(log);
+            std::string row;
+            for (int r = 0; r < 24; ++r) {
+                std::getline(rows, row);
+            }
+            EXPECT_EQ(row, prompt) << "the prompt on the last row";
+        }
+        // Back at the same turn's menu, as it was before the key.
+        EXPECT_EQ(waits[key + 2], menus[kTurn]);
+        EXPECT_EQ(menus[kTurn + 1], menus[kTurn]);
+    }
+}
+
+// The key journalled and replayed: cut off after it, the game taken up
+// replays it to the same turns, and its log holds every event replayed.
+TEST(AgainstComputers, ATakenUpGameReplaysTheLogKeyAndKeepsTheEvents) {
+    constexpr int kThirdTurn = 2;
+    TerminalPlay play;
+    play.width = 80;
+    play.height = 24;
+    play.menuKey = "L";
+    play.keyAtMenu = kThirdTurn;
+    DataDir dir;
+    dir.write("winners.dat", "");
+    const std::vector<std::string> whole =
+        playOnATerminal(ann(), kFiveComputers, false, true, true, nullptr, play);
+    const std::string wholeWinners = dir.read("winners.dat");
+    ASSERT_NE(wholeWinners, "");
+    const size_t wholeLog = firstWith(whole, "        The game so far:");
+    ASSERT_LT(wholeLog, whole.size());
+
+    // Ann's log at her second turn, then the input ends at her third.
+    DataDir again;
+    again.write("winners.dat", "");
+    play.keyAtMenu = 1;
+    playOnATerminal(ann(2), kFiveComputers, false, true, true, nullptr, play);
+    ASSERT_EQ(journalNames().size(), 1U);
+    play.keyAtMenu = 0;  // her third turn, taken up
+    const std::vector<std::string> takenUp =
+        playOnATerminal(ann(), kFiveComputers, false, true, true, nullptr, play);
+    EXPECT_TRUE(journalNames().empty());
+    EXPECT_EQ(firstWith(takenUp, "INVALID"), takenUp.size());
+    const size_t takenLog = firstWith(takenUp, "        The game so far:");
+    ASSERT_LT(takenLog, takenUp.size());
+    EXPECT_EQ(takenUp[takenLog], whole[wholeLog]);
+    EXPECT_EQ(again.read("winners.dat").substr(0, wholeWinners.find(" players ")),
+              wholeWinners.substr(0, wholeWinners.find(" players ")));
 }
 
 }  // namespace

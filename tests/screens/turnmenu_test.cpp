@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ const std::string kPassage = "             Secret [P]assage\n";
 const std::string kSuggest = "             Make a [S]uggestion\n";
 const std::string kAccuse = "             Make an [A]ccusation\n";
 const std::string kEnd = "             [E]nd Turn\n";
+const std::string kCards = "             [C]ards and code sheet\n";
+const std::string kLog = "             [L]og of the game\n";
 const std::string kPrompt = "        Selection:  ";
 const std::string kInvalid = "        Invalid Choice.\n";
 
@@ -29,6 +32,7 @@ struct MenuCase {
     char result;
     std::string screen;
     std::string keysLeft;
+    bool aids = false;  // Table::aidsInPlay
 };
 
 TEST(TurnMenu, Cases) {
@@ -56,6 +60,14 @@ TEST(TurnMenu, Cases) {
          none + kPrompt + kInvalid + kPrompt + kInvalid + kPrompt + kInvalid + kPrompt + kInvalid +
              kPrompt + kInvalid + kPrompt,
          "\n"},
+        {"with the aids, the cards and the log", false, false, true, "l\n", 'L',
+         kHeader + kSuggest + kAccuse + kCards + kLog + kEnd + kPrompt, "\n", true},
+        {"with the aids, upper case", true, false, false, "L\n", 'L',
+         kHeader + kRoll + kAccuse + kCards + kLog + kEnd + kPrompt, "\n", true},
+        {"with the aids, the cards", false, false, false, "c\n", 'C',
+         kHeader + kAccuse + kCards + kLog + kEnd + kPrompt, "\n", true},
+        {"without them neither is offered", false, false, false, "L\nC\ne\n", 'E',
+         none + kPrompt + kInvalid + kPrompt + kInvalid + kPrompt, "\n"},
     };
     for (const MenuCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,10 +77,16 @@ TEST(TurnMenu, Cases) {
         player.canUsePassage = c.canUsePassage;
         player.canSuggest = c.canSuggest;
         Transcript t(c.keys);
+        t.table().setAidsInPlay(c.aids);
         EXPECT_EQ(turnMenu(t.table(), player), c.result);
         // Exact text: the menu sets no attribute and clears nothing.
         EXPECT_EQ(t.text(), c.screen);
         EXPECT_EQ(t.keysLeft(), c.keysLeft);
+        // The rows it says it takes: its lines up to the first prompt, and
+        // the prompt's.
+        const std::string first = t.text().substr(0, t.text().find(kPrompt));
+        EXPECT_EQ(turnMenuRows(t.table(), player),
+                  static_cast<int>(std::count(first.begin(), first.end(), '\n')) + 1);
     }
 }
 

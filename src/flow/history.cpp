@@ -1,0 +1,58 @@
+#include "flow/history.h"
+
+#include <algorithm>
+
+#include "flow/wrapping.h"
+
+ToldEvents tellEvents(const std::vector<GameEvent>& events, int viewer, const Player slots[],
+                      size_t indent, size_t width, size_t rows, size_t mark,
+                      const std::string& markLine) {
+    // Each event's lines, the newest first, until the rows are full.
+    std::vector<std::vector<HistoryLine>> told;
+    size_t used = 0;
+    size_t i = events.size();
+    while (i > 0) {
+        const GameEvent& event = events[i - 1];
+        const bool mine = event.kind == GameEvent::Brought && event.suspect == viewer;
+        std::vector<HistoryLine> said;
+        if (i - 1 == mark) {
+            said.push_back({markLine, 7});
+        }
+        for (std::string& line : wrapped(describeEvent(event, viewer, slots), width)) {
+            said.push_back({std::string(indent, ' ') + line, mine ? kHistoryNoticeAttribute : 7});
+        }
+        if (used + said.size() > rows) {
+            break;
+        }
+        used += said.size();
+        told.push_back(std::move(said));
+        --i;
+    }
+    ToldEvents result;
+    result.leftOut = i;
+    for (auto it = told.rbegin(); it != told.rend(); ++it) {
+        result.lines.insert(result.lines.end(), it->begin(), it->end());
+    }
+    return result;
+}
+
+std::vector<HistoryLine> sinceLines(const std::vector<GameEvent>& since, int viewer,
+                                    const Player slots[], int columns, int rows, bool logKey) {
+    if (since.empty()) {
+        return {};
+    }
+    constexpr size_t kIndent = 13;  // as the menu's options
+    constexpr size_t kNarrowest = 20;
+    // The last column is left alone, so that no line ends at the edge.
+    const size_t width =
+        std::max(static_cast<size_t>(std::max(columns - 1, 0)), kIndent + kNarrowest) - kIndent;
+    ToldEvents told =
+        tellEvents(since, viewer, slots, kIndent, width, static_cast<size_t>(std::max(rows, 0)));
+    std::string heading = "        Since your last turn:";
+    if (told.leftOut > 0) {
+        heading += " (" + std::to_string(told.leftOut) + " earlier" + (logKey ? ": [L]og)" : ")");
+    }
+    std::vector<HistoryLine> lines{{heading, kHistoryHeadingAttribute}};
+    lines.insert(lines.end(), told.lines.begin(), told.lines.end());
+    return lines;
+}
