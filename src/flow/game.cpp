@@ -27,9 +27,10 @@
 namespace {
 
 const char* const kNamePrompt = "Please enter player's name (\"X\" to quit, no spaces):  ";
-// With computers, where the aids are shown, the prompt says what X does.
+// With computers, where the aids are shown, the prompt says what X does (the
+// line above names the computers). Each fits an 80-column row with a name.
 const char* const kFirstNamePrompt =
-    "Please enter player's name (\"X\" to watch the computers play, no spaces):  ";
+    "Please enter player's name (\"X\" to watch them play, no spaces):  ";
 const char* const kNextNamePrompt =
     "Please enter player's name (\"X\" when everybody is in, no spaces):  ";
 

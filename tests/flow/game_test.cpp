@@ -233,7 +233,13 @@ TEST(Registration, WithComputersTheAidsSayWhoTheyAreAndWhatXDoes) {
     EXPECT_NE(aided.find("2 computer players (sharp, casual) take the suspects nobody chooses."),
               std::string::npos)
         << aided;
-    EXPECT_NE(aided.find("(\"X\" to watch the computers play, no spaces):"), std::string::npos);
+    const size_t prompt =
+        aided.find("Please enter player's name (\"X\" to watch them play, no spaces):");
+    ASSERT_NE(prompt, std::string::npos) << aided;
+    // The prompt's row leaves room for a name at 80 columns.
+    const size_t rowStart = aided.rfind('\n', prompt) + 1;
+    const std::string row = aided.substr(rowStart, aided.find('\n', prompt) - rowStart);
+    EXPECT_LE(row.find_last_not_of(' ') + 1, 80u - 8u) << row;
     const std::string classic = firstNameScreen(true);
     EXPECT_EQ(classic.find("computer players"), std::string::npos) << classic;
     EXPECT_NE(classic.find("(\"X\" to quit, no spaces):"), std::string::npos);
