@@ -152,10 +152,16 @@ class WindowsConsole(unittest.TestCase):
 
     def play_to_the_board(self):
         wait_for("the title", shown("M  U  R  K"))
-        # A key at a time, once the screen before it has settled, as a
-        # player types them.
+        # A key at a time, as a player types them: each once the screen its
+        # key before brought has come and settled. A pane that only stays
+        # still may be a game held up on the way (a journal's sync on a busy
+        # disk), which would take the key for one typed ahead and drop it.
+        before = None
         for keys in KEYS:
+            if before is not None:
+                wait_for("the screen after %r" % (keys,), lambda: pane() != before)
             settle()
+            before = pane()
             tmux("send-keys", "-t", "game", *keys)
         wait_for("Ann's turn on the board", shown("Selection:"))
 
