@@ -1,8 +1,25 @@
 #include "flow/history.h"
 
 #include <algorithm>
+#include <iostream>
 
+#include "console/console.h"
 #include "flow/wrapping.h"
+
+size_t historyWidth(int columns) {
+    constexpr size_t kNarrowest = 20;
+    return std::max(static_cast<size_t>(std::max(columns - 1, 0)), kHistoryIndent + kNarrowest) -
+           kHistoryIndent;
+}
+
+void writeHistory(Console& console, const std::vector<HistoryLine>& lines) {
+    for (const HistoryLine& line : lines) {
+        setTextAttribute(console, line.attribute);
+        std::cout << line.text;
+        setTextAttribute(console, 7);
+        std::cout << '\n';
+    }
+}
 
 ToldEvents tellEvents(const std::vector<GameEvent>& events, int viewer, const Player slots[],
                       size_t indent, size_t width, size_t rows, size_t mark,
@@ -41,13 +58,8 @@ std::vector<HistoryLine> sinceLines(const std::vector<GameEvent>& since, int vie
     if (since.empty()) {
         return {};
     }
-    constexpr size_t kIndent = 13;  // as the menu's options
-    constexpr size_t kNarrowest = 20;
-    // The last column is left alone, so that no line ends at the edge.
-    const size_t width =
-        std::max(static_cast<size_t>(std::max(columns - 1, 0)), kIndent + kNarrowest) - kIndent;
-    ToldEvents told =
-        tellEvents(since, viewer, slots, kIndent, width, static_cast<size_t>(std::max(rows, 0)));
+    ToldEvents told = tellEvents(since, viewer, slots, kHistoryIndent, historyWidth(columns),
+                                 static_cast<size_t>(std::max(rows, 0)));
     std::string heading = "        Since your last turn:";
     if (told.leftOut > 0) {
         heading += " (" + std::to_string(told.leftOut) + " earlier" + (logKey ? ": [L]og)" : ")");

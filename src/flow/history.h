@@ -6,6 +6,7 @@
 
 #include "flow/events.h"
 
+class Console;
 class Player;
 
 // A line of past events as written: its text, in one attribute.
@@ -20,6 +21,16 @@ constexpr int kHistoryHeadingAttribute = 15;
 constexpr int kHistoryNoticeAttribute = 14;
 
 constexpr size_t kNoMark = static_cast<size_t>(-1);
+
+// Events are told indented as the menu's options.
+constexpr size_t kHistoryIndent = 13;
+// The width an event's words have after the indent on a screen `columns`
+// wide: the last column left alone, so that no line ends at the edge, and
+// never narrower than a few words.
+size_t historyWidth(int columns);
+
+// Writes the lines, each in its attribute, the rest of the row in 7.
+void writeHistory(Console& console, const std::vector<HistoryLine>& lines);
 
 // Events in words for the player of `viewer`'s suspect, oldest first, as
 // lines of at most `width` characters after `indent` blanks: whole events,

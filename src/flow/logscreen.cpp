@@ -14,8 +14,6 @@ namespace {
 // Where no terminal says its size: the screen the game was made for.
 constexpr int kPlainRows = 24;
 constexpr int kPlainColumns = 80;
-constexpr size_t kIndent = 13;
-constexpr size_t kNarrowest = 20;
 
 const char* const kPrompt = "        When you are finished, please press [RETURN]";
 
@@ -26,28 +24,27 @@ std::vector<HistoryLine> logLines(const EventLog& log, int viewer, const Player 
     const std::vector<GameEvent>& events = log.events();
     std::vector<HistoryLine> lines{{}, {"        The game so far:", kHistoryHeadingAttribute}};
     if (events.empty()) {
-        lines.push_back({std::string(kIndent, ' ') + "nothing yet"});
+        lines.push_back({std::string(kHistoryIndent, ' ') + "nothing yet"});
         lines.emplace_back();
         return lines;
     }
     // The blank line and the heading above, the blank line and the prompt
     // below.
     constexpr int kAround = 4;
-    const size_t width =
-        std::max(static_cast<size_t>(std::max(columns - 1, 0)), kIndent + kNarrowest) - kIndent;
+    const size_t width = historyWidth(columns);
     const size_t mark = log.lastTurnBegan(viewer);
     const std::string markLine = "        -- your last turn --";
     // Nothing since that turn began: the line comes last, on a row of its own.
     const bool markLast = mark == events.size();
     const auto tell = [&](int room) {
         room -= markLast ? 1 : 0;
-        return tellEvents(events, viewer, slots, kIndent, width,
+        return tellEvents(events, viewer, slots, kHistoryIndent, width,
                           static_cast<size_t>(std::max(room, 1)), mark, markLine);
     };
     ToldEvents told = tell(rows - kAround);
     if (told.leftOut > 0) {
         told = tell(rows - kAround - 1);
-        lines.push_back({std::string(kIndent, ' ') + "(" + std::to_string(told.leftOut) +
+        lines.push_back({std::string(kHistoryIndent, ' ') + "(" + std::to_string(told.leftOut) +
                          " earlier not shown)"});
     }
     lines.insert(lines.end(), told.lines.begin(), told.lines.end());
@@ -64,14 +61,9 @@ void showLog(Table& table, const Player& player, const EventLog& log, const Play
     const int columns = aidColumns(console);
     const int rows = aidRows(console);
     clearScreen(console);
-    for (const HistoryLine& line :
-         logLines(log, player.getSuspect(), slots, columns > 0 ? columns : kPlainColumns,
-                  rows > 0 ? rows : kPlainRows)) {
-        setTextAttribute(console, line.attribute);
-        std::cout << line.text;
-        setTextAttribute(console, 7);
-        std::cout << '\n';
-    }
+    writeHistory(console,
+                 logLines(log, player.getSuspect(), slots, columns > 0 ? columns : kPlainColumns,
+                          rows > 0 ? rows : kPlainRows));
     std::cout << kPrompt;
     dropTypedAheadLines(table);
     waitForReturn(table, ReturnWait::AfterAnswer, player.getSuspect());

@@ -95,13 +95,8 @@ void writeSince(Table& table, const Player& current, const Player slots[],
     // The view's hint row, the turn line and the heading.
     constexpr int kAbove = 3;
     const int rows = aidRows(console) - kAbove - turnMenuRows(table, current);
-    for (const HistoryLine& line :
-         sinceLines(since, current.getSuspect(), slots, columns, rows, table.aidsInPlay())) {
-        setTextAttribute(console, line.attribute);
-        std::cout << line.text;
-        setTextAttribute(console, 7);
-        std::cout << '\n';
-    }
+    writeHistory(console,
+                 sinceLines(since, current.getSuspect(), slots, columns, rows, table.aidsInPlay()));
 }
 
 void playTurn(Player slots[], Player& current, Board& board, int& turnCounter, bool& gameOver,
